@@ -1,0 +1,31 @@
+// The options of the brindlemoor executable. Parsing never exits: it answers the options or an
+// error message, and main decides the exit status.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string scene = "Menu";
+    std::optional<double> seconds; // game seconds to run
+    std::optional<long long> frames;
+    std::optional<std::uint32_t> seed;
+    std::string dataDir;   // "" = the platform's per-user directory
+    std::string assetsDir; // "" = the source tree's assets
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // non-empty: the arguments were refused
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace app

@@ -1,0 +1,26 @@
+// The one machine-readable line a headless run ends with:
+// summary: scene=level_1 result=running waves=7/10 life=14 towers=9 frames=31000 game_seconds=620.0 wall_seconds=0.84
+// Fields that nothing in the running scene provides print "-".
+#pragma once
+
+#include <string>
+
+namespace app {
+
+struct Summary {
+    std::string scene;
+    std::string result = "-"; // won | lost | running
+    std::string waves = "-";  // cleared/total
+    std::string life = "-";
+    std::string towers = "-";
+    long long frames = 0;
+    double gameSeconds = 0;
+    double wallSeconds = 0;
+
+    std::string Line() const;
+};
+
+// Fills result, waves, life and towers from the level that is running, where there is one.
+void FillGameFields(Summary& summary);
+
+} // namespace app

@@ -1,0 +1,7 @@
+#include "engine/ComponentRegistry.hpp"
+
+namespace engine {
+
+void RegisterEngineComponents() {}
+
+} // namespace engine

@@ -1,0 +1,38 @@
+// Base of everything a Ref can point at (game objects and components): a shared life token that
+// outlives the object, so that handles can tell a destroyed target from a live one.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+struct WorldInternals;
+struct LifeToken {
+    Object* target = nullptr; // cleared when the object is destroyed
+};
+} // namespace detail
+
+class Object {
+public:
+    Object() : life_(std::make_shared<detail::LifeToken>(detail::LifeToken{this})) {}
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object() { life_->target = nullptr; }
+
+    const std::shared_ptr<detail::LifeToken>& lifeToken() const { return life_; }
+    // True from Destroy's end-of-frame pass on; the memory may still exist for a moment.
+    bool IsDestroyed() const { return life_->target == nullptr; }
+
+protected:
+    friend struct detail::WorldInternals;
+    void MarkDestroyed() { life_->target = nullptr; }
+
+private:
+    std::shared_ptr<detail::LifeToken> life_;
+};
+
+} // namespace engine

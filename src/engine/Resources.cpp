@@ -1,0 +1,113 @@
+#include "engine/Resources.hpp"
+
+#include "engine/Files.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Log.hpp"
+#include "engine/Scene.hpp"
+#include "engine/SceneIO.hpp"
+#include "engine/World.hpp"
+
+#include <map>
+#include <regex>
+
+namespace engine {
+
+namespace {
+struct ResourceState {
+    std::string assetsDir = "assets";
+    std::map<std::string, Json> documents;
+    std::map<std::string, Ref<GameObject>> prefabs;
+    std::unique_ptr<Scene> library;
+};
+
+ResourceState& R() {
+    static ResourceState state;
+    return state;
+}
+
+void Report(const std::string& message, std::string* why) {
+    if (why)
+        *why = message;
+    else
+        Log::Error(message);
+}
+} // namespace
+
+void Resources::SetAssetsDir(std::string dir) {
+    ResetForTests();
+    R().assetsDir = std::move(dir);
+}
+
+const std::string& Resources::AssetsDir() { return R().assetsDir; }
+
+bool Resources::IsSafePath(const std::string& path) {
+    static const std::regex pattern("[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*");
+    return std::regex_match(path, pattern);
+}
+
+std::string Resources::DocumentFile(const std::string& path) {
+    return IsSafePath(path) ? R().assetsDir + "/" + path + ".json" : std::string();
+}
+
+const Json* Resources::LoadJson(const std::string& path, std::string* why) {
+    if (auto it = R().documents.find(path); it != R().documents.end()) return &it->second;
+    const std::string file = DocumentFile(path);
+    if (file.empty()) {
+        Report("Resources: refused asset path '" + path + "'", why);
+        return nullptr;
+    }
+    auto text = Files::ReadText(file);
+    if (!text) {
+        Report("Resources: asset '" + path + "' not found (" + file + ")", why);
+        return nullptr;
+    }
+    try {
+        auto [it, _] = R().documents.emplace(path, Json::parse(*text));
+        return &it->second;
+    } catch (const Json::parse_error& e) {
+        Report("Resources: " + file + ": malformed JSON: " + e.what(), why);
+        return nullptr;
+    }
+}
+
+Scene& Resources::Library() {
+    if (!R().library) R().library = std::make_unique<Scene>("Templates", false);
+    return *R().library;
+}
+
+GameObject* Resources::LoadPrefab(const std::string& path, std::string* why) {
+    if (auto it = R().prefabs.find(path); it != R().prefabs.end() && it->second) return it->second.get();
+    const std::string docPath = "prefabs/" + path;
+    if (!IsSafePath(path)) {
+        Report("Resources: refused template path '" + path + "'", why);
+        return nullptr;
+    }
+    std::string reason;
+    const Json* doc = LoadJson(docPath, &reason);
+    if (!doc) {
+        Report(reason, why);
+        return nullptr;
+    }
+    try {
+        return SceneIO::BuildTemplate(*doc, Library(), DocumentFile(docPath),
+                                      [&](GameObject* root) { R().prefabs[path] = Ref<GameObject>(root); });
+    } catch (const SerializeError& e) {
+        R().prefabs.erase(path);
+        Report(e.what(), why);
+        return nullptr;
+    }
+}
+
+std::string Resources::PrefabPathOf(const GameObject& obj) {
+    for (const auto& [path, ref] : R().prefabs)
+        if (ref.get() == &obj) return path;
+    return {};
+}
+
+void Resources::ResetForTests() {
+    R().documents.clear();
+    R().prefabs.clear();
+    R().library.reset();
+}
+
+} // namespace engine

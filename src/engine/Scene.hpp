@@ -1,0 +1,44 @@
+// Scene: the objects of one loaded scene, in creation order (the order of every frame pass).
+// A scene that is not live (the template library) holds objects that never run a hook.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Scene {
+public:
+    Scene(std::string name, bool live);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    bool live() const { return live_; }
+
+    // A new active object, under `parent` when given (the parent must belong to this scene).
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    std::vector<GameObject*> rootObjects() const;
+    // Finds an object by a name path from a root object, e.g. "Level/Platform".
+    GameObject* FindPath(std::string_view path) const;
+
+    // Ownership moves between scenes (templates copied in, objects kept across loads).
+    GameObject* Adopt(std::unique_ptr<GameObject> obj);
+    std::unique_ptr<GameObject> Release(GameObject* obj);
+    // Frees the objects and components whose destruction has been carried out.
+    void RemoveDestroyed();
+
+private:
+    std::string name_;
+    bool live_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
+} // namespace engine

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test.
+# Usage: ./test.sh [--preset release|debug|asan] [ctest arguments...]
+set -euo pipefail
+cd "$(dirname "$0")"
+
+preset=asan
+if [[ "${1:-}" == "--preset" ]]; then preset=$2; shift 2; fi
+
+scripts/install-deps.sh xvfb xauth
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "build/$preset" --output-on-failure -j "$(nproc)" "$@"

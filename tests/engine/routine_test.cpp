@@ -1,0 +1,131 @@
+// Waiting routines: each kind of wait, nesting, stopping, and death with their object.
+#include "support/EngineTest.hpp"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+class Host : public Component {
+    ENGINE_COMPONENT(Host)
+};
+
+using RoutineTest = EngineTest;
+
+Routine WaitThen(Routine::Wait::Kind kind, float seconds, bool& done, std::function<bool()> pred = {}) {
+    switch (kind) {
+    case Routine::Wait::Kind::Frame: co_await NextFrame{}; break;
+    case Routine::Wait::Kind::Scaled: co_await Seconds{seconds}; break;
+    case Routine::Wait::Kind::Real: co_await RealSeconds{seconds}; break;
+    case Routine::Wait::Kind::Until: co_await WaitUntil{std::move(pred)}; break;
+    case Routine::Wait::Kind::None: break;
+    }
+    done = true;
+}
+
+} // namespace
+
+TEST_F(RoutineTest, RunsToItsFirstWaitAtOnceAndResumesOnTheNextFrame) {
+    Host* host = CreateObject("H")->AddComponent<Host>();
+    bool done = false;
+    host->StartRoutine(WaitThen(Routine::Wait::Kind::Frame, 0, done));
+    EXPECT_FALSE(done);
+    RunFrames(1);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, ScaledSecondsStallAtTimeScaleZeroRealSecondsDoNot) {
+    Host* host = CreateObject("H")->AddComponent<Host>();
+    bool scaled = false, real = false;
+    host->StartRoutine(WaitThen(Routine::Wait::Kind::Scaled, 0.5f, scaled));
+    host->StartRoutine(WaitThen(Routine::Wait::Kind::Real, 0.5f, real));
+    Time::timeScale = 0;
+    RunFrames(60, 1.0 / 60.0);
+    EXPECT_FALSE(scaled);
+    EXPECT_TRUE(real);
+    Time::timeScale = 1;
+    RunFrames(20, 1.0 / 60.0);
+    EXPECT_FALSE(scaled);
+    RunFrames(12, 1.0 / 60.0);
+    EXPECT_TRUE(scaled);
+}
+
+TEST_F(RoutineTest, WaitUntilResumesWhenThePredicateHolds) {
+    Host* host = CreateObject("H")->AddComponent<Host>();
+    bool flag = false, done = false;
+    host->StartRoutine(WaitThen(Routine::Wait::Kind::Until, 0, done, [&] { return flag; }));
+    RunFrames(5);
+    EXPECT_FALSE(done);
+    flag = true;
+    RunFrames(1);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(RoutineTest, AwaitingANestedRoutineContinuesWhenItEnds) {
+    Host* host = CreateObject("H")->AddComponent<Host>();
+    std::vector<std::string> trace;
+    auto inner = [&]() -> Routine {
+        trace.push_back("inner start");
+        co_await NextFrame{};
+        co_await NextFrame{};
+        trace.push_back("inner end");
+    };
+    auto outer = [&]() -> Routine {
+        trace.push_back("outer start");
+        co_await inner();
+        trace.push_back("outer end");
+    };
+    host->StartRoutine(outer());
+    EXPECT_EQ(trace, (std::vector<std::string>{"outer start", "inner start"}));
+    RunFrames(1);
+    EXPECT_EQ(trace.size(), 2u);
+    RunFrames(1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
+}
+
+TEST_F(RoutineTest, StopAllRoutinesAndDestroyEndThemForGood) {
+    Host* a = CreateObject("A")->AddComponent<Host>();
+    Host* b = CreateObject("B")->AddComponent<Host>();
+    int ticksA = 0, ticksB = 0;
+    auto ticker = [](int& n) -> Routine {
+        for (;;) {
+            co_await NextFrame{};
+            ++n;
+        }
+    };
+    RoutineId id = a->StartRoutine(ticker(ticksA));
+    b->StartRoutine(ticker(ticksB));
+    RunFrames(2);
+    EXPECT_EQ(ticksA, 2);
+    a->StopAllRoutines();
+    EXPECT_FALSE(a->IsRoutineRunning(id));
+    Destroy(&b->gameObject());
+    RunFrames(3);
+    EXPECT_EQ(ticksA, 2);
+    EXPECT_EQ(ticksB, 3); // it still runs in the frame of Destroy, then never again
+}
+
+TEST_F(RoutineTest, ARoutineThatDestroysItsOwnObjectIsNotResumedAgain) {
+    Host* host = CreateObject("H")->AddComponent<Host>();
+    int resumed = 0;
+    auto selfDestruct = [&](Host& h) -> Routine {
+        co_await NextFrame{};
+        ++resumed;
+        h.gameObject().SetActive(false); // stops the routine that is running right now
+        co_await NextFrame{};
+        ++resumed;
+    };
+    host->StartRoutine(selfDestruct(*host));
+    RunFrames(4);
+    EXPECT_EQ(resumed, 1);
+}
+
+TEST_F(RoutineTest, StartingOnAnInactiveObjectWarnsAndDoesNothing) {
+    GameObject* go = CreateObject("H");
+    Host* host = go->AddComponent<Host>();
+    go->SetActive(false);
+    LogCapture log;
+    bool done = false;
+    EXPECT_EQ(host->StartRoutine(WaitThen(Routine::Wait::Kind::Frame, 0, done)), 0u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}

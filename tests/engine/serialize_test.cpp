@@ -1,0 +1,159 @@
+// Reading and writing scenes through the field visitor.
+#include "support/EngineTest.hpp"
+
+#include "engine/Resources.hpp"
+#include "engine/SceneIO.hpp"
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+struct Wave {
+    int count = 3;
+    float spacing = 0.5f;
+    std::vector<int> ids;
+    template <class Ar> void Fields(Ar& ar) {
+        ar("count", count);
+        ar("spacing", spacing);
+        ar("ids", ids);
+    }
+};
+
+enum class _Mode { First = 0, Second = 1 };
+
+class Settings : public Component {
+    ENGINE_COMPONENT(Settings)
+public:
+    int gridSize = 7;
+    float speed = 2.5f;
+    bool flag = true;
+    std::string label = "default";
+    glm::vec3 offset{1, 2, 3};
+    glm::vec4 tint{1, 1, 1, 1};
+    _Mode mode = _Mode::First;
+    float immune = 0;
+    std::vector<Wave> waves;
+    Ref<GameObject> target;
+    Ref<Transform> anchor;
+    template <class Ar> void Fields(Ar& ar) {
+        ar("gridSize", gridSize);
+        ar("speed", speed);
+        ar("flag", flag);
+        ar("label", label);
+        ar("offset", offset);
+        ar("tint", tint);
+        ar("mode", mode);
+        ar("immune", immune);
+        ar("waves", waves);
+        ar("target", target);
+        ar("anchor", anchor);
+    }
+};
+
+class SerializeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ComponentRegistry::Register<Settings>();
+    }
+
+    // Builds a scene from text; answers the error message, or "" when it loaded.
+    std::string Build(const std::string& text) {
+        try {
+            scene = SceneIO::BuildScene(Json::parse(text), "T", "t.json");
+            return "";
+        } catch (const SerializeError& e) {
+            return e.what();
+        }
+    }
+
+    std::unique_ptr<Scene> scene;
+};
+
+} // namespace
+
+TEST_F(SerializeTest, MissingKeysKeepDefaultsGivenKeysAreRead) {
+    ASSERT_EQ(Build(R"({"objects": [
+        {"name": "A", "layer": 29, "position": [1, 2, 3], "rotation": [0, 90, 0],
+         "components": [{"type": "Settings", "speed": 4, "label": "x", "tint": "#ff800080", "mode": 1,
+                         "immune": "Infinity", "waves": [{"count": 9}], "target": {"ref": "B/C"}, "anchor": {"ref": "B"}}]},
+        {"name": "B", "children": [{"name": "C"}]}]})"),
+              "");
+    GameObject* a = scene->FindPath("A");
+    ASSERT_NE(a, nullptr);
+    auto* s = a->GetComponent<Settings>();
+    EXPECT_EQ(a->layer, 29);
+    EXPECT_EQ(s->gridSize, 7);
+    EXPECT_FLOAT_EQ(s->speed, 4);
+    EXPECT_EQ(s->label, "x");
+    EXPECT_TRUE(s->flag);
+    EXPECT_EQ(s->offset, glm::vec3(1, 2, 3));
+    EXPECT_NEAR(s->tint.g, 128 / 255.0f, 1e-6f);
+    EXPECT_EQ(s->mode, _Mode::Second);
+    EXPECT_TRUE(std::isinf(s->immune));
+    ASSERT_EQ(s->waves.size(), 1u);
+    EXPECT_EQ(s->waves[0].count, 9);
+    EXPECT_FLOAT_EQ(s->waves[0].spacing, 0.5f);
+    EXPECT_EQ(s->target.get(), scene->FindPath("B/C"));
+    EXPECT_EQ(s->anchor.get(), &scene->FindPath("B")->transform());
+    glm::vec3 fwd = a->transform().forward();
+    EXPECT_NEAR(fwd.x, 1, 1e-5f);
+    EXPECT_NEAR(fwd.z, 0, 1e-5f);
+}
+
+TEST_F(SerializeTest, BadInputIsAnErrorNamingFileObjectComponentAndField) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "t.json: object 'A', component 'Nope': unknown component type 'Nope'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "speed": "fast"}]}]})",
+         "t.json: object 'A', component 'Settings', field 'speed': expected a number, got the string \"fast\""},
+        {R"({"objects": [{"name": "P", "children": [{"name": "A", "components": [{"type": "Settings", "waves": [{}, {"count": 1.5}]}]}]}]})",
+         "t.json: object 'P/A', component 'Settings', field 'waves[1].count': expected an integer, got a number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "target": {"ref": "Missing"}}]}]})",
+         "t.json: object 'A', component 'Settings', field 'target': reference \"Missing\" not found"},
+        {R"({"objects": [{"name": "A", "layer": 40}]})", "t.json: object 'A', field 'layer': layer must be 0..31"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "target": {"prefab": "../etc/passwd"}}]}]})",
+         "refused template path '../etc/passwd'"},
+    };
+    for (const Case& c : cases) {
+        std::string error = Build(c.json);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nfor: " << c.json;
+    }
+}
+
+TEST_F(SerializeTest, ASceneRoundTripsThroughTheVisitorWithoutLoss) {
+    ASSERT_EQ(Build(R"({"objects": [
+        {"name": "A", "tag": "MainCamera", "rotation": [10, 20, 30], "scale": [2, 1, 1], "active": false,
+         "components": [{"type": "Settings", "speed": 0.1, "enabled": false, "target": {"ref": "A/Kid"},
+                         "waves": [{"ids": [1, 2]}]}],
+         "children": [{"name": "Kid", "position": [0.3, 0, 0]}]}]})"),
+              "");
+    Json first = SceneIO::WriteScene(*scene);
+    auto reread = SceneIO::BuildScene(first, "T", "first.json");
+    Json second = SceneIO::WriteScene(*reread);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first["objects"][0]["components"][0]["speed"].dump(), "0.1");
+    EXPECT_EQ(first["objects"][0]["components"][0]["target"], (Json{{"ref", "A/Kid"}}));
+    EXPECT_FALSE(reread->FindPath("A")->GetComponent<Settings>()->enabled());
+}
+
+TEST_F(SerializeTest, SceneFilesAreLoadedByNameOnly) {
+    Resources::SetAssetsDir(testing_support::TestAssetsDir());
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    for (Case c : {Case{"../secret", "is not valid"}, Case{"NoSuchScene", "not found"},
+                   Case{"Malformed", "Malformed.json: malformed JSON"}}) {
+        std::string error;
+        LogCapture log;
+        EXPECT_FALSE(SceneManager::LoadSceneNow(c.name, &error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_EQ(SceneManager::GetActiveScene().name(), "Test");
+    }
+}

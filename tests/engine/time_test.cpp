@@ -1,0 +1,77 @@
+// The frame clock: fixed steps per game second, the frame cap, and determinism across frame lengths.
+#include "support/EngineTest.hpp"
+
+#include "engine/Random.hpp"
+
+#include <cmath>
+
+using namespace engine;
+using testing_support::EngineTest;
+
+namespace {
+
+class StepCounter : public Component {
+    ENGINE_COMPONENT(StepCounter)
+public:
+    void FixedUpdate() override {
+        ++steps;
+        deltaSeen = Time::deltaTime;
+        // a seeded random walk driven only by fixed steps
+        position += Random::Range(-1.0f, 1.0f) * Time::deltaTime;
+        hash = hash * 31u + static_cast<std::uint32_t>(std::lround(position * 1e6f));
+    }
+    int steps = 0;
+    float deltaSeen = 0;
+    float position = 0;
+    std::uint32_t hash = 7;
+};
+
+using TimeTest = EngineTest;
+
+} // namespace
+
+TEST_F(TimeTest, FixedStepsFollowTheTimeScale) {
+    struct Case {
+        float timeScale;
+        int expectedSteps;
+    };
+    for (Case c : {Case{1.0f, 50}, Case{2.0f, 100}, Case{0.0f, 0}, Case{0.5f, 25}}) {
+        Engine::ResetAll();
+        SceneManager::CreateScene("Test");
+        auto* counter = CreateObject("C")->AddComponent<StepCounter>();
+        Time::timeScale = c.timeScale;
+        RunFrames(60, 1.0 / 60.0); // one real second
+        EXPECT_EQ(counter->steps, c.expectedSteps) << "time scale " << c.timeScale;
+    }
+}
+
+TEST_F(TimeTest, AOneSecondFrameIsCappedToAThird) {
+    auto* counter = CreateObject("C")->AddComponent<StepCounter>();
+    RunFrames(1, 1.0);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 1.0f / 3.0f);
+    EXPECT_EQ(counter->steps, 16); // floor((1/3) / 0.02)
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup, 1.0f);
+}
+
+TEST_F(TimeTest, DeltaTimeInsideFixedUpdateIsTheFixedStep) {
+    auto* counter = CreateObject("C")->AddComponent<StepCounter>();
+    RunFrames(3, 0.05);
+    EXPECT_FLOAT_EQ(counter->deltaSeen, 0.02f);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.05f);
+}
+
+TEST_F(TimeTest, TenGameSecondsEndInTheSameStateWhateverTheFrameLength) {
+    std::vector<std::uint32_t> hashes;
+    for (double frame : {1.0 / 30.0, 1.0 / 60.0, 1.0 / 144.0}) {
+        Engine::ResetAll();
+        SceneManager::CreateScene("Test");
+        Random::Seed(1234);
+        auto* counter = CreateObject("C")->AddComponent<StepCounter>();
+        long frames = std::lround(10.0 / frame);
+        RunFrames(static_cast<int>(frames), frame);
+        EXPECT_EQ(counter->steps, 500) << "frame " << frame;
+        hashes.push_back(counter->hash);
+    }
+    EXPECT_EQ(hashes[0], hashes[1]);
+    EXPECT_EQ(hashes[1], hashes[2]);
+}

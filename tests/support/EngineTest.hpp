@@ -1,0 +1,37 @@
+// Test fixture: every engine static reset, a fresh empty active scene, a private data directory,
+// and helpers to run frames on the virtual clock.
+#pragma once
+
+#include "engine/ComponentRegistry.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Log.hpp"
+#include "engine/Resources.hpp"
+#include "engine/Time.hpp"
+#include "engine/World.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace testing_support {
+
+// The folder with test-only scenes and templates.
+std::string TestAssetsDir();
+std::string SourceAssetsDir();
+// A new empty directory under the system temp dir, removed by the fixture.
+std::filesystem::path MakeTempDir(const std::string& tag);
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs `frames` frames of `seconds` real time each.
+    void RunFrames(int frames, double seconds = 1.0 / 60.0);
+    // Runs frames of `frameSeconds` until `seconds` of game time have passed.
+    void RunSeconds(double seconds, double frameSeconds = 1.0 / 60.0);
+
+    std::filesystem::path dataDir;
+};
+
+} // namespace testing_support
