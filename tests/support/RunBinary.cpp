@@ -1,0 +1,41 @@
+#include "support/RunBinary.hpp"
+
+#include "support/EngineTest.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace testing_support {
+
+namespace {
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+std::string Slurp(const std::filesystem::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+} // namespace
+
+BinaryResult RunBrindlemoor(const std::vector<std::string>& args, const std::string& prefix) {
+    auto dir = MakeTempDir("run");
+    std::string cmd = prefix + Quote(BRINDLEMOOR_BINARY);
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
+    int raw = std::system(cmd.c_str());
+    BinaryResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(dir / "out");
+    r.err = Slurp(dir / "err");
+    std::filesystem::remove_all(dir);
+    return r;
+}
+
+} // namespace testing_support
