@@ -1,0 +1,88 @@
+// ObjectPoolManager: recycles often-spawned scene objects (creeps, shots, effect visuals), one
+// Pool per template. Parked copies are deactivated and hang under the manager's object.
+// Implementer's choices: Spawn creates the manager when there is none, and destroyed copies are
+// dropped from a pool instead of being handed out again.
+#pragma once
+
+#include "engine/Component.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Ref.hpp"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <vector>
+
+namespace Zelvorn {
+
+// The copies of one template: parked (inactiveList, oldest first) and handed out (activeList).
+class Pool {
+public:
+    engine::Ref<engine::GameObject> prefab;
+    std::vector<engine::Ref<engine::GameObject>> inactiveList;
+    std::vector<engine::Ref<engine::GameObject>> activeList;
+    int cap = 1000; // pre-filling stops here; spawning does not
+
+    // Hands out the longest-parked copy, or a new one when none is parked.
+    engine::GameObject* Spawn(const glm::vec3& pos, const glm::quat& rot);
+    // Parks `obj` if this pool handed it out; true when this pool owns it (parked or handed out).
+    bool Unspawn(engine::GameObject* obj);
+    // Instantiates parked copies until the pool holds n, unless n is beyond the cap.
+    void MatchObjectCount(int n);
+    int GetTotalObjectCount() const;
+    // Destroys every copy, parked or handed out.
+    void Clear();
+
+private:
+    void DropDestroyed();
+};
+
+class ObjectPoolManager : public engine::Component {
+    ENGINE_COMPONENT(ObjectPoolManager)
+public:
+    static inline bool disablePooling = false; // spawn instantiates, unspawn destroys
+    static inline engine::Ref<ObjectPoolManager> instance;
+
+    bool showUninitiatedPoolWarning = false;
+    std::vector<Pool> poolList; // a pool's index is its pool id
+
+    template <class Ar> void Fields(Ar& ar) { ar("showUninitiatedPoolWarning", showUninitiatedPoolWarning); }
+
+    void Awake() override;
+
+    // Finds the scene's manager, or creates an object "ObjectPoolManager" with one.
+    static void Init();
+
+    // activeDuration > 0: the copy is returned to its pool that many seconds later.
+    static engine::GameObject* Spawn(engine::GameObject* obj, const glm::vec3& pos, const glm::quat& rot,
+                                     float activeDuration = -1);
+    static engine::GameObject* Spawn(engine::GameObject* obj, float activeDuration = -1);
+    static engine::Transform* Spawn(engine::Transform* obj, const glm::vec3& pos, const glm::quat& rot,
+                                    float activeDuration = -1);
+    static engine::Transform* Spawn(engine::Transform* obj, float activeDuration = -1);
+
+    static void Unspawn(engine::GameObject* obj);
+    static void Unspawn(engine::Transform* obj);
+    // Deactivates the copy after `delay` seconds of game time and parks it one second later.
+    static void Unspawn(engine::GameObject* obj, float delay);
+    static void Unspawn(engine::Transform* obj, float delay);
+
+    // Makes sure a pool for `obj` exists with at least `count` copies; answers its pool id.
+    static int New(engine::GameObject* obj, int count = 2);
+    static int New(engine::Transform* obj, int count = 2);
+
+    static engine::Transform* GetOPMTransform();
+    static void ClearAll();
+
+    // Back to the start state of the process (tests and scene teardown).
+    static void ResetStatics();
+
+private:
+    engine::GameObject* _Spawn(engine::GameObject* obj, const glm::vec3& pos, const glm::quat& rot,
+                               float activeDuration);
+    void _Unspawn(engine::GameObject* obj);
+    int _New(engine::GameObject* obj, int count);
+    int FindPoolID(const engine::GameObject* obj) const;
+    void StartDelayedUnspawn(engine::GameObject* obj, float delay);
+};
+
+} // namespace Zelvorn
