@@ -1,0 +1,43 @@
+// Whole-file access for the game's own data (saves, preferences, analytics) and the persistent data
+// directory. Every file the game writes goes through WriteAtomic: "<path>.tmp" is written, flushed
+// and synced, then renamed over the target, so a crash leaves either the old file or the new one.
+// Failures log one line naming the file and the problem and answer false / nothing.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::Files {
+
+// Writes `text` to `path` atomically, creating missing parent directories.
+bool WriteAtomic(const std::string& path, std::string_view text);
+// The whole file, or nothing (missing or unreadable; the reason goes to `why` when given). Silent:
+// the caller knows what the file was for and logs that.
+std::optional<std::string> ReadText(const std::string& path, std::string* why = nullptr);
+
+bool Exists(const std::string& path);
+// Creates the directory and its missing parents; true if it exists afterwards.
+bool CreateDirectory(const std::string& path);
+// Full paths of the regular files in `dir` whose names match `pattern` ('*' any run of characters,
+// '?' one character), sorted by name. A missing directory gives an empty list.
+std::vector<std::string> ListFiles(const std::string& dir, std::string_view pattern = "*");
+bool MatchesPattern(std::string_view name, std::string_view pattern);
+std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path);
+
+// The persistent data directory, without a trailing separator: SDL's per-user preference path for
+// "Brindlemoor" unless SetDataDir (the --data-dir option) chose another.
+const std::string& DataDir();
+void SetDataDir(std::string dir);
+// `name` inside the data directory.
+std::string DataPath(std::string_view name);
+
+// Makes the next writes stop after the temporary file is written, before the rename, as a crash would.
+void SetFaultBeforeRenameForTests(bool on);
+// Clears the fault. The data directory stays, as the assets directory does for Resources, so a test
+// run that pointed it at a scratch directory never falls back to the player's real one.
+void ResetForTests();
+
+} // namespace engine::Files
