@@ -1,0 +1,32 @@
+// The preference store: int, float and string values by key, kept in <data dir>/prefs.json (a JSON
+// object in insertion order). Loaded from disk on first use; every change is written at once through
+// Files::WriteAtomic, so nothing is lost on a crash and Save() is only needed after a failed write.
+// A wrong-typed read (GetInt of a string) answers the default; GetFloat also accepts an integer.
+#pragma once
+
+#include <string>
+
+namespace engine::Prefs {
+
+int GetInt(const std::string& key, int defaultValue = 0);
+float GetFloat(const std::string& key, float defaultValue = 0.0f);
+std::string GetString(const std::string& key, const std::string& defaultValue = "");
+void SetInt(const std::string& key, int value);
+void SetFloat(const std::string& key, float value);
+void SetString(const std::string& key, const std::string& value);
+
+bool HasKey(const std::string& key);
+void DeleteKey(const std::string& key);
+void DeleteAll();
+// Writes the store; false (and one log line) if the write failed.
+bool Save();
+
+// The file the store lives in.
+std::string FilePath();
+// Drops what is in memory and reads the file again. A missing file gives an empty store (one info
+// line); a damaged one gives an empty store and one warning naming the file.
+void Reload();
+// Forgets what is in memory; the next use reads the file again.
+void ResetForTests();
+
+} // namespace engine::Prefs
