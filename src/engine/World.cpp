@@ -1,12 +1,15 @@
 #include "engine/World.hpp"
 
-#if __has_include("engine/Input.hpp") // TEMP until input lands
+#include "engine/Analytics.hpp"
+#include "engine/Camera.hpp"
 #include "engine/Input.hpp"
-#define HAVE_INPUT 1
-#endif
 #include "engine/Log.hpp"
+#include "engine/Physics.hpp"
+#include "engine/Prefs.hpp"
+#include "engine/Random.hpp"
 #include "engine/Resources.hpp"
 #include "engine/SceneIO.hpp"
+#include "engine/Screen.hpp"
 #include "engine/Time.hpp"
 
 #include <algorithm>
@@ -325,9 +328,7 @@ void Engine::ProcessDestroys() {
 void Engine::RunFrame(double realSeconds) {
     WorldState& w = W();
     int steps = w.clock.BeginFrame(realSeconds);
-#ifdef HAVE_INPUT
     Input::BeginFrame();
-#endif
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         w.clock.BeginFixedStep();
@@ -371,9 +372,13 @@ void Engine::ResetAll() {
     RoutineGraveyard::Flush();
     Resources::ResetForTests();
     Time::Reset();
-#ifdef HAVE_INPUT
     Input::ResetForTests();
-#endif
+    Physics::ResetForTests();
+    Camera::ResetForTests();
+    Screen::ResetForTests();
+    Random::Reset();
+    Prefs::ResetForTests();
+    Analytics::ResetForTests();
 }
 
 } // namespace engine
