@@ -1,0 +1,124 @@
+// Perk: a meta-upgrade of the perk database (kind, price, purchase conditions and what it
+// changes). Here with its data only; availability, purchase and the query callbacks belong to the
+// perk issue.
+#pragma once
+
+#include "game/units/Effect.hpp"
+#include "game/units/TDItem.hpp"
+
+#include <cstdint>
+#include <vector>
+
+namespace Zelvorn {
+
+enum class _PerkType : std::int32_t {
+    NewTower = 0,
+    NewAbility = 1,
+    ModifyTower = 2,
+    ModifyAbility = 3,
+    ModifyEffect = 4,
+    ModifyPerkCost = 5,
+    GainLife = 6,
+    LifeCap = 7,
+    LifeRegen = 8,
+    LifeGainWaveCleared = 9,
+    GainRsc = 10,
+    RscRegen = 11,
+    RscGain = 12,
+    RscGainCreepKilled = 13,
+    RscGainWaveCleared = 14,
+    RscGainResourceTower = 15,
+    AbilityRscCap = 16,
+    AbilityRscRegen = 17,
+    AbilityRscGainWaveCleared = 18,
+    UnlockTowerUpgrade = 19,
+};
+
+struct Perk : TDItem {
+    enum class _EffType { Modifier = 0, Multiplier = 1 };
+    enum class _Status {
+        Ready = 0,
+        Purchased = 1,
+        PrereqNoMet = 2,
+        InsufficientPP = 3,
+        InsufficientWave = 4,
+        InsufficientLvl = 5,
+    };
+
+    _PerkType type = _PerkType::NewTower;
+    int groupID = 0;              // authored; no rule reads it
+    bool hideInInspector = false; // authored; no rule reads it
+    int autoUnlockOnLevel = -1;   // authored; no rule reads it
+    int autoUnlockOnWave = -1;    // above 0: bought for free once that wave is reached
+
+    // price and conditions
+    int cost = 0;               // perk points
+    std::vector<float> costRsc; // per resource type
+    int minLevel = 0;
+    int minWave = 0;
+    int minPerkCount = 0;
+    std::vector<int> prereq; // perk prefabIDs
+    bool repeatable = false; // authored; a perk is still bought once only
+
+    _EffType effType = _EffType::Multiplier;
+
+    // new and replaced items
+    int newTowerPID = -1;
+    int newAbilityPID = -1;
+    int replaceTowerPID = -1;
+    int replaceAbilityPID = -1;
+
+    // targets
+    bool applyToAll = false;
+    std::vector<int> towerPIDList;
+    std::vector<int> abilityPIDList;
+    std::vector<int> perkPIDList;
+    std::vector<int> effectPIDList;
+
+    // amounts
+    Effect effect; // its stats and stun flag are the modification
+    float costMul = 1;
+    float gain = 0;
+    std::vector<float> gainList; // per resource type
+    bool unlockAllUpgrade = false;
+    std::vector<int> towerUpgradeList;
+
+    _Status status = _Status::Ready;
+    int purchasedCount = 0; // authored; no rule reads it
+
+    template <class Ar> void Fields(Ar& ar) {
+        TDItem::Fields(ar);
+        ar("type", type);
+        ar("groupID", groupID);
+        ar("hideInInspector", hideInInspector);
+        ar("autoUnlockOnLevel", autoUnlockOnLevel);
+        ar("autoUnlockOnWave", autoUnlockOnWave);
+        ar("cost", cost);
+        ar("costRsc", costRsc);
+        ar("minLevel", minLevel);
+        ar("minWave", minWave);
+        ar("minPerkCount", minPerkCount);
+        ar("prereq", prereq);
+        ar("repeatable", repeatable);
+        ar("effType", effType);
+        ar("newTowerPID", newTowerPID);
+        ar("newAbilityPID", newAbilityPID);
+        ar("replaceTowerPID", replaceTowerPID);
+        ar("replaceAbilityPID", replaceAbilityPID);
+        ar("applyToAll", applyToAll);
+        ar("towerPIDList", towerPIDList);
+        ar("abilityPIDList", abilityPIDList);
+        ar("perkPIDList", perkPIDList);
+        ar("effectPIDList", effectPIDList);
+        ar("effect", effect);
+        ar("costMul", costMul);
+        ar("gain", gain);
+        ar("gainList", gainList);
+        ar("unlockAllUpgrade", unlockAllUpgrade);
+        ar("towerUpgradeList", towerUpgradeList);
+        ar("status", status);
+        ar("purchasedCount", purchasedCount);
+    }
+};
+
+} // namespace Zelvorn
