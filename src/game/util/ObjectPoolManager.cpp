@@ -1,0 +1,242 @@
+#include "game/util/ObjectPoolManager.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/Routine.hpp"
+#include "engine/Transform.hpp"
+#include "engine/World.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace Zelvorn {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+
+namespace {
+
+const glm::vec3 kZero{0.0f};
+const glm::quat kIdentity{1.0f, 0.0f, 0.0f, 0.0f};
+
+// Parks a fresh or returned copy: inactive, under the manager.
+void Park(GameObject& copy) {
+    copy.SetActive(false);
+    if (Transform* holder = ObjectPoolManager::GetOPMTransform()) copy.transform().SetParent(holder);
+}
+
+bool Holds(const std::vector<Ref<GameObject>>& list, const GameObject* obj) {
+    return std::any_of(list.begin(), list.end(), [obj](const Ref<GameObject>& r) { return r.get() == obj; });
+}
+
+engine::Routine DelayedUnspawn(Ref<GameObject> obj, float delay) {
+    if (delay > 0) co_await engine::Seconds{delay};
+    if (obj) obj->SetActive(false);
+    co_await engine::Seconds{1};
+    ObjectPoolManager::Unspawn(obj.get());
+}
+
+} // namespace
+
+// ---- Pool ---------------------------------------------------------------------------------------
+
+void Pool::DropDestroyed() {
+    // A copy destroyed behind the pool's back (scene teardown, a stray Destroy) reads empty.
+    auto gone = [](const Ref<GameObject>& r) { return !r; };
+    std::erase_if(inactiveList, gone);
+    std::erase_if(activeList, gone);
+}
+
+GameObject* Pool::Spawn(const glm::vec3& pos, const glm::quat& rot) {
+    DropDestroyed();
+    GameObject* copy = nullptr;
+    if (!inactiveList.empty()) {
+        copy = inactiveList.front().get();
+        inactiveList.erase(inactiveList.begin());
+        copy->transform().SetParent(nullptr);
+        copy->transform().SetPosition(pos);
+        copy->transform().SetRotation(rot);
+        copy->SetActive(true);
+    } else if (prefab) {
+        copy = engine::Instantiate(*prefab, pos, rot);
+    }
+    if (copy) activeList.emplace_back(copy);
+    return copy;
+}
+
+bool Pool::Unspawn(GameObject* obj) {
+    auto it = std::find_if(activeList.begin(), activeList.end(),
+                           [obj](const Ref<GameObject>& r) { return r.get() == obj; });
+    if (it != activeList.end()) {
+        activeList.erase(it);
+        Park(*obj);
+        inactiveList.emplace_back(obj);
+        return true;
+    }
+    return Holds(inactiveList, obj);
+}
+
+void Pool::MatchObjectCount(int n) {
+    if (n > cap || !prefab) return;
+    DropDestroyed();
+    for (int i = GetTotalObjectCount(); i < n; ++i) {
+        GameObject* copy = engine::Instantiate(*prefab);
+        Park(*copy);
+        inactiveList.emplace_back(copy);
+    }
+}
+
+int Pool::GetTotalObjectCount() const {
+    return static_cast<int>(inactiveList.size() + activeList.size());
+}
+
+void Pool::Clear() {
+    for (auto& r : inactiveList)
+        engine::Destroy(r.get());
+    for (auto& r : activeList)
+        engine::Destroy(r.get());
+    inactiveList.clear();
+    activeList.clear();
+}
+
+// ---- ObjectPoolManager --------------------------------------------------------------------------
+
+void ObjectPoolManager::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Log::Error("Error, there are multiple instance of ObjectPoolManager in the scene");
+        return;
+    }
+    instance = this;
+}
+
+void ObjectPoolManager::Init() {
+    if (instance) return;
+    if (auto* found = engine::FindObjectOfType<ObjectPoolManager>(true)) {
+        instance = found;
+        return;
+    }
+    GameObject* obj = engine::CreateObject("ObjectPoolManager");
+    instance = obj->AddComponent<ObjectPoolManager>();
+}
+
+GameObject* ObjectPoolManager::Spawn(GameObject* obj, const glm::vec3& pos, const glm::quat& rot,
+                                     float activeDuration) {
+    if (!obj) {
+        engine::Log::Warning("NullReferenceException: obj unspecified");
+        return nullptr;
+    }
+    if (disablePooling) {
+        GameObject* copy = engine::Instantiate(*obj, pos, rot);
+        if (activeDuration > 0) engine::Destroy(copy, activeDuration);
+        return copy;
+    }
+    Init();
+    return instance->_Spawn(obj, pos, rot, activeDuration);
+}
+
+GameObject* ObjectPoolManager::Spawn(GameObject* obj, float activeDuration) {
+    return Spawn(obj, kZero, kIdentity, activeDuration);
+}
+
+Transform* ObjectPoolManager::Spawn(Transform* obj, const glm::vec3& pos, const glm::quat& rot,
+                                    float activeDuration) {
+    GameObject* copy = Spawn(obj ? &obj->gameObject() : nullptr, pos, rot, activeDuration);
+    return copy ? &copy->transform() : nullptr;
+}
+
+Transform* ObjectPoolManager::Spawn(Transform* obj, float activeDuration) {
+    return Spawn(obj, kZero, kIdentity, activeDuration);
+}
+
+GameObject* ObjectPoolManager::_Spawn(GameObject* obj, const glm::vec3& pos, const glm::quat& rot,
+                                      float activeDuration) {
+    int id = FindPoolID(obj);
+    if (id < 0) {
+        if (showUninitiatedPoolWarning)
+            engine::Log::Warning("ObjectPoolManager: trying to spawn uninitiated object (" + obj->name +
+                                 "), creating new pool");
+        id = _New(obj, 2);
+    }
+    GameObject* copy = poolList[id].Spawn(pos, rot);
+    if (copy && activeDuration > 0) StartDelayedUnspawn(copy, activeDuration);
+    return copy;
+}
+
+void ObjectPoolManager::Unspawn(GameObject* obj) {
+    if (!obj || obj->IsDestroyed()) return;
+    if (disablePooling || !instance) {
+        engine::Destroy(obj);
+        return;
+    }
+    instance->_Unspawn(obj);
+}
+
+void ObjectPoolManager::Unspawn(Transform* obj) {
+    Unspawn(obj ? &obj->gameObject() : nullptr);
+}
+
+void ObjectPoolManager::_Unspawn(GameObject* obj) {
+    for (Pool& pool : poolList)
+        if (pool.Unspawn(obj)) return;
+    engine::Destroy(obj); // not spawned through the manager
+}
+
+void ObjectPoolManager::Unspawn(GameObject* obj, float delay) {
+    if (!obj || obj->IsDestroyed()) return;
+    Init();
+    instance->StartDelayedUnspawn(obj, delay);
+}
+
+void ObjectPoolManager::Unspawn(Transform* obj, float delay) {
+    Unspawn(obj ? &obj->gameObject() : nullptr, delay);
+}
+
+void ObjectPoolManager::StartDelayedUnspawn(GameObject* obj, float delay) {
+    StartRoutine(DelayedUnspawn(Ref<GameObject>(obj), delay));
+}
+
+int ObjectPoolManager::New(GameObject* obj, int count) {
+    Init();
+    return instance->_New(obj, count);
+}
+
+int ObjectPoolManager::New(Transform* obj, int count) {
+    return New(obj ? &obj->gameObject() : nullptr, count);
+}
+
+int ObjectPoolManager::_New(GameObject* obj, int count) {
+    if (disablePooling || !obj) return 0;
+    if (int id = FindPoolID(obj); id >= 0) {
+        poolList[id].MatchObjectCount(count);
+        return id;
+    }
+    Pool pool;
+    pool.prefab = obj;
+    poolList.push_back(std::move(pool));
+    poolList.back().MatchObjectCount(count);
+    return static_cast<int>(poolList.size()) - 1;
+}
+
+int ObjectPoolManager::FindPoolID(const GameObject* obj) const {
+    for (std::size_t i = 0; i < poolList.size(); ++i)
+        if (poolList[i].prefab.get() == obj) return static_cast<int>(i);
+    return -1;
+}
+
+Transform* ObjectPoolManager::GetOPMTransform() {
+    return instance ? &instance->transform() : nullptr;
+}
+
+void ObjectPoolManager::ClearAll() {
+    if (!instance) return;
+    for (Pool& pool : instance->poolList)
+        pool.Clear();
+    instance->poolList = {};
+}
+
+void ObjectPoolManager::ResetStatics() {
+    instance.Reset();
+    disablePooling = false;
+}
+
+} // namespace Zelvorn
