@@ -1,0 +1,34 @@
+#include "game/core/Zelvorn.hpp"
+
+#include "engine/Transform.hpp"
+
+namespace Zelvorn {
+
+glm::vec3 Zelvorn::GetWorldScale(const engine::Transform& transform) {
+    glm::vec3 scale = transform.localScale;
+    for (const engine::Transform* t = transform.parent(); t; t = t->parent())
+        scale *= t->localScale;
+    return scale;
+}
+
+void Zelvorn::ResetForTests() {
+    onPopupMessageE.Clear();
+    onTextOverlayE.Clear();
+    onGameOverE.Clear();
+    onRscChangedE.Clear();
+    onLifeChangedE.Clear();
+    onAbilityRscChangedE.Clear();
+    onPerkRscChangedE.Clear();
+    onEnableSpawnE.Clear();
+    onNewWaveE.Clear();
+    onSpawnCountDownE.Clear();
+    onNewUnitE.Clear();
+    onTowerConstructingE.Clear();
+    onNewTowerE.Clear();
+    onNewBuildableE.Clear();
+    onReplaceBuildableE.Clear();
+    onNewAbilityE.Clear();
+    onActivateAbilityE.Clear();
+}
+
+} // namespace Zelvorn

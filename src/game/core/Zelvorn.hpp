@@ -1,0 +1,197 @@
+// Zelvorn: the event hub through which managers and units announce changes to the interface, the
+// fixed scene-layer numbers, and GetWorldScale. Handler lists are process-wide (ResetForTests clears).
+// Choices: a handler is a comparable delegate (object + member function, or a free function); a list
+// is copy-on-write, so a firing walks the list it started with. onGameOverE stays declared (the input
+// control listens) although nothing fires it.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+class Transform;
+}
+
+namespace Zelvorn {
+
+class Unit;
+class UnitTower;
+class Ability;
+
+template <class Signature> class Delegate;
+
+// One subscriber: a member function bound to its object, or a free function (no object). Two
+// delegates are equal when they name the same object and the same function.
+template <class... Args> class Delegate<void(Args...)> {
+public:
+    // `target` may be of a class derived from the one that declares `method`.
+    template <class T, class Obj>
+    requires std::is_convertible_v<Obj*, T*> Delegate(Obj* target, void (T::*method)(Args...))
+        : call_(std::make_shared<Member<T>>(target, method)) {}
+    Delegate(void (*function)(Args...)) : call_(std::make_shared<Free>(function)) {}
+
+    void operator()(Args... args) const { call_->Invoke(args...); }
+    bool operator==(const Delegate& other) const { return call_->Equals(*other.call_); }
+
+private:
+    struct Callable {
+        virtual ~Callable() = default;
+        virtual void Invoke(Args... args) const = 0;
+        virtual bool Equals(const Callable& other) const = 0;
+    };
+    template <class T> struct Member final : Callable {
+        Member(T* t, void (T::*m)(Args...)) : target(t), method(m) {}
+        void Invoke(Args... args) const override { (target->*method)(args...); }
+        bool Equals(const Callable& other) const override {
+            auto* o = dynamic_cast<const Member*>(&other);
+            return o && o->target == target && o->method == method;
+        }
+        T* target;
+        void (T::*method)(Args...);
+    };
+    struct Free final : Callable {
+        explicit Free(void (*f)(Args...)) : function(f) {}
+        void Invoke(Args... args) const override { function(args...); }
+        bool Equals(const Callable& other) const override {
+            auto* o = dynamic_cast<const Free*>(&other);
+            return o && o->function == function;
+        }
+        void (*function)(Args...);
+    };
+
+    std::shared_ptr<const Callable> call_;
+};
+
+// The handler list of one event. Subscribers pair Add in their enable hook with Remove in their
+// disable hook; only the hub's fire operations call the handlers.
+template <class Signature> class EventList;
+
+template <class... Args> class EventList<void(Args...)> {
+public:
+    using Handler = Delegate<void(Args...)>;
+
+    // Adding the same handler twice registers it twice.
+    void Add(const Handler& handler) {
+        auto next = std::make_shared<std::vector<Handler>>(*handlers_);
+        next->push_back(handler);
+        handlers_ = std::move(next);
+    }
+    // Takes out the most recently added occurrence; a handler that is not registered is ignored.
+    void Remove(const Handler& handler) {
+        for (auto i = handlers_->size(); i-- > 0;) {
+            if (!((*handlers_)[i] == handler)) continue;
+            auto next = std::make_shared<std::vector<Handler>>(*handlers_);
+            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
+            handlers_ = std::move(next);
+            return;
+        }
+    }
+    template <class T, class Obj> void Add(Obj* target, void (T::*method)(Args...)) {
+        Add(Handler(target, method));
+    }
+    template <class T, class Obj> void Remove(Obj* target, void (T::*method)(Args...)) {
+        Remove(Handler(target, method));
+    }
+
+    int Count() const { return static_cast<int>(handlers_->size()); }
+    void Clear() { handlers_ = Empty(); }
+
+private:
+    friend class Zelvorn;
+
+    // Holding the list being walked keeps it alive and unchanged while handlers add or remove.
+    void Fire(Args... args) const {
+        std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
+        for (const Handler& h : *snapshot)
+            h(args...);
+    }
+
+    static std::shared_ptr<const std::vector<Handler>> Empty() {
+        return std::make_shared<const std::vector<Handler>>();
+    }
+
+    std::shared_ptr<const std::vector<Handler>> handlers_ = Empty();
+};
+
+// handler types
+using PopupMessageHandler = void(const std::string& msg);
+using textOverlayHandler = void(const std::string& msg, const glm::vec3& pos);
+using GameOverHandler = void(bool playerWon);
+using RscChangedHandler = void(const std::vector<int>& rsclist);
+using LifeChangedHandler = void(int life);
+using AbilityRscChangedHandler = void(int rsc);
+using PerkRscChangedHandler = void(int rsc);
+using EnableSpawnHandler = void();
+using NewWaveHandler = void(int wave);
+using SpawnCountDownHandler = void();
+using NewUnitHandler = void(Unit& unit);
+using OnTowerConstructHandler = void(UnitTower& tower);
+using NewTowerHandler = void(UnitTower& tower);
+using NewBuildableHandler = void(UnitTower& tower);
+using ReplaceBuildableHandler = void(int idx, UnitTower& tower);
+using NewAbilityHandler = void(Ability& ability);
+using ActivateAbilityHandler = void(Ability& ability);
+
+class Zelvorn {
+public:
+    Zelvorn() = delete;
+
+    // handler lists
+    static inline EventList<PopupMessageHandler> onPopupMessageE;
+    static inline EventList<textOverlayHandler> onTextOverlayE;
+    static inline EventList<GameOverHandler> onGameOverE;
+    static inline EventList<RscChangedHandler> onRscChangedE;
+    static inline EventList<LifeChangedHandler> onLifeChangedE;
+    static inline EventList<AbilityRscChangedHandler> onAbilityRscChangedE;
+    static inline EventList<PerkRscChangedHandler> onPerkRscChangedE;
+    static inline EventList<EnableSpawnHandler> onEnableSpawnE;
+    static inline EventList<NewWaveHandler> onNewWaveE;
+    static inline EventList<SpawnCountDownHandler> onSpawnCountDownE;
+    static inline EventList<NewUnitHandler> onNewUnitE;
+    static inline EventList<OnTowerConstructHandler> onTowerConstructingE;
+    static inline EventList<NewTowerHandler> onNewTowerE;
+    static inline EventList<NewBuildableHandler> onNewBuildableE;
+    static inline EventList<ReplaceBuildableHandler> onReplaceBuildableE;
+    static inline EventList<NewAbilityHandler> onNewAbilityE;
+    static inline EventList<ActivateAbilityHandler> onActivateAbilityE;
+
+    // fire operations: every handler registered when the firing starts, in subscription order
+    static void PopupMessage(const std::string& msg) { onPopupMessageE.Fire(msg); }
+    static void TextOverlay(const std::string& msg, const glm::vec3& pos) { onTextOverlayE.Fire(msg, pos); }
+    static void OnGameOver(bool playerWon) { onGameOverE.Fire(playerWon); }
+    static void OnRscChanged(const std::vector<int>& rsclist) { onRscChangedE.Fire(rsclist); }
+    static void OnLifeChanged(int life) { onLifeChangedE.Fire(life); }
+    static void OnAbilityRscChanged(int rsc) { onAbilityRscChangedE.Fire(rsc); }
+    static void OnPerkRscChanged(int rsc) { onPerkRscChangedE.Fire(rsc); }
+    static void OnEnableSpawn() { onEnableSpawnE.Fire(); }
+    static void OnNewWave(int wave) { onNewWaveE.Fire(wave); }
+    static void OnSpawnCountDown() { onSpawnCountDownE.Fire(); }
+    static void OnNewUnit(Unit& unit) { onNewUnitE.Fire(unit); }
+    static void OnTowerConstructing(UnitTower& tower) { onTowerConstructingE.Fire(tower); }
+    static void OnNewTower(UnitTower& tower) { onNewTowerE.Fire(tower); }
+    static void OnNewBuildable(UnitTower& tower) { onNewBuildableE.Fire(tower); }
+    static void OnReplaceBuildable(int idx, UnitTower& tower) { onReplaceBuildableE.Fire(idx, tower); }
+    static void OnNewAbility(Ability& ability) { onNewAbilityE.Fire(ability); }
+    static void OnActivateAbility(Ability& ability) { onActivateAbilityE.Fire(ability); }
+
+    // scene layers: every ray cast, grid probe and platform test uses these, never literals
+    static constexpr int GetLayerTerrain() { return 31; }
+    static constexpr int GetLayerPath() { return 30; }
+    static constexpr int GetLayerPlatform() { return 29; }
+    static constexpr int GetLayerTower() { return 28; }
+    static constexpr int GetLayerCreep() { return 27; }
+    static constexpr int GetLayerObstacle() { return 26; }
+    static constexpr int GetLayerNoBuild() { return 25; }
+    static constexpr int GetLayerPlatformHeightOffset() { return 22; }
+
+    // The transform's local scale times that of every ancestor, component by component.
+    static glm::vec3 GetWorldScale(const engine::Transform& transform);
+
+    // Empties every handler list: the start state of the process.
+    static void ResetForTests();
+};
+
+} // namespace Zelvorn
