@@ -1,0 +1,191 @@
+#include "game/core/GameControl.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Time.hpp"
+#include "engine/World.hpp"
+#include "game/core/RscManager.hpp"
+#include "game/core/Zelvorn.hpp"
+#include "game/util/ObjectPoolManager.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zelvorn {
+
+// ---- start-up -----------------------------------------------------------------------------------
+
+void GameControl::Awake() {
+    instance = this;
+    ObjectPoolManager::Init();
+    highestLevelID = std::max(highestLevelID, levelID);
+}
+
+void GameControl::Start() {
+    StartRoutine(FirstFrame());
+}
+
+engine::Routine GameControl::FirstFrame() {
+    RscManager::MatchRscList(rscGainOnWin, 0.0f);
+    co_await engine::NextFrame{};
+    engine::Time::timeScale = 1;
+}
+
+// ---- state --------------------------------------------------------------------------------------
+
+bool GameControl::HasGameStarted() {
+    return instance && instance->gameState != _GameState::Init;
+}
+bool GameControl::IsGamePlaying() {
+    return instance && instance->gameState == _GameState::Playing;
+}
+bool GameControl::IsGamePaused() {
+    return instance && instance->gameState == _GameState::Paused;
+}
+bool GameControl::IsGameOver() {
+    return instance && instance->gameState == _GameState::Over;
+}
+bool GameControl::HasPlayerWon() {
+    return instance && instance->playerWon;
+}
+
+void GameControl::StartGame() {
+    if (instance) instance->gameState = _GameState::Playing;
+}
+
+// ---- life ---------------------------------------------------------------------------------------
+
+int GameControl::GetLife() {
+    return instance ? instance->life : 0;
+}
+int GameControl::GetLifeCap() {
+    return instance ? instance->lifeCap : 0;
+}
+bool GameControl::CapLife() {
+    return instance && instance->capLife;
+}
+
+void GameControl::GainLife(int value) {
+    GameControl* gc = instance.get();
+    if (!gc || value == 0) return;
+    if (gc->capLife) {
+        if (gc->life >= gc->lifeCap) return;
+        value = std::min(value, gc->lifeCap - gc->life);
+    }
+    gc->life += value;
+    Zelvorn::OnLifeChanged(gc->life);
+}
+
+void GameControl::LostLife(int value) {
+    GameControl* gc = instance.get();
+    if (!gc || value == 0) return;
+    gc->life = std::max(0, gc->life - value);
+    Zelvorn::OnLifeChanged(gc->life);
+    if (gc->life <= 0)
+        EndGame();
+    else
+        PlaySound(Sound::LostLife);
+}
+
+void GameControl::ModifyLifeCap(int value) {
+    GameControl* gc = instance.get();
+    if (!gc || value == 0 || !gc->capLife) return;
+    gc->lifeCap += value;
+    if (value > 0) gc->life += value; // raising the cap heals by the same amount
+    gc->life = std::min(gc->life, gc->lifeCap);
+    Zelvorn::OnLifeChanged(gc->life);
+}
+
+void GameControl::ModifyLifeRegen(float value) {
+    if (instance) instance->lifeRegen += value;
+}
+
+void GameControl::ModifyLifeRegenMultiplier(float value) {
+    if (instance) instance->lifeRegenMul += value;
+}
+
+void GameControl::FixedUpdate() {
+    RegenerateLife();
+}
+
+void GameControl::RegenerateLife() {
+    if (!regenLife || lifeRegen == 0 || (capLife && life >= lifeCap)) return;
+    lifeRegenCached += lifeRegen * lifeRegenMul * engine::Time::fixedDeltaTime;
+    if (lifeRegenCached <= 1) return; // an accumulator of exactly 1 waits for the next step
+    float whole = std::floor(lifeRegenCached);
+    GainLife(static_cast<int>(whole));
+    lifeRegenCached -= whole;
+}
+
+// ---- end of the level ---------------------------------------------------------------------------
+
+void GameControl::EndGame() {
+    if (instance) instance->_EndGame();
+}
+
+void GameControl::_EndGame() {
+    if (gameState == _GameState::Over) return;
+    gameState = _GameState::Over;
+    playerWon = life > 0;
+    if (!playerWon) {
+        PlaySound(Sound::PlayerLost);
+    } else {
+        RscManager::GainRsc(rscGainOnWin, RscManager::_GainType::Generic);
+        GainPerkRscOnWin();
+        RscManager::CachedRsc(); // after the rewards, so that they are carried too
+        CachePerkProgress();
+        PlaySound(Sound::PlayerWon);
+        engine::SceneManager::LoadScene("Menu");
+    }
+    ShowLoadScreen();
+}
+
+// ---- scene changes ------------------------------------------------------------------------------
+
+void GameControl::RestartLevel() {
+    engine::Log::Info("Restart level");
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().name());
+    engine::Time::timeScale = 1;
+}
+
+void GameControl::NextLevel() {
+    engine::Log::Info("load next level");
+    if (instance) engine::SceneManager::LoadScene(instance->nextLevelName);
+    engine::Time::timeScale = 1;
+}
+
+void GameControl::MainMenu() {
+    engine::Log::Info("load main menu");
+    if (instance) engine::SceneManager::LoadScene(instance->mainMenuName);
+    engine::Time::timeScale = 1;
+}
+
+void GameControl::InvalidAction(const std::string& msg) {
+    Zelvorn::PopupMessage(msg);
+    PlaySound(Sound::InvalidAction);
+}
+
+// ---- optional collaborators ---------------------------------------------------------------------
+// Each body is the one place where its collaborator is called once it exists; until then (as in a
+// scene without that collaborator) the step is skipped.
+
+// The audio manager plays the cue (lost life, player lost, player won, invalid action).
+void GameControl::PlaySound(Sound) {}
+
+// The perk manager gains perkRscGainOnWin perk points.
+void GameControl::GainPerkRscOnWin() {}
+
+// The perk manager caches its progress for the next level.
+void GameControl::CachePerkProgress() {}
+
+// The load screen refreshes its button colours and shows itself.
+void GameControl::ShowLoadScreen() {}
+
+// ---- process state ------------------------------------------------------------------------------
+
+void GameControl::ResetStatics() {
+    instance.Reset();
+    highestLevelID = 0;
+}
+
+} // namespace Zelvorn

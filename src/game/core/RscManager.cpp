@@ -1,0 +1,264 @@
+#include "game/core/RscManager.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/Math.hpp"
+#include "engine/Time.hpp"
+#include "engine/World.hpp"
+#include "game/core/Rsc_DB.hpp"
+#include "game/core/Zelvorn.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zelvorn {
+
+namespace {
+
+template <class T> std::vector<T>& Match(std::vector<T>& list, T fill) {
+    list.resize(static_cast<std::size_t>(Rsc_DB::GetCount()), fill); // pads with fill or trims the end
+    return list;
+}
+
+// The number of entries two lists share.
+template <class A, class B> std::size_t Common(const std::vector<A>& a, const std::vector<B>& b) {
+    return std::min(a.size(), b.size());
+}
+
+} // namespace
+
+// ---- start-up and regeneration ------------------------------------------------------------------
+
+void RscManager::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Log::Warning("Multiple RscManager in scene! ");
+        return;
+    }
+    rscItemList = Rsc_DB::GetList();
+    MatchListsToTypes(static_cast<int>(rscItemList.size()));
+    if (carryOver && cachedList.size() == rscList.size()) {
+        for (std::size_t i = 0; i < rscList.size(); ++i)
+            if (Carries(static_cast<int>(i))) rscList[i] = cachedList[i];
+    }
+    instance = this;
+}
+
+// The regeneration lists are matched even when the amounts already fit, so that every list has one
+// entry per type whatever the scene set.
+void RscManager::MatchListsToTypes(int count) {
+    auto n = static_cast<std::size_t>(count);
+    rscList.resize(n, 0);
+    regenModList.resize(n, 0.0f);
+    regenMulList.resize(n, 1.0f);
+    regenCachedList.insert(regenCachedList.end(), n, 0.0f);
+}
+
+void RscManager::FixedUpdate() {
+    if (instance.get() != this || !regenerateRsc) return;
+    bool changed = false;
+    for (std::size_t i = 0; i < rscList.size() && i < regenCachedList.size(); ++i) {
+        regenCachedList[i] += GetRegenRate(static_cast<int>(i)) * engine::Time::fixedDeltaTime;
+        if (regenCachedList[i] <= 1) continue; // an accumulator of exactly 1 waits for the next step
+        float whole = std::floor(regenCachedList[i]);
+        rscList[i] += static_cast<int>(whole);
+        regenCachedList[i] -= whole;
+        changed = true;
+    }
+    if (changed) Zelvorn::OnRscChanged(rscList);
+}
+
+// ---- instance and queries -----------------------------------------------------------------------
+
+bool RscManager::Init() {
+    if (instance) return true;
+    if (auto* found = engine::FindObjectOfType<RscManager>()) {
+        instance = found;
+        return true;
+    }
+    engine::Log::Warning("No RscManager in scene!");
+    return false;
+}
+
+RscManager* RscManager::Live() {
+    return Init() ? instance.get() : nullptr;
+}
+
+int RscManager::GetResourceCount() {
+    if (instance) return static_cast<int>(instance->rscList.size());
+    return Rsc_DB::GetCount();
+}
+
+std::vector<int>& RscManager::GetResourceList() {
+    if (RscManager* m = Live()) return m->rscList;
+    static std::vector<int> none;
+    none.clear(); // a caller may have written into it
+    return none;
+}
+
+float RscManager::GetSellMultiplier() {
+    RscManager* m = Live();
+    return m ? m->sellValueMultiplier : 1.0f;
+}
+
+std::string RscManager::GetRscName(int idx) {
+    if (idx < 0 || idx >= static_cast<int>(rscItemList.size())) return "";
+    return rscItemList[idx].name;
+}
+
+std::string RscManager::GetRscIcon(int idx) {
+    if (idx < 0 || idx >= static_cast<int>(rscItemList.size())) return "";
+    return rscItemList[idx].icon;
+}
+
+float RscManager::GetRegenRate(int idx) const {
+    auto i = static_cast<std::size_t>(idx);
+    if (idx < 0 || i >= regenModList.size() || i >= regenMulList.size()) return 0;
+    return regenModList[i] * regenMulList[i];
+}
+
+bool RscManager::VerifyRscList(int count) {
+    RscManager* m = Live();
+    return m && static_cast<int>(m->rscList.size()) >= count;
+}
+
+bool RscManager::Carries(int idx) {
+    return idx >= 0 && idx < static_cast<int>(rscItemList.size()) && rscItemList[idx].enableCarry;
+}
+
+// A perk list shorter than the manager's changes only the entries it has.
+void RscManager::ModifyRegenModRate(const std::vector<float>& list) {
+    if (RscManager* m = Live())
+        for (std::size_t i = 0; i < Common(m->regenModList, list); ++i)
+            m->regenModList[i] += list[i];
+}
+
+void RscManager::ModifyRegenMulRate(const std::vector<float>& list) {
+    if (RscManager* m = Live())
+        for (std::size_t i = 0; i < Common(m->regenMulList, list); ++i)
+            m->regenMulList[i] += list[i];
+}
+
+// ---- gain, spend, affordability -----------------------------------------------------------------
+
+void RscManager::GainRsc(const std::vector<int>& list, _GainType type) {
+    std::vector<float> copy = IntToFloatList(list);
+    GainRsc(copy, type);
+}
+
+void RscManager::GainRsc(std::vector<float>& list, _GainType type) {
+    if (RscManager* m = Live()) m->_GainRsc(list, type);
+}
+
+bool RscManager::SpendRsc(const std::vector<int>& list) {
+    return SpendRsc(IntToFloatList(list));
+}
+
+bool RscManager::SpendRsc(const std::vector<float>& list) {
+    RscManager* m = Live();
+    return m && m->_SpendRsc(list);
+}
+
+bool RscManager::HasSufficientRsc(const std::vector<int>& list) {
+    return HasSufficientRsc(IntToFloatList(list));
+}
+
+bool RscManager::HasSufficientRsc(const std::vector<float>& list) {
+    RscManager* m = Live();
+    return m && m->_HasSufficientRsc(list);
+}
+
+// The perk manager's gain modifiers for the type (flat additions, then multipliers, in place) go
+// here. There is no perk manager yet, and without one a gain is granted as it is.
+std::vector<float>& RscManager::ApplyGainFilter(std::vector<float>& list, _GainType) {
+    return list;
+}
+
+void RscManager::_GainRsc(std::vector<float>& list, _GainType type) {
+    if (rscList.size() < list.size()) return;
+    ApplyGainFilter(list, type);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        rscList[i] += engine::Math::RoundToInt(list[i]);
+    Zelvorn::OnRscChanged(rscList);
+}
+
+bool RscManager::_SpendRsc(const std::vector<float>& list) {
+    if (!_HasSufficientRsc(list)) return false;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        rscList[i] -= engine::Math::RoundToInt(list[i]);
+    Zelvorn::OnRscChanged(rscList);
+    return true;
+}
+
+bool RscManager::_HasSufficientRsc(const std::vector<float>& list) const {
+    if (rscList.size() < list.size()) return false;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] > static_cast<float>(rscList[i])) return false;
+    return true;
+}
+
+// ---- carry-over ---------------------------------------------------------------------------------
+
+void RscManager::CachedRsc() {
+    RscManager* m = Live();
+    if (!m || !m->carryOver) return;
+    std::vector<int> carried;
+    for (std::size_t i = 0; i < m->rscList.size(); ++i)
+        carried.push_back(Carries(static_cast<int>(i)) ? m->rscList[i] : -1);
+    cachedList = std::move(carried);
+}
+
+// ---- list arithmetic ----------------------------------------------------------------------------
+
+std::vector<float> RscManager::IntToFloatList(const std::vector<int>& list) {
+    return std::vector<float>(list.begin(), list.end());
+}
+
+std::vector<int>& RscManager::MatchRscList(std::vector<int>& list, int fill) {
+    return Match(list, fill);
+}
+
+std::vector<float>& RscManager::MatchRscList(std::vector<float>& list, float fill) {
+    return Match(list, fill);
+}
+
+std::vector<int>& RscManager::ApplyModifier(std::vector<int>& list, const std::vector<float>& mod) {
+    if (list.size() != mod.size()) return list;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i] += engine::Math::Truncate(mod[i]);
+    return list;
+}
+
+std::vector<float>& RscManager::ApplyModifier(std::vector<float>& list, const std::vector<float>& mod) {
+    if (list.size() != mod.size()) return list;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i] += mod[i];
+    return list;
+}
+
+std::vector<int>& RscManager::ApplyMultiplier(std::vector<int>& list, float mul) {
+    for (int& v : list)
+        v = engine::Math::RoundToInt(static_cast<float>(v) * mul);
+    return list;
+}
+
+std::vector<float>& RscManager::ApplyMultiplier(std::vector<float>& list, const std::vector<float>& mul) {
+    if (list.size() != mul.size()) return list;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i] *= mul[i];
+    return list;
+}
+
+std::vector<float>& RscManager::ApplyMultiplier(std::vector<float>& list, float mul) {
+    for (float& v : list)
+        v *= mul;
+    return list;
+}
+
+// ---- process state ------------------------------------------------------------------------------
+
+void RscManager::ResetStatics() {
+    cachedList.clear();
+    rscItemList.clear();
+    instance.Reset();
+}
+
+} // namespace Zelvorn
