@@ -27,11 +27,10 @@ struct Ability_DB : ItemDB<Ability_DB, Ability, Ability> {
     static const std::string& GetRscIcon() { return GetDB().rscIcon; }
     static void SetRscIcon(std::string icon) { GetDB().rscIcon = std::move(icon); }
 
-    using ContentDB::SetForTests;
     static void SetForTests(std::vector<Ability> abilities) {
         Ability_DB db;
         db.abilityList = std::move(abilities);
-        SetForTests(std::move(db));
+        SetDBForTests(std::move(db));
     }
 
     static std::vector<Ability>& ContentList(Ability_DB& db) { return db.abilityList; }

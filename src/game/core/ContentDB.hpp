@@ -144,7 +144,7 @@ public:
     static Derived& GetDB() { return Init(); }
 
     // Installs a database without files (tests and tools).
-    static void SetForTests(Derived db) {
+    static void SetDBForTests(Derived db) {
         instance = std::make_shared<Derived>(std::move(db));
         Derived::BuildLabels(*instance);
     }
@@ -249,11 +249,10 @@ public:
         content_db::VerifyUnitList(Derived::ContentList(db), db.objList);
     }
 
-    using ContentDB<Derived>::SetForTests;
     static void SetForTests(std::vector<engine::Ref<U>> units) {
         Derived db;
         Derived::ContentList(db) = std::move(units);
-        SetForTests(std::move(db));
+        UnitDB::SetDBForTests(std::move(db));
     }
 
     static std::string ItemName(const U& unit) { return unit.unitName; }

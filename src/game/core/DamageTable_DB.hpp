@@ -31,12 +31,11 @@ struct DamageTable_DB : ContentDB<DamageTable_DB> {
     static std::vector<DamageType>& GetDamageList() { return GetDB().damageTypeList; }
     static void UpdateLabel() { BuildLabels(GetDB()); }
 
-    using ContentDB::SetForTests;
     static void SetForTests(std::vector<ArmorType> armor, std::vector<DamageType> damage) {
         DamageTable_DB db;
         db.armorTypeList = std::move(armor);
         db.damageTypeList = std::move(damage);
-        SetForTests(std::move(db));
+        SetDBForTests(std::move(db));
     }
 
     static void BuildLabels(DamageTable_DB& db) {

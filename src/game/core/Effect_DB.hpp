@@ -29,11 +29,10 @@ struct Effect_DB : ItemDB<Effect_DB, Effect, Effect> {
         ar("copiedFromOldDB", copiedFromOldDB);
     }
 
-    using ContentDB::SetForTests;
     static void SetForTests(std::vector<Effect> effects) {
         Effect_DB db;
         db.effectList = std::move(effects);
-        SetForTests(std::move(db));
+        SetDBForTests(std::move(db));
     }
 
     static std::vector<Effect>& ContentList(Effect_DB& db) { return db.effectList; }

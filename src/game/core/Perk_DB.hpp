@@ -36,11 +36,10 @@ struct Perk_DB : ItemDB<Perk_DB, Perk, Perk> {
     static const std::string& GetRscIcon() { return GetDB().rscIcon; }
     static void SetRscIcon(std::string icon) { GetDB().rscIcon = std::move(icon); }
 
-    using ContentDB::SetForTests;
     static void SetForTests(std::vector<Perk> perks) {
         Perk_DB db;
         db.perkList = std::move(perks);
-        SetForTests(std::move(db));
+        SetDBForTests(std::move(db));
     }
 
     static std::vector<Perk>& ContentList(Perk_DB& db) { return db.perkList; }

@@ -32,11 +32,10 @@ struct Rsc_DB : ContentDB<Rsc_DB> {
     static std::string GetIcon(int idx);
     static void UpdateLabel() { BuildLabels(GetDB()); }
 
-    using ContentDB::SetForTests;
     static void SetForTests(std::vector<RscItem> types) {
         Rsc_DB db;
         db.rscList = std::move(types);
-        SetForTests(std::move(db));
+        SetDBForTests(std::move(db));
     }
 
     static void BuildLabels(Rsc_DB& db) {
