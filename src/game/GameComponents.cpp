@@ -3,12 +3,18 @@
 #include "engine/ComponentRegistry.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/paths/UnitCreep.hpp"
+#include "game/units/UnitTower.hpp"
+#include "game/util/ObjectPoolManager.hpp"
 
 namespace Zelvorn {
 
 void RegisterGameComponents() {
     engine::ComponentRegistry::Register<GameControl>();
     engine::ComponentRegistry::Register<RscManager>();
+    engine::ComponentRegistry::Register<ObjectPoolManager>();
+    engine::ComponentRegistry::Register<UnitTower>();
+    engine::ComponentRegistry::Register<UnitCreep>();
 }
 
 } // namespace Zelvorn

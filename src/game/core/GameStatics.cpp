@@ -1,8 +1,18 @@
 #include "game/core/GameStatics.hpp"
 
+#include "game/core/Ability_DB.hpp"
+#include "game/core/Creep_DB.hpp"
+#include "game/core/DamageTable_DB.hpp"
+#include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/core/Rsc_DB.hpp"
+#include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/units/DamageTable.hpp"
+#include "game/units/Unit.hpp"
+#include "game/util/ObjectPoolManager.hpp"
 
 namespace Zelvorn {
 
@@ -10,6 +20,16 @@ void ResetGameStatics() {
     Zelvorn::ResetForTests();
     GameControl::ResetStatics();
     RscManager::ResetStatics();
+    Tower_DB::ResetStatics();
+    Creep_DB::ResetStatics();
+    Ability_DB::ResetStatics();
+    Perk_DB::ResetStatics();
+    Effect_DB::ResetStatics();
+    DamageTable_DB::ResetStatics();
+    Rsc_DB::ResetStatics();
+    DamageTable::ResetStatics();
+    ObjectPoolManager::ResetStatics();
+    Unit::damagePerShootPoint = false;
 }
 
 } // namespace Zelvorn

@@ -3,6 +3,7 @@
 #include "support/EngineTest.hpp"
 
 #include "engine/Log.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 
 #include <algorithm>
@@ -19,12 +20,12 @@ class ObjectPoolTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ObjectPoolManager::ResetStatics();
+        ResetGameStatics();
         shot = engine::CreateObject("Shot");
         engine::CreateObject("Trail", &shot->transform());
     }
     void TearDown() override {
-        ObjectPoolManager::ResetStatics();
+        ResetGameStatics();
         EngineTest::TearDown();
     }
 
