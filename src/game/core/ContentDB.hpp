@@ -1,7 +1,8 @@
 // The machinery shared by the seven content databases. A database is a plain record with a Fields
 // visitor, read lazily from its resource path ("DB/TowerDB") and kept for the process.
-// A missing, malformed or foreign document logs one error naming the file (again only after a
-// successful load); the game then runs on an empty database and the next call tries to load again.
+// A missing, malformed or foreign document logs one error naming the file (once, until a load
+// succeeds); the game then runs on an empty database and the next call tries to load again.
+// The file format is described in docs/content-format.md.
 // The migration from the obsolete component-based databases (CopyFromOldDB) is not built: no such
 // old assets exist for this game.
 #pragma once
