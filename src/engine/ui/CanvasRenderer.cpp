@@ -1,15 +1,100 @@
 #include "engine/ui/CanvasRenderer.hpp"
 
+#include "engine/GameObject.hpp"
+#include "engine/Screen.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/CanvasRendererInternal.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/Interface.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/TextRender.hpp"
+#include "engine/ui/UiTree.hpp"
+
+#include <SDL.h>
+
 namespace engine::ui {
 
 namespace {
-SpriteProvider spriteProvider;
+
+SpriteProvider& Provider() {
+    static SpriteProvider provider;
+    return provider;
 }
 
-void DrawCanvases(SDL_Renderer*) {}
-void ReleaseRendererResources(SDL_Renderer*) {}
+// Makes Screen describe the renderer's output for the duration of a draw.
+class ScreenAsOutput {
+public:
+    explicit ScreenAsOutput(SDL_Renderer* renderer) : width_(Screen::width), height_(Screen::height) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) {
+            Screen::width = w;
+            Screen::height = h;
+        }
+    }
+    ~ScreenAsOutput() {
+        Screen::width = width_;
+        Screen::height = height_;
+    }
+    ScreenAsOutput(const ScreenAsOutput&) = delete;
+    ScreenAsOutput& operator=(const ScreenAsOutput&) = delete;
+
+private:
+    int width_, height_;
+};
+
+void DrawGraphic(SDL_Renderer* renderer, Graphic& g) {
+    const GameObject& obj = g.gameObject();
+    float alpha = CanvasGroup::EffectiveAlpha(obj);
+    if (alpha <= 0) return;
+    const Canvas* canvas = Canvas::RootCanvasOf(obj);
+    DrawContext ctx{renderer, RectTransform::FrameOf(obj), alpha, canvas ? canvas->scaleFactor() : 1.0f};
+    g.Draw(ctx);
+}
+
+} // namespace
+
+void DrawCanvases(SDL_Renderer* renderer) {
+    if (!renderer) return;
+    ScreenAsOutput screen(renderer);
+    SDL_BlendMode previous = SDL_BLENDMODE_NONE;
+    SDL_GetRenderDrawBlendMode(renderer, &previous);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    detail::RunLayouts();
+    detail::BeginTextDraw(renderer);
+    // A graphic's Draw may not change the tree, so the list stays valid while it is walked.
+    for (Graphic* g : detail::GraphicsInDrawOrder())
+        DrawGraphic(renderer, *g);
+    detail::EndTextDraw(renderer);
+    SDL_SetRenderDrawBlendMode(renderer, previous);
+}
+
+void ReleaseRendererResources(SDL_Renderer* renderer) {
+    detail::ReleaseTextTextures(renderer);
+}
+
 void SetSpriteProvider(SpriteProvider provider) {
-    spriteProvider = std::move(provider);
+    Provider() = std::move(provider);
+}
+
+namespace detail {
+
+SDL_Texture* LookUpSprite(SDL_Renderer* renderer, const std::string& name) {
+    return Provider() ? Provider()(renderer, name) : nullptr;
+}
+
+void ResetSpritesForTests() {
+    Provider() = nullptr;
+}
+
+} // namespace detail
+
+void ResetForTests() {
+    EventSystem::ResetForTests();
+    detail::ResetTextForTests();
+    detail::ResetSpritesForTests();
+    Text::defaultFontPath = Text::DebianDefaultFont;
 }
 
 } // namespace engine::ui

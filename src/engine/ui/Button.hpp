@@ -1,0 +1,63 @@
+// Button: fires onClick when a press and release land on it while it is interactable (its own flag
+// and every canvas group above it). It tints its target graphic (default: the Image on its object)
+// with the colour of its state: normal, highlighted (pointer over it), pressed, disabled.
+#pragma once
+
+#include "engine/Component.hpp"
+#include "engine/Ref.hpp"
+#include "engine/Serialize.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/PointerEvents.hpp"
+#include "engine/ui/UIEvent.hpp"
+
+namespace engine::ui {
+
+class Button : public Component,
+               public IPointerEnterHandler,
+               public IPointerExitHandler,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
+    ENGINE_COMPONENT(Button)
+public:
+    enum class State { Normal, Highlighted, Pressed, Disabled };
+
+    bool interactable = true;
+    Ref<Graphic> targetGraphic; // empty: the Image (or any graphic) on this object
+    glm::vec4 normalColor{1.0f};
+    glm::vec4 highlightedColor{0.96f, 0.96f, 0.96f, 1.0f};
+    glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.0f};
+    glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+    UIEvent<> onClick;
+
+    template <class Ar> void Fields(Ar& ar) {
+        ar("interactable", interactable);
+        ar("targetGraphic", targetGraphic);
+        ar("normalColor", normalColor);
+        ar("highlightedColor", highlightedColor);
+        ar("pressedColor", pressedColor);
+        ar("disabledColor", disabledColor);
+    }
+
+    bool IsInteractable() const;
+    State state() const;
+    Graphic* target() const;
+
+    void Update() override { ApplyTint(); }
+    void OnDisable() override;
+
+    void OnPointerEnter(const PointerEventData& e) override;
+    void OnPointerExit(const PointerEventData& e) override;
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
+    void OnPointerClick(const PointerEventData& e) override;
+
+private:
+    void ApplyTint();
+
+    bool hovered_ = false;
+    bool pressed_ = false;
+};
+
+} // namespace engine::ui

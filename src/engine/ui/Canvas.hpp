@@ -1,0 +1,31 @@
+// Canvas: the root of an interface tree, drawn as a screen-space overlay after the world. Its units
+// are reference pixels: one unit is scaleFactor() screen pixels, with scaleFactor = screen width /
+// referenceWidth, so a layout made for a 1366-wide screen fills any width. A canvas nested in another
+// one is an ordinary rectangle of its parent; only the outermost canvas maps onto the screen.
+#pragma once
+
+#include "engine/Component.hpp"
+#include "engine/Serialize.hpp"
+
+namespace engine::ui {
+
+class Canvas : public Component {
+    ENGINE_COMPONENT(Canvas)
+public:
+    static constexpr float ReferenceWidth = 1366.0f;
+
+    float referenceWidth = ReferenceWidth;
+    int sortingOrder = 0; // canvases with a higher order draw on top and are hit first
+
+    template <class Ar> void Fields(Ar& ar) {
+        ar("referenceWidth", referenceWidth);
+        ar("sortingOrder", sortingOrder);
+    }
+
+    // Screen pixels per canvas unit.
+    float scaleFactor() const;
+    // The outermost canvas above (or on) this object; null when it is in no interface tree.
+    static Canvas* RootCanvasOf(const GameObject& obj);
+};
+
+} // namespace engine::ui

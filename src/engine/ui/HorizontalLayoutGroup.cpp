@@ -1,0 +1,65 @@
+#include "engine/ui/HorizontalLayoutGroup.hpp"
+
+#include "engine/GameObject.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+namespace {
+
+std::vector<RectTransform*> LaidOutChildren(const GameObject& obj) {
+    std::vector<RectTransform*> out;
+    for (Transform* child : obj.transform().children()) {
+        GameObject& go = child->gameObject();
+        if (!go.activeSelf() || go.IsDestroyed()) continue;
+        if (auto* rt = go.GetComponent<RectTransform>()) out.push_back(rt);
+    }
+    return out;
+}
+
+float RowWidth(const std::vector<RectTransform*>& children, const std::vector<glm::vec2>& sizes,
+               float spacing) {
+    float w = 0;
+    for (const glm::vec2& s : sizes)
+        w += s.x;
+    if (children.size() > 1) w += spacing * static_cast<float>(children.size() - 1);
+    return w;
+}
+
+} // namespace
+
+float HorizontalLayoutGroup::preferredWidth() const {
+    std::vector<RectTransform*> children = LaidOutChildren(gameObject());
+    std::vector<glm::vec2> sizes;
+    for (RectTransform* c : children)
+        sizes.push_back(c->size());
+    return padding.left + padding.right + RowWidth(children, sizes, spacing);
+}
+
+void HorizontalLayoutGroup::Layout() {
+    std::vector<RectTransform*> children = LaidOutChildren(gameObject());
+    std::vector<glm::vec2> sizes;
+    for (RectTransform* c : children)
+        sizes.push_back(c->size());
+
+    Rect own = RectTransform::FrameOf(gameObject()).rect;
+    Rect area{own.x + padding.left, own.y + padding.bottom, own.width - padding.left - padding.right,
+              own.height - padding.top - padding.bottom};
+    glm::vec2 align = AnchorFraction(childAlignment);
+    float x = area.x + (area.width - RowWidth(children, sizes, spacing)) * align.x;
+    const glm::vec2 topLeft{own.x, own.y + own.height}; // the reference point of top-left anchors
+
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        RectTransform& c = *children[i];
+        glm::vec2 size = sizes[i];
+        float y = area.y + (area.height - size.y) * align.y;
+        c.anchorMin = c.anchorMax = glm::vec2(0.0f, 1.0f);
+        c.sizeDelta = size;
+        c.anchoredPosition = glm::vec2(x, y) + c.pivot * size - topLeft;
+        x += size.x + spacing;
+    }
+}
+
+} // namespace engine::ui
