@@ -2,6 +2,16 @@
 
 #include "engine/Camera.hpp"
 #include "engine/Collider.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/HorizontalLayoutGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace engine {
 
@@ -9,6 +19,16 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<SphereCollider>();
     ComponentRegistry::Register<BoxCollider>();
+    ComponentRegistry::Register<ui::RectTransform>();
+    ComponentRegistry::Register<ui::Canvas>();
+    ComponentRegistry::Register<ui::CanvasGroup>();
+    ComponentRegistry::Register<ui::Image>();
+    ComponentRegistry::Register<ui::Text>();
+    ComponentRegistry::Register<ui::Button>();
+    ComponentRegistry::Register<ui::Slider>();
+    ComponentRegistry::Register<ui::HorizontalLayoutGroup>();
+    ComponentRegistry::Register<ui::EventSystem>();
+    ComponentRegistry::Register<AudioSource>();
 }
 
 } // namespace engine
