@@ -111,7 +111,7 @@ void ObjectPoolManager::Awake() {
 
 void ObjectPoolManager::Init() {
     if (instance) return;
-    if (auto* found = engine::FindObjectOfType<ObjectPoolManager>(true)) {
+    if (auto* found = engine::FindObjectOfType<ObjectPoolManager>()) {
         instance = found;
         return;
     }
@@ -205,7 +205,8 @@ int ObjectPoolManager::New(Transform* obj, int count) {
 }
 
 int ObjectPoolManager::_New(GameObject* obj, int count) {
-    if (disablePooling || !obj) return 0;
+    if (disablePooling) return 0;
+    if (!obj) return -1; // no template, no pool
     if (int id = FindPoolID(obj); id >= 0) {
         poolList[id].MatchObjectCount(count);
         return id;

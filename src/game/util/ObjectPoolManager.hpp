@@ -1,7 +1,7 @@
 // ObjectPoolManager: recycles often-spawned scene objects (creeps, shots, effect visuals), one
 // Pool per template. Parked copies are deactivated and hang under the manager's object.
-// Implementer's choices: Spawn creates the manager when there is none, and destroyed copies are
-// dropped from a pool instead of being handed out again.
+// Implementer's choices: Spawn and the delayed Unspawn set up a manager when there is none (an
+// immediate Unspawn without one destroys), and a copy destroyed elsewhere is dropped from its pool.
 #pragma once
 
 #include "engine/Component.hpp"

@@ -130,6 +130,7 @@ TEST_F(ObjectPoolTest, NewPreFillsUpToTheCapOnly) {
     EXPECT_EQ(PoolOf(1).GetTotalObjectCount(), 5);
     EXPECT_EQ(ObjectPoolManager::New(&other->transform(), 7), 1);
     EXPECT_EQ(PoolOf(1).inactiveList.size(), 6u);
+    EXPECT_EQ(ObjectPoolManager::New(static_cast<GameObject*>(nullptr), 2), -1);
     EXPECT_EQ(ObjectPoolManager::instance->poolList.size(), 2u);
 }
 
@@ -191,6 +192,11 @@ TEST_F(ObjectPoolTest, InitCreatesTheManagerOnlyWhenTheSceneHasNone) {
     ObjectPoolManager::ResetStatics();
     ObjectPoolManager::Init(); // finds the one in the scene
     EXPECT_EQ(ObjectPoolManager::instance.get(), created);
+
+    ObjectPoolManager::ResetStatics();
+    created->gameObject().SetActive(false); // an inactive manager could not run timed returns
+    ObjectPoolManager::Init();
+    EXPECT_NE(ObjectPoolManager::instance.get(), created);
 }
 
 TEST_F(ObjectPoolTest, ASecondManagerLogsAnErrorAndStaysInert) {
