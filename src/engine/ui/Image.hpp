@@ -23,7 +23,7 @@ public:
     template <class Ar> void Fields(Ar& ar) {
         Graphic::Fields(ar);
         ar("sprite", sprite);
-        ar("type", type);
+        ar("imageType", type); // "type" names the component in scene files
         ar("fillMethod", fillMethod);
         ar("fillOrigin", fillOrigin);
         ar("fillAmount", fillAmount);
