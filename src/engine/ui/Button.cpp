@@ -1,7 +1,6 @@
 #include "engine/ui/Button.hpp"
 
 #include "engine/GameObject.hpp"
-#include "engine/ui/CanvasGroup.hpp"
 
 namespace engine::ui {
 
@@ -10,7 +9,11 @@ bool Button::IsInteractable() const {
 }
 
 Button::State Button::state() const {
-    if (!IsInteractable()) return State::Disabled;
+    return StateGiven(CanvasGroup::IsInteractable(gameObject()));
+}
+
+Button::State Button::StateGiven(bool groupsInteractable) const {
+    if (!interactable || !groupsInteractable) return State::Disabled;
     if (pressed_ && hovered_) return State::Pressed; // releasing here would click
     if (hovered_) return State::Highlighted;
     return State::Normal;
@@ -21,10 +24,10 @@ Graphic* Button::target() const {
     return GetComponent<Graphic>();
 }
 
-void Button::ApplyTint() {
+void Button::RefreshTint(bool groupsInteractable) {
     Graphic* g = target();
     if (!g) return;
-    switch (state()) {
+    switch (StateGiven(groupsInteractable)) {
     case State::Normal:
         g->tint = normalColor;
         break;

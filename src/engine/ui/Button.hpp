@@ -1,11 +1,13 @@
 // Button: fires onClick when a press and release land on it while it is interactable (its own flag
-// and every canvas group above it). It tints its target graphic (default: the Image on its object)
-// with the colour of its state: normal, highlighted (pointer over it), pressed, disabled.
+// and every canvas group above it). It tints its target graphic (default: the graphic on its object)
+// with the colour of its state: normal, highlighted (pointer over it), pressed, disabled. The tint
+// changes on pointer events and when the canvas is drawn (which catches changes of the groups).
 #pragma once
 
 #include "engine/Component.hpp"
 #include "engine/Ref.hpp"
 #include "engine/Serialize.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/UIEvent.hpp"
@@ -44,7 +46,8 @@ public:
     State state() const;
     Graphic* target() const;
 
-    void Update() override { ApplyTint(); }
+    // Sets the target's tint for the current state; the canvas renderer calls it before drawing.
+    void RefreshTint(bool groupsInteractable);
     void OnDisable() override;
 
     void OnPointerEnter(const PointerEventData& e) override;
@@ -54,7 +57,8 @@ public:
     void OnPointerClick(const PointerEventData& e) override;
 
 private:
-    void ApplyTint();
+    void ApplyTint() { RefreshTint(CanvasGroup::IsInteractable(gameObject())); }
+    State StateGiven(bool groupsInteractable) const;
 
     bool hovered_ = false;
     bool pressed_ = false;

@@ -7,6 +7,8 @@
 #include "engine/Component.hpp"
 #include "engine/Serialize.hpp"
 
+#include <vector>
+
 namespace engine::ui {
 
 class Canvas : public Component {
@@ -26,6 +28,12 @@ public:
     float scaleFactor() const;
     // The outermost canvas above (or on) this object; null when it is in no interface tree.
     static Canvas* RootCanvasOf(const GameObject& obj);
+    // Every enabled canvas of an active object, in the order they were enabled. Kept by the enable
+    // hooks so that drawing and the pointer test never search the whole scene.
+    static std::vector<Canvas*> Enabled();
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine::ui

@@ -1,9 +1,7 @@
 #include "engine/ui/CanvasRenderer.hpp"
 
-#include "engine/GameObject.hpp"
 #include "engine/Screen.hpp"
-#include "engine/ui/Canvas.hpp"
-#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasRendererInternal.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -44,13 +42,9 @@ private:
     int width_, height_;
 };
 
-void DrawGraphic(SDL_Renderer* renderer, Graphic& g) {
-    const GameObject& obj = g.gameObject();
-    float alpha = CanvasGroup::EffectiveAlpha(obj);
-    if (alpha <= 0) return;
-    const Canvas* canvas = Canvas::RootCanvasOf(obj);
-    DrawContext ctx{renderer, RectTransform::FrameOf(obj), alpha, canvas ? canvas->scaleFactor() : 1.0f};
-    g.Draw(ctx);
+void DrawGraphic(SDL_Renderer* renderer, const detail::TreeGraphic& item) {
+    if (item.groups.alpha <= 0) return;
+    item.graphic->Draw(DrawContext{renderer, item.frame, item.groups.alpha, item.canvasScale});
 }
 
 } // namespace
@@ -61,11 +55,14 @@ void DrawCanvases(SDL_Renderer* renderer) {
     SDL_BlendMode previous = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(renderer, &previous);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    detail::RunLayouts();
+    detail::UiTree tree = detail::CollectTree();
+    // Buttons tint their graphics here rather than every frame: headless runs never pay for it.
+    for (const detail::TreeButton& b : tree.buttons)
+        b.button->RefreshTint(b.groupsInteractable);
     detail::BeginTextDraw(renderer);
     // A graphic's Draw may not change the tree, so the list stays valid while it is walked.
-    for (Graphic* g : detail::GraphicsInDrawOrder())
-        DrawGraphic(renderer, *g);
+    for (const detail::TreeGraphic& item : tree.graphics)
+        DrawGraphic(renderer, item);
     detail::EndTextDraw(renderer);
     SDL_SetRenderDrawBlendMode(renderer, previous);
 }

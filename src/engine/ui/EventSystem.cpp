@@ -3,7 +3,6 @@
 #include "engine/GameObject.hpp"
 #include "engine/Input.hpp"
 #include "engine/Time.hpp"
-#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/UiTree.hpp"
@@ -66,13 +65,11 @@ template <class I, class Call> void Execute(GameObject* obj, Call call) {
 
 // ---- hits -----------------------------------------------------------------------------------------
 
-GameObject* RaycastIn(const std::vector<Graphic*>& graphics, glm::vec2 point) {
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget || g->IsDestroyed()) continue;
-        const GameObject& obj = g->gameObject();
-        if (!CanvasGroup::BlocksRaycasts(obj)) continue;
-        if (RectTransform::FrameOf(obj).ScreenRect().Contains(point)) return &g->gameObject();
+GameObject* RaycastIn(const detail::UiTree& tree, glm::vec2 point) {
+    for (auto it = tree.graphics.rbegin(); it != tree.graphics.rend(); ++it) {
+        const Graphic* g = it->graphic;
+        if (!g->raycastTarget || g->IsDestroyed() || !it->groups.blocksRaycasts) continue;
+        if (it->frame.ScreenRect().Contains(point)) return &g->gameObject();
     }
     return nullptr;
 }
@@ -125,14 +122,14 @@ void Release(PointerState& s, GameObject* hit, const PointerEventData& e) {
 }
 
 // A touch leaves everything it hovered when its finger lifts; the mouse stays where it is.
-void ProcessPointer(PointerState& s, const std::vector<Graphic*>& graphics, glm::vec2 position, bool down,
-                    bool up, bool held) {
+void ProcessPointer(PointerState& s, const detail::UiTree& tree, glm::vec2 position, bool down, bool up,
+                    bool held) {
     bool isTouch = s.id != EventSystem::MousePointer;
     if (!s.held && !down) s.pressOverUI = false; // the press ended in an earlier frame
     PointerEventData e{s.id, position, s.seen ? position - s.position : glm::vec2(0.0f), s.pressPosition};
     s.position = position;
     s.seen = true;
-    GameObject* hit = RaycastIn(graphics, position);
+    GameObject* hit = RaycastIn(tree, position);
     s.overUI = hit != nullptr;
     UpdateHover(s, hit, e);
     if (down)
@@ -176,19 +173,18 @@ void EventSystem::ProcessFrame() {
     if (st.processedFrame == Time::frameCount) return;
     st.processedFrame = Time::frameCount;
 
-    detail::RunLayouts();
-    std::vector<Graphic*> graphics = detail::GraphicsInDrawOrder();
     const InputFrame& in = Input::current();
     // Touch states go once their finger has left (released in an earlier frame).
     std::erase_if(st.pointers,
                   [&](const PointerState& p) { return p.id != MousePointer && !TouchPresent(in, p.id); });
+    if (!Input::mousePresent && in.touches.empty()) return; // no pointer, nothing to hit (headless runs)
+    detail::UiTree tree = detail::CollectTree();
     if (Input::mousePresent)
-        ProcessPointer(StateFor(MousePointer), graphics, in.mousePosition, in.mouseDown[0], in.mouseUp[0],
+        ProcessPointer(StateFor(MousePointer), tree, in.mousePosition, in.mouseDown[0], in.mouseUp[0],
                        in.mouseHeld[0]);
     for (const Touch& t : in.touches) {
         bool ended = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        ProcessPointer(StateFor(t.fingerId), graphics, t.position, t.phase == TouchPhase::Began, ended,
-                       !ended);
+        ProcessPointer(StateFor(t.fingerId), tree, t.position, t.phase == TouchPhase::Began, ended, !ended);
     }
 }
 
@@ -205,8 +201,7 @@ bool EventSystem::pressStartedOverUI(int pointerId) {
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
-    detail::RunLayouts();
-    return RaycastIn(detail::GraphicsInDrawOrder(), screenPoint);
+    return RaycastIn(detail::CollectTree(), screenPoint);
 }
 
 GameObject* EventSystem::HoveredObject(int pointerId) {

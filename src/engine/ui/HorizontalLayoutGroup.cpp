@@ -1,6 +1,7 @@
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 
 #include "engine/GameObject.hpp"
+#include "engine/ui/EnabledList.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 #include <algorithm>
@@ -29,6 +30,13 @@ float RowWidth(const std::vector<RectTransform*>& children, const std::vector<gl
 }
 
 } // namespace
+
+void HorizontalLayoutGroup::OnEnable() {
+    detail::EnabledList<HorizontalLayoutGroup>::Add(this);
+}
+void HorizontalLayoutGroup::OnDisable() {
+    detail::EnabledList<HorizontalLayoutGroup>::Remove(this);
+}
 
 float HorizontalLayoutGroup::preferredWidth() const {
     std::vector<RectTransform*> children = LaidOutChildren(gameObject());

@@ -34,6 +34,8 @@ public:
         ar("childAlignment", childAlignment);
     }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override { Layout(); }
     void Layout();
     // Padding, the children's widths and the spacing between them, in canvas units.

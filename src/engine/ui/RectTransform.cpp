@@ -72,7 +72,10 @@ Rect UiFrame::ScreenRect() const {
 
 UiFrame RectTransform::FrameOf(const GameObject& obj) {
     if (IsRootCanvas(obj)) return RootCanvasFrame(obj);
-    UiFrame parent = ParentFrame(obj);
+    return FrameIn(obj, ParentFrame(obj));
+}
+
+UiFrame RectTransform::FrameIn(const GameObject& obj, const UiFrame& parent) {
     glm::vec2 scale = LocalScale2(obj);
     const auto* rt = obj.GetComponent<RectTransform>();
     if (!rt) {
@@ -82,6 +85,10 @@ UiFrame RectTransform::FrameOf(const GameObject& obj) {
     }
     Placement p = Place(*rt, parent.rect);
     return {parent.ToScreen(p.pivotInParent), parent.scale * scale, p.rect};
+}
+
+UiFrame RectTransform::CanvasFrame(const GameObject& canvasObject) {
+    return RootCanvasFrame(canvasObject);
 }
 
 UiFrame RectTransform::frame() const {

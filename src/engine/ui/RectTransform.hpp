@@ -69,6 +69,10 @@ public:
     // The frame of any object of an interface tree; an object without a RectTransform shares its
     // parent's frame (scaled by its localScale), the outermost canvas covers the screen.
     static UiFrame FrameOf(const GameObject& obj);
+    // The same, walking down: the frame of `obj` inside its parent's frame, and the frame of an
+    // outermost canvas (the whole screen).
+    static UiFrame FrameIn(const GameObject& obj, const UiFrame& parentFrame);
+    static UiFrame CanvasFrame(const GameObject& canvasObject);
 };
 
 } // namespace engine::ui

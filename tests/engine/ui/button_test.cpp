@@ -43,8 +43,10 @@ TEST_F(ButtonTest, TheTargetGraphicTakesTheColourOfTheButtonsState) {
         EXPECT_EQ(background->tint, glm::vec4(1.0f)) << s.what;
     }
 
+    // A group turned off without any pointer event: the next draw shows the button disabled.
     background->gameObject().AddComponent<CanvasGroup>()->interactable = false;
-    RunFrames(1);
     EXPECT_EQ(button->state(), Button::State::Disabled);
+    ui_test::Offscreen out(1366, 768);
+    out.Draw();
     EXPECT_EQ(icon->tint, button->disabledColor);
 }

@@ -162,3 +162,21 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndBetweenWordsThatDoNotFit) {
         EXPECT_EQ(texts, c.lines) << c.text;
     }
 }
+
+TEST_F(TextTest, TextTexturesAreReusedAcrossColoursAndDroppedOnceUnused) {
+    Text* t = Label("Lives 20");
+    Offscreen out(1366, 768);
+    out.Draw();
+    const int one = ui::detail::CachedTextureCount();
+    ASSERT_GT(one, 0);
+    t->color = {1, 0, 0, 0.5f}; // a fade or a tint draws the same texture
+    out.Draw();
+    EXPECT_EQ(ui::detail::CachedTextureCount(), one);
+
+    t->text = "Lives 19";
+    for (int i = 0; i <= ui::detail::EvictAfterDraws + 1; ++i)
+        out.Draw();
+    EXPECT_EQ(ui::detail::CachedTextureCount(), one) << "the texture of the old string went";
+    ui::ReleaseRendererResources(out.renderer());
+    EXPECT_EQ(ui::detail::CachedTextureCount(), 0);
+}
