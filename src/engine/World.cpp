@@ -1,6 +1,8 @@
 #include "engine/World.hpp"
 
 #include "engine/Analytics.hpp"
+#include "engine/audio/Audio.hpp"
+#include "engine/ui/Interface.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
@@ -379,6 +381,8 @@ void Engine::ResetAll() {
     Random::Reset();
     Prefs::ResetForTests();
     Analytics::ResetForTests();
+    ui::ResetForTests();
+    Audio::ResetForTests();
 }
 
 } // namespace engine
