@@ -1,8 +1,15 @@
 #include "engine/ComponentRegistry.hpp"
 
+#include "engine/Animator.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Collider.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/render/DirectionalLight.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleEffect.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/TrailRenderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -19,6 +26,13 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<SphereCollider>();
     ComponentRegistry::Register<BoxCollider>();
+    ComponentRegistry::Register<Animator>();
+    ComponentRegistry::Register<DirectionalLight>();
+    ComponentRegistry::Register<MeshRenderer>();
+    ComponentRegistry::Register<SpriteRenderer>();
+    ComponentRegistry::Register<LineRenderer>();
+    ComponentRegistry::Register<TrailRenderer>();
+    ComponentRegistry::Register<ParticleEffect>();
     ComponentRegistry::Register<ui::RectTransform>();
     ComponentRegistry::Register<ui::Canvas>();
     ComponentRegistry::Register<ui::CanvasGroup>();

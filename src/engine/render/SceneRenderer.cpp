@@ -1,0 +1,61 @@
+#include "engine/render/SceneRenderer.hpp"
+
+#include "engine/Camera.hpp"
+#include "engine/render/RenderComponent.hpp"
+#include "engine/render/TextureLibrary.hpp"
+#include "engine/ui/CanvasRenderer.hpp"
+
+#include <SDL.h>
+#include <algorithm>
+
+namespace engine::SceneRenderer {
+
+namespace {
+FrameStats lastStats;
+const glm::vec4 kNoCameraColor{0.06f, 0.07f, 0.09f, 1.0f};
+
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+} // namespace
+
+bool CollectWorld(int width, int height, DrawList& out) {
+    out.Clear();
+    const Camera* camera = Camera::main();
+    if (!camera || width <= 0 || height <= 0) return false;
+    const View view(*camera, width, height);
+    const Lighting lighting = Lighting::FromScene();
+    const RenderContext ctx{view, lighting};
+    // A snapshot: nothing a Collect does may enable or disable renderers, but a copy costs little.
+    const std::vector<RenderComponent*> renderers = RenderComponent::all();
+    for (const RenderComponent* r : renderers)
+        if (r->isActiveAndEnabled()) r->Collect(ctx, out);
+    out.Sort();
+    return true;
+}
+
+void DrawFrame(SDL_Renderer* renderer) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const Camera* camera = Camera::main();
+    glm::vec4 bg = camera ? camera->backgroundColor : kNoCameraColor;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
+    SDL_RenderClear(renderer);
+
+    static DrawList list; // reused, so its buffers keep their capacity from frame to frame
+    CollectWorld(width, height, list);
+    lastStats.polygons = static_cast<int>(list.items().size());
+    lastStats.drawCalls = list.Submit(renderer);
+
+    ui::SetSpriteProvider([](SDL_Renderer* r, const std::string& name) {
+        return TextureLibrary::Texture(r, TextureLibrary::Find(name));
+    });
+    ui::DrawCanvases(renderer);
+}
+
+FrameStats LastFrameStats() {
+    return lastStats;
+}
+
+} // namespace engine::SceneRenderer
