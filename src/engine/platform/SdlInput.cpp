@@ -1,0 +1,156 @@
+#include "engine/platform/SdlInput.hpp"
+
+#include "engine/Screen.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+std::optional<KeyCode> SdlInput::KeyOf(SDL_Scancode code) {
+    switch (code) {
+    case SDL_SCANCODE_LEFT:
+        return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+        return KeyCode::RightArrow;
+    case SDL_SCANCODE_UP:
+        return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN:
+        return KeyCode::DownArrow;
+    case SDL_SCANCODE_A:
+        return KeyCode::A;
+    case SDL_SCANCODE_D:
+        return KeyCode::D;
+    case SDL_SCANCODE_W:
+        return KeyCode::W;
+    case SDL_SCANCODE_S:
+        return KeyCode::S;
+    case SDL_SCANCODE_Q:
+        return KeyCode::Q;
+    case SDL_SCANCODE_E:
+        return KeyCode::E;
+    case SDL_SCANCODE_SPACE:
+        return KeyCode::Space;
+    case SDL_SCANCODE_RETURN:
+        return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE:
+        return KeyCode::Escape;
+    case SDL_SCANCODE_LSHIFT:
+        return KeyCode::LeftShift;
+    default:
+        return std::nullopt;
+    }
+}
+
+void SdlInput::BeginFrame(const InputFrame& base) {
+    frame_ = base;
+    for (SDL_FingerID f : ending_)
+        fingers_.erase(f);
+    ending_.clear();
+}
+
+glm::vec2 SdlInput::MousePoint(int x, int y) const {
+    return {static_cast<float>(x), static_cast<float>(Screen::height - 1 - y)};
+}
+
+bool SdlInput::IsDown(SDL_FingerID finger) const {
+    return fingers_.count(finger) && std::find(ending_.begin(), ending_.end(), finger) == ending_.end();
+}
+
+int SdlInput::FingerDown(SDL_FingerID finger) {
+    // Up and down again within one frame: the same id starts over.
+    std::erase(ending_, finger);
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    int id = 0;
+    while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; }))
+        ++id;
+    fingers_[finger] = id;
+    return id;
+}
+
+void SdlInput::FingerUp(SDL_FingerID finger) {
+    if (!IsDown(finger)) return;
+    frame_.EndTouch(fingers_[finger]);
+    ending_.push_back(finger);
+}
+
+void SdlInput::HandleMouse(const SDL_Event& e) {
+    // Touches reach SDL's mouse too; in touch mode they are already touches.
+    bool synthetic = (e.type == SDL_MOUSEMOTION ? e.motion.which : e.button.which) == SDL_TOUCH_MOUSEID;
+    bool asTouch = touchFromMouse && !synthetic;
+    if (e.type == SDL_MOUSEMOTION) {
+        glm::vec2 p = MousePoint(e.motion.x, e.motion.y);
+        frame_.MoveMouse(p);
+        if (asTouch && IsDown(kMouseFinger)) frame_.MoveTouch(fingers_[kMouseFinger], p);
+        return;
+    }
+    int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                 : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                 : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                        : -1;
+    if (button < 0) return;
+    glm::vec2 p = MousePoint(e.button.x, e.button.y);
+    frame_.MoveMouse(p);
+    if (e.type == SDL_MOUSEBUTTONDOWN) {
+        frame_.PressMouse(button);
+        if (asTouch && button == 0) frame_.BeginTouch(FingerDown(kMouseFinger), p);
+    } else {
+        frame_.ReleaseMouse(button);
+        if (asTouch && button == 0) FingerUp(kMouseFinger);
+    }
+}
+
+void SdlInput::HandleFinger(const SDL_Event& e) {
+    glm::vec2 p(e.tfinger.x * static_cast<float>(Screen::width),
+                (1.0f - e.tfinger.y) * static_cast<float>(Screen::height));
+    if (e.type == SDL_FINGERDOWN) {
+        frame_.BeginTouch(FingerDown(e.tfinger.fingerId), p);
+    } else if (IsDown(e.tfinger.fingerId)) {
+        int id = fingers_[e.tfinger.fingerId];
+        if (e.type == SDL_FINGERMOTION) {
+            frame_.MoveTouch(id, p);
+            return;
+        }
+        // A touch may lift somewhere other than where it last moved to.
+        if (Touch* t = frame_.FindTouch(id)) {
+            t->deltaPosition += p - t->position;
+            t->position = p;
+        }
+        FingerUp(e.tfinger.fingerId);
+    }
+}
+
+void SdlInput::Handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        HandleMouse(e);
+        break;
+    case SDL_MOUSEWHEEL: {
+        float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+        frame_.Scroll(notches);
+        break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) break; // held keys stay held; repeats are not presses
+        auto key = KeyOf(e.key.keysym.scancode);
+        if (!key) break;
+        if (e.type == SDL_KEYDOWN)
+            frame_.PressKey(*key);
+        else
+            frame_.ReleaseKey(*key);
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        HandleFinger(e);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace engine
