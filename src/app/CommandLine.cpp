@@ -13,8 +13,11 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 } // namespace
 
 std::string UsageText() {
-    return "usage: brindlemoor [--headless] [--scene NAME] [--seconds S] [--frames N] [--seed N]\n"
-           "                   [--data-dir DIR] [--assets DIR]\n";
+    return "usage: brindlemoor [--headless] [--touch] [--scene NAME] [--seconds S] [--frames N] [--seed N]\n"
+           "                   [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR] [--assets DIR]\n"
+           "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
+           "  --screenshot writes frame N (default: the last frame of --seconds/--frames, else frame 30);\n"
+           "  without --seconds or --frames the run ends after the shot.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -33,6 +36,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {
@@ -61,6 +66,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.seed = n;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return r;
+            if (o.screenshot.empty()) {
+                r.error = "--screenshot needs a file name";
+                return r;
+            }
+        } else if (a == "--shot-at-frame") {
+            if (!value(v)) return r;
+            long long n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                r.error = "--shot-at-frame needs a frame number >= 1, not '" + v + "'";
+                return r;
+            }
+            o.shotAtFrame = n;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
         } else if (a == "--assets") {
@@ -70,6 +89,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         }
     }
+    if (o.shotAtFrame && o.screenshot.empty()) r.error = "--shot-at-frame needs --screenshot";
     return r;
 }
 

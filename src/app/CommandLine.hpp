@@ -10,13 +10,16 @@
 namespace app {
 
 struct Options {
-    bool headless = false;
+    bool headless = false; // the virtual clock and no window, even when a display is there
+    bool touch = false;    // touch mode: the game reads touches and the mouse acts as one finger
     std::string scene = "Menu";
     std::optional<double> seconds; // game seconds to run
     std::optional<long long> frames;
     std::optional<std::uint32_t> seed;
-    std::string dataDir;   // "" = the platform's per-user directory
-    std::string assetsDir; // "" = the source tree's assets
+    std::string dataDir;                  // "" = the platform's per-user directory
+    std::string assetsDir;                // "" = the source tree's assets
+    std::string screenshot;               // "" = none; else the PNG to write
+    std::optional<long long> shotAtFrame; // 1 = the first frame
     bool help = false;
 };
 

@@ -1,17 +1,26 @@
 #include "app/Runner.hpp"
 
+#include "app/AppComponents.hpp"
 #include "app/Summary.hpp"
 #include "engine/ComponentRegistry.hpp"
 #include "engine/Files.hpp"
+#include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
 #include "engine/Resources.hpp"
+#include "engine/Screen.hpp"
 #include "engine/Time.hpp"
 #include "engine/World.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/Window.hpp"
+#include "engine/render/OffscreenTarget.hpp"
+#include "engine/render/SceneRenderer.hpp"
 #include "game/GameComponents.hpp"
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 namespace app {
 
@@ -19,19 +28,142 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // Without --seconds or --frames a headless run stops after this much game time.
 constexpr double kDefaultSeconds = 10.0;
+// Without --shot-at-frame or a limit: late enough for Start hooks, bursts and trails to show.
+constexpr long long kDefaultShotFrame = 30;
 
-bool Done(const Options& o, long long frames) {
-    if (o.frames && frames >= *o.frames) return true;
-    double seconds = o.seconds.value_or(o.frames ? 1e300 : kDefaultSeconds);
-    if (engine::Time::time >= seconds - 1e-6) return true;
+using Clock = std::chrono::steady_clock;
+
+bool LimitReached(const RunPlan& plan, long long frames) {
+    if (plan.frameLimit && frames >= *plan.frameLimit) return true;
+    if (!plan.secondsLimit) return false;
+    if (engine::Time::time >= *plan.secondsLimit - 1e-6) return true;
     // A paused game never reaches its game time: stop on real (unscaled) time too, with room to spare.
-    return engine::Time::unscaledTime >= seconds * 10 + 10;
+    return engine::Time::unscaledTime >= *plan.secondsLimit * 10 + 10;
 }
+
+// The state of one run, shared by the loop and the render hook.
+class Session {
+public:
+    Session(const Options& o, RunPlan plan, std::unique_ptr<engine::Window> window)
+        : options_(o), plan_(plan), window_(std::move(window)) {}
+
+    int Loop();
+
+private:
+    bool WantsShot() const {
+        if (options_.screenshot.empty() || shotTaken_) return false;
+        if (plan_.shotFrame) return frames_ >= *plan_.shotFrame;
+        return plan_.shotAtEnd && LimitReached(plan_, frames_);
+    }
+    bool Finished() const {
+        bool shotPending = !options_.screenshot.empty() && !shotTaken_;
+        if (plan_.stopAfterShot && shotTaken_) return true;
+        return !shotPending && LimitReached(plan_, frames_);
+    }
+    void Render();
+    void Frame(double seconds);
+    int Finish(Clock::time_point wallStart);
+
+    const Options& options_;
+    RunPlan plan_;
+    std::unique_ptr<engine::Window> window_;
+    long long frames_ = 0;
+    bool shotTaken_ = false;
+    std::string shotError_;
+};
+
+void Session::Render() {
+    if (window_) engine::SceneRenderer::DrawFrame(window_->renderer());
+    if (!WantsShot()) return;
+    shotTaken_ = true;
+    if (!engine::WriteScreenshot(options_.screenshot, engine::Screen::width, engine::Screen::height,
+                                 &shotError_))
+        shotError_ = "cannot write screenshot '" + options_.screenshot + "': " + shotError_;
+}
+
+void Session::Frame(double seconds) {
+    ++frames_; // the render hook sees the number of the frame it draws
+    engine::Engine::RunFrame(seconds);
+}
+
+int Session::Loop() {
+    engine::Engine::SetRenderHook([this] { Render(); });
+    auto wallStart = Clock::now();
+    if (!window_) {
+        while (!Finished() && !engine::Application::quitRequested())
+            Frame(kHeadlessFrameSeconds);
+        return Finish(wallStart);
+    }
+    auto frameStart = Clock::now();
+    double last = kHeadlessFrameSeconds;
+    while (!Finished() && !engine::Application::quitRequested() && window_->PumpEvents()) {
+        Frame(last);
+        window_->Present();
+        double work = std::chrono::duration<double>(Clock::now() - frameStart).count();
+        double wait = engine::FrameWaitSeconds(work, engine::Application::targetFrameRate,
+                                               engine::QualitySettings::vSyncCount, window_->refreshRate());
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        auto now = Clock::now();
+        last = std::chrono::duration<double>(now - frameStart).count();
+        frameStart = now;
+    }
+    return Finish(wallStart);
+}
+
+int Session::Finish(Clock::time_point wallStart) {
+    engine::Engine::SetRenderHook(nullptr);
+    Summary s;
+    s.scene = engine::SceneManager::GetActiveScene().name();
+    s.frames = frames_;
+    s.gameSeconds = engine::Time::time;
+    s.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    FillGameFields(s);
+    std::printf("%s\n", s.Line().c_str());
+    std::fflush(stdout);
+    if (!options_.screenshot.empty() && !shotTaken_)
+        shotError_ = "the run ended before the screenshot was taken";
+    if (!shotError_.empty()) {
+        std::fprintf(stderr, "brindlemoor: %s\n", shotError_.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+// The window, or null after a one-line notice when there is no display.
+std::unique_ptr<engine::Window> OpenWindow(const Options& o) {
+    engine::Window::Settings settings;
+    settings.touchFromMouse = o.touch;
+    std::string why;
+    auto window = engine::Window::Open(settings, why);
+    if (!window) std::fprintf(stderr, "brindlemoor: %s; running headless\n", why.c_str());
+    return window;
+}
+
 } // namespace
+
+RunPlan PlanRun(const Options& o, bool headless) {
+    RunPlan plan;
+    plan.frameLimit = o.frames;
+    plan.secondsLimit = o.seconds;
+    const bool limited = o.frames || o.seconds;
+    const bool shot = !o.screenshot.empty();
+    if (headless && !limited && !shot) plan.secondsLimit = kDefaultSeconds;
+    if (shot) {
+        if (o.shotAtFrame)
+            plan.shotFrame = o.shotAtFrame;
+        else if (limited)
+            plan.shotAtEnd = true;
+        else
+            plan.shotFrame = kDefaultShotFrame;
+        plan.stopAfterShot = !limited;
+    }
+    return plan;
+}
 
 int Run(const Options& o) {
     engine::RegisterEngineComponents();
     Zelvorn::RegisterGameComponents();
+    RegisterAppComponents();
     engine::Resources::SetAssetsDir(o.assetsDir.empty() ? BRINDLEMOOR_SOURCE_ASSETS : o.assetsDir);
     if (!o.dataDir.empty()) engine::Files::SetDataDir(o.dataDir);
     if (o.seed) engine::Random::Seed(*o.seed);
@@ -41,28 +173,18 @@ int Run(const Options& o) {
                      o.scene.c_str());
         return 2;
     }
+    std::unique_ptr<engine::Window> window = o.headless ? nullptr : OpenWindow(o);
+    engine::Input::touchSupported = o.touch;
+    engine::Input::mousePresent = !o.touch;
+
     std::string error;
     if (!engine::SceneManager::LoadSceneNow(o.scene, &error)) {
         std::fprintf(stderr, "brindlemoor: %s\n", error.c_str());
         return 2;
     }
-
-    auto wallStart = std::chrono::steady_clock::now();
-    long long frames = 0;
-    while (!Done(o, frames)) {
-        engine::Engine::RunFrame(kHeadlessFrameSeconds);
-        ++frames;
-    }
-
-    Summary s;
-    s.scene = engine::SceneManager::GetActiveScene().name();
-    s.frames = frames;
-    s.gameSeconds = engine::Time::time;
-    s.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    FillGameFields(s);
-    std::printf("%s\n", s.Line().c_str());
-    std::fflush(stdout);
-    return 0;
+    const bool headless = window == nullptr;
+    Session session(o, PlanRun(o, headless), std::move(window));
+    return session.Loop();
 }
 
 } // namespace app

@@ -18,11 +18,5 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
-    app::Options options = parsed.options;
-    if (!options.headless) {
-        // The window arrives with the presentation layer; until then every run is headless.
-        std::fprintf(stderr, "brindlemoor: no window backend yet, running headless\n");
-        options.headless = true;
-    }
-    return app::Run(options);
+    return app::Run(parsed.options);
 }

@@ -1,0 +1,12 @@
+#include "app/AppComponents.hpp"
+
+#include "app/SandboxDemo.hpp"
+#include "engine/ComponentRegistry.hpp"
+
+namespace app {
+
+void RegisterAppComponents() {
+    engine::ComponentRegistry::Register<SandboxDemo>();
+}
+
+} // namespace app

@@ -1,0 +1,66 @@
+#include "app/SandboxDemo.hpp"
+
+#include "engine/Time.hpp"
+
+#include <cmath>
+
+namespace app {
+
+using engine::Time;
+
+void SandboxDemo::Start() {
+    nextBurst_ = Time::time + 0.5f; // soon, so that a screenshot after a second shows one
+    nextHit_ = Time::time + hitInterval;
+    if (animator) animator->SetFloat("Speed", walkSpeed);
+}
+
+void SandboxDemo::Walk(float t) {
+    if (!line || line->positionCount() < 2 || walkers.empty()) return;
+    const auto& points = line->positions;
+    float total = 0;
+    for (std::size_t i = 1; i < points.size(); ++i)
+        total += glm::distance(points[i - 1], points[i]);
+    if (total <= 0) return;
+    const int frame = static_cast<int>(t * frameRate) % 4;
+    for (std::size_t w = 0; w < walkers.size(); ++w) {
+        if (!walkers[w]) continue;
+        float d = std::fmod(
+            t * walkSpeed + total * static_cast<float>(w) / static_cast<float>(walkers.size()), total);
+        std::size_t i = 1;
+        float seg = glm::distance(points[0], points[1]);
+        while (d > seg && i + 1 < points.size()) {
+            d -= seg;
+            ++i;
+            seg = glm::distance(points[i - 1], points[i]);
+        }
+        glm::vec3 dir = points[i] - points[i - 1];
+        glm::vec3 at = points[i - 1] + dir * (seg > 0 ? d / seg : 0.0f);
+        engine::SpriteRenderer& sprite = *walkers[w];
+        sprite.transform().SetPosition({at.x, sprite.transform().position().y, at.z});
+        if (std::abs(dir.x) > 1e-3f) sprite.flipX = dir.x < 0;
+        sprite.SetSprite("walker_" + std::to_string((frame + static_cast<int>(w)) % 4));
+    }
+}
+
+void SandboxDemo::Update() {
+    const float t = Time::time;
+    if (orbiter) {
+        float a = t * orbitSpeed;
+        orbiter->SetPosition(orbitCentre +
+                             glm::vec3(std::cos(a), 0.25f * std::sin(2 * a), std::sin(a)) * orbitRadius);
+    }
+    if (line) line->material.textureOffset.x = -t * scrollSpeed;
+    Walk(t);
+    if (turret) turret->Rotate({0, turretSpeed * Time::deltaTime, 0}, engine::Space::World);
+    if (burst && t >= nextBurst_) {
+        nextBurst_ = t + burstInterval;
+        burst->Stop();
+        burst->Play();
+    }
+    if (animator && t >= nextHit_) {
+        nextHit_ = t + hitInterval;
+        animator->SetTrigger("Hit");
+    }
+}
+
+} // namespace app
