@@ -11,6 +11,7 @@
 #include "engine/Screen.hpp"
 #include "engine/Time.hpp"
 #include "engine/World.hpp"
+#include "engine/audio/Audio.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/OffscreenTarget.hpp"
@@ -177,14 +178,19 @@ int Run(const Options& o) {
     engine::Input::touchSupported = o.touch;
     engine::Input::mousePresent = !o.touch;
 
+    const bool headless = window == nullptr;
+    engine::Audio::Init(headless); // headless runs keep time with the silent backend
+
     std::string error;
     if (!engine::SceneManager::LoadSceneNow(o.scene, &error)) {
         std::fprintf(stderr, "brindlemoor: %s\n", error.c_str());
+        engine::Audio::Shutdown();
         return 2;
     }
-    const bool headless = window == nullptr;
     Session session(o, PlanRun(o, headless), std::move(window));
-    return session.Loop();
+    int status = session.Loop();
+    engine::Audio::Shutdown();
+    return status;
 }
 
 } // namespace app

@@ -2,7 +2,9 @@
 
 #include "engine/Time.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace app {
 
@@ -12,6 +14,62 @@ void SandboxDemo::Start() {
     nextBurst_ = Time::time + 0.5f; // soon, so that a screenshot after a second shows one
     nextHit_ = Time::time + hitInterval;
     if (animator) animator->SetFloat("Speed", walkSpeed);
+    if (burstButton) burstButton->onClick.AddListener([this] { Burst(); });
+    if (pauseButton) pauseButton->onClick.AddListener([this] { TogglePause(); });
+    if (panelButton)
+        panelButton->onClick.AddListener([this] {
+            Click();
+            panelTarget_ = panelTarget_ > 0.5f ? 0.0f : 1.0f;
+        });
+    if (speedSlider) {
+        speedSlider->SetValueWithoutNotify(Time::timeScale);
+        speedSlider->onValueChanged.AddListener([this](float v) { SetSpeed(v); });
+    }
+    SetSpeed(Time::timeScale);
+}
+
+void SandboxDemo::OnDestroy() {
+    // The interface may outlive this script by a frame; its listeners must not call into it.
+    for (auto* b : {burstButton.get(), pauseButton.get(), panelButton.get()})
+        if (b) b->onClick.RemoveAllListeners();
+    if (speedSlider) speedSlider->onValueChanged.RemoveAllListeners();
+}
+
+void SandboxDemo::Click() {
+    if (clickSound) clickSound->Play();
+}
+
+void SandboxDemo::Burst() {
+    Click();
+    if (!burst) return;
+    burst->Stop();
+    burst->Play();
+    nextBurst_ = Time::time + burstInterval;
+}
+
+void SandboxDemo::TogglePause() {
+    Click();
+    paused_ = !paused_;
+    Time::timeScale = paused_ ? 0.0f : speed_;
+    if (pauseLabel) pauseLabel->text = paused_ ? "Play" : "Pause";
+}
+
+void SandboxDemo::SetSpeed(float speed) {
+    speed_ = speed;
+    if (!paused_) Time::timeScale = speed_;
+    if (speedLabel) {
+        char text[48];
+        std::snprintf(text, sizeof text, "Game speed %.1fx", static_cast<double>(speed_));
+        speedLabel->text = text;
+    }
+}
+
+void SandboxDemo::FadePanel() {
+    if (!panel) return;
+    float step = fadeSeconds > 0 ? Time::unscaledDeltaTime / fadeSeconds : 1.0f;
+    float a = panel->alpha;
+    panel->alpha = a < panelTarget_ ? std::min(panelTarget_, a + step) : std::max(panelTarget_, a - step);
+    panel->blocksRaycasts = panelTarget_ > 0.5f;
 }
 
 void SandboxDemo::Walk(float t) {
@@ -43,6 +101,7 @@ void SandboxDemo::Walk(float t) {
 }
 
 void SandboxDemo::Update() {
+    FadePanel();
     const float t = Time::time;
     if (orbiter) {
         float a = t * orbitSpeed;

@@ -3,6 +3,7 @@
 #include "app/AppComponents.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Screen.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "support/EngineTest.hpp"
 #include "support/RunBinary.hpp"
 
@@ -94,6 +95,15 @@ TEST_F(SandboxShotTest, IsAScreenSizedImageWithTheSceneColoursWhereTheCameraPuts
     Rgb grass = Seen(img, {-9.0f, 0.0f, 0.5f});
     EXPECT_GT(grass.g, grass.r + 20);
     EXPECT_GT(grass.g, grass.b + 20);
+    // The orange Burst! button of the interface, drawn over the world.
+    GameObject* button = FindObject("Canvas/BurstButton");
+    ASSERT_NE(button, nullptr);
+    auto corners = button->GetComponent<ui::RectTransform>()->GetWorldCorners();
+    // Beside its label, a little in from the rounded left edge.
+    glm::vec2 at(corners[0].x + 12.0f, (corners[0].y + corners[1].y) * 0.5f);
+    Rgb orange = img.At(static_cast<int>(at.x), img.height() - 1 - static_cast<int>(at.y));
+    EXPECT_GT(orange.r, orange.g + 60);
+    EXPECT_GT(orange.g, orange.b + 40);
 }
 
 TEST(Screenshot, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
