@@ -12,8 +12,12 @@ namespace {
 bool HaveXvfb() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
-// ctest sets SDL's dummy video driver for every test; a window needs the real one.
-const std::string kUnderXvfb = "env -u SDL_VIDEODRIVER xvfb-run -a -s '-screen 0 1366x768x24' ";
+// ctest sets SDL's dummy video driver for every test; a window needs the real one. The X11 and
+// D-Bus libraries SDL loads (and unloads again at quit) keep allocations that the leak checker
+// reports from unknown modules, so the windowed child runs without it; the headless runs of the
+// same scene keep leak checking for our own code.
+const std::string kUnderXvfb =
+    "env -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1366x768x24' ";
 const std::string kNoDisplay = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ";
 } // namespace
 
