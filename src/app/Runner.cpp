@@ -68,6 +68,7 @@ private:
     const Options& options_;
     RunPlan plan_;
     std::unique_ptr<engine::Window> window_;
+    LevelWatch level_;
     long long frames_ = 0;
     bool shotTaken_ = false;
     std::string shotError_;
@@ -85,6 +86,7 @@ void Session::Render() {
 void Session::Frame(double seconds) {
     ++frames_; // the render hook sees the number of the frame it draws
     engine::Engine::RunFrame(seconds);
+    level_.Observe();
 }
 
 int Session::Loop() {
@@ -118,7 +120,7 @@ int Session::Finish(Clock::time_point wallStart) {
     s.frames = frames_;
     s.gameSeconds = engine::Time::time;
     s.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    FillGameFields(s);
+    level_.Fill(s);
     std::printf("%s\n", s.Line().c_str());
     std::fflush(stdout);
     if (!options_.screenshot.empty() && !shotTaken_)

@@ -20,7 +20,17 @@ struct Summary {
     std::string Line() const;
 };
 
-// Fills result, waves, life and towers from the level that is running, where there is one.
-void FillGameFields(Summary& summary);
+// Follows the running level frame by frame, so that the summary still tells how a level ended
+// after the game has moved on from it (a won level loads the menu scene). Waves and towers join
+// as the spawn and tower managers come to exist.
+class LevelWatch {
+public:
+    void Observe(); // after every frame
+    void Fill(Summary& summary) const;
+
+private:
+    std::string result_ = "-";
+    std::string life_ = "-";
+};
 
 } // namespace app

@@ -16,6 +16,17 @@ TEST(HeadlessCommand, RunsASceneOnTheVirtualClockAndPrintsTheSummary) {
     std::filesystem::remove_all(data);
 }
 
+TEST(HeadlessCommand, ALevelSceneReportsItsStateAndLife) {
+    auto data = testing_support::MakeTempDir("headless-level");
+    auto r = RunBrindlemoor({"--headless", "--scene", "Level", "--seconds", "1", "--data-dir", data.string(),
+                             "--assets", testing_support::TestAssetsDir()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("summary: scene=Level result=running waves=- life=14 towers=- frames=60 "),
+              std::string::npos)
+        << r.out;
+    std::filesystem::remove_all(data);
+}
+
 TEST(HeadlessCommand, BadInputExitsWithStatusTwoAndOneClearMessage) {
     struct Case {
         std::vector<std::string> args;
