@@ -176,8 +176,9 @@ void ObjectPoolManager::Unspawn(Transform* obj) {
 }
 
 void ObjectPoolManager::_Unspawn(GameObject* obj) {
-    for (Pool& pool : poolList)
-        if (pool.Unspawn(obj)) return;
+    // By index: parking runs the copy's disable hooks, which may add pools.
+    for (std::size_t i = 0; i < poolList.size(); ++i)
+        if (poolList[i].Unspawn(obj)) return;
     engine::Destroy(obj); // not spawned through the manager
 }
 
@@ -211,11 +212,12 @@ int ObjectPoolManager::_New(GameObject* obj, int count) {
         poolList[id].MatchObjectCount(count);
         return id;
     }
+    const int id = static_cast<int>(poolList.size()); // taken now: pre-filling may append more pools
     Pool pool;
     pool.prefab = obj;
     poolList.push_back(std::move(pool));
     poolList.back().MatchObjectCount(count);
-    return static_cast<int>(poolList.size()) - 1;
+    return id;
 }
 
 int ObjectPoolManager::FindPoolID(const GameObject* obj) const {

@@ -8,6 +8,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Ref.hpp"
 
+#include <deque>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
@@ -43,7 +44,9 @@ public:
     static inline engine::Ref<ObjectPoolManager> instance;
 
     bool showUninitiatedPoolWarning = false;
-    std::vector<Pool> poolList; // a pool's index is its pool id
+    // A pool's index is its pool id. A deque, because a copy's start-up, enable and disable hooks run
+    // while its pool is working and may spawn from a new pool: appending must not move the others.
+    std::deque<Pool> poolList;
 
     template <class Ar> void Fields(Ar& ar) { ar("showUninitiatedPoolWarning", showUninitiatedPoolWarning); }
 

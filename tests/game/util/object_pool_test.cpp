@@ -221,3 +221,51 @@ TEST_F(ObjectPoolTest, SpawnWarnsForAMissingTemplateAndOptionallyForANewPool) {
     EXPECT_EQ(log.Count("ObjectPoolManager: trying to spawn uninitiated object (Spark), creating new pool"),
               1);
 }
+
+namespace {
+
+// A copy that spawns a visual of its own through the pool when it is enabled and when it is
+// disabled, as creeps and shots do with their effect visuals.
+struct SpawnsVisuals : engine::Component {
+    ENGINE_COMPONENT(SpawnsVisuals)
+    engine::Ref<GameObject> onEnable, onDisable;
+    template <class Ar> void Fields(Ar& ar) {
+        ar("onEnable", onEnable);
+        ar("onDisable", onDisable);
+    }
+    void OnEnable() override {
+        if (onEnable) ObjectPoolManager::Spawn(onEnable.get());
+    }
+    void OnDisable() override {
+        if (onDisable) ObjectPoolManager::Spawn(onDisable.get());
+    }
+};
+
+} // namespace
+
+TEST_F(ObjectPoolTest, CopiesWhoseHooksSpawnFromNewPoolsKeepEveryPoolIntact) {
+    GameObject* creep = engine::CreateObject("Creep");
+    auto* hooks = creep->AddComponent<SpawnsVisuals>();
+    int visuals = 0;
+    auto nextVisual = [&] { return engine::CreateObject("Visual" + std::to_string(visuals++)); };
+
+    // Pre-filling: each new copy is enabled, then parked (disabled), and so adds two pools.
+    hooks->onEnable = nextVisual();
+    hooks->onDisable = nextVisual();
+    EXPECT_EQ(ObjectPoolManager::New(creep, 3), 0);
+    EXPECT_EQ(PoolOf(0).inactiveList.size(), 3u);
+
+    // Spawning re-enables parked copies and then makes new ones; unspawning disables them.
+    std::vector<GameObject*> spawned;
+    for (int i = 0; i < 5; ++i)
+        spawned.push_back(ObjectPoolManager::Spawn(creep));
+    for (GameObject* copy : spawned)
+        ObjectPoolManager::Unspawn(copy);
+
+    EXPECT_EQ(PoolOf(0).prefab.get(), creep);
+    EXPECT_TRUE(PoolOf(0).activeList.empty());
+    EXPECT_EQ(PoolOf(0).inactiveList.size(), 5u);
+    for (GameObject* copy : spawned)
+        EXPECT_TRUE(Contains(PoolOf(0).inactiveList, copy));
+    EXPECT_EQ(ObjectPoolManager::instance->poolList.size(), 3u); // the creep and its two visuals
+}
