@@ -17,8 +17,7 @@ void LevelTest::SetUp() {
 
 void LevelTest::TearDown() {
     EngineTest::TearDown();
-    Zelvorn::ResetGameStatics();
-    Zelvorn::Rsc_DB::ResetStatics(); // installed by SetUp
+    Zelvorn::ResetGameStatics(); // also drops the resource types SetUp installed
 }
 
 void LevelTest::SetRscTypes(const std::vector<std::string>& names, const std::vector<bool>& enableCarry) {
