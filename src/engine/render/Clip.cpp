@@ -19,10 +19,17 @@ void CutAxis(std::vector<std::vector<DrawVertex>>& in, int axis) {
             lo = std::min(lo, v.uv[axis]);
             hi = std::max(hi, v.uv[axis]);
         }
-        if (hi - lo > MaxRepeats) {
+        if (!(hi - lo <= MaxRepeats)) { // also NaN
             out.push_back(std::move(poly));
             continue;
         }
+        // Whole repeats first: far from zero (a texture scrolled for hours) a float no longer holds
+        // k + 1, and the cut lines below would never advance.
+        const float base = std::floor(lo);
+        for (auto& v : poly)
+            v.uv[axis] -= base;
+        lo -= base;
+        hi -= base;
         std::vector<DrawVertex> rest = std::move(poly);
         for (float k = std::floor(lo + kEdge) + 1.0f; k < hi - kEdge; k += 1.0f) {
             std::vector<DrawVertex> below = rest;

@@ -52,7 +52,8 @@ TEST(SplitAtTextureRepeats, EveryPieceSpansOneRepeatWithCoordinatesInsideZeroToO
         {{0, 0}, {3, 1}, 3},             // three along u
         {{-0.5f, 0}, {0.5f, 2}, 4},      // across zero, and two along v
         {{2.25f, -1.75f}, {4.75f, 0.25f}, 9},
-        {{0, 0}, {1.00001f, 1}, 1}, // a rounding sliver is not a repeat
+        {{0, 0}, {1.00001f, 1}, 1},              // a rounding sliver is not a repeat
+        {{16777216.0f, 0}, {16777220.0f, 1}, 4}, // scrolled so far that a float no longer holds u + 1
     };
     for (const Case& c : cases) {
         std::vector<std::vector<DrawVertex>> pieces;
