@@ -3,6 +3,7 @@
 #include "engine/Screen.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace engine {
 
@@ -46,6 +47,8 @@ void SdlInput::BeginFrame(const InputFrame& base) {
     for (SDL_FingerID f : ending_)
         fingers_.erase(f);
     ending_.clear();
+    for (SDL_FingerID f : std::exchange(liftedEarly_, {}))
+        FingerUp(f);
 }
 
 glm::vec2 SdlInput::MousePoint(int x, int y) const {
@@ -53,12 +56,16 @@ glm::vec2 SdlInput::MousePoint(int x, int y) const {
 }
 
 bool SdlInput::IsDown(SDL_FingerID finger) const {
-    return fingers_.count(finger) && std::find(ending_.begin(), ending_.end(), finger) == ending_.end();
+    auto listed = [finger](const std::vector<SDL_FingerID>& list) {
+        return std::find(list.begin(), list.end(), finger) != list.end();
+    };
+    return fingers_.count(finger) && !listed(ending_) && !listed(liftedEarly_);
 }
 
 int SdlInput::FingerDown(SDL_FingerID finger) {
     // Up and down again within one frame: the same id starts over.
     std::erase(ending_, finger);
+    std::erase(liftedEarly_, finger);
     if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
     int id = 0;
     while (std::any_of(fingers_.begin(), fingers_.end(), [id](const auto& p) { return p.second == id; }))
@@ -69,7 +76,13 @@ int SdlInput::FingerDown(SDL_FingerID finger) {
 
 void SdlInput::FingerUp(SDL_FingerID finger) {
     if (!IsDown(finger)) return;
-    frame_.EndTouch(fingers_[finger]);
+    const int id = fingers_[finger];
+    // A tap that begins and lifts between two frames would show only its end: it ends next frame.
+    if (const Touch* t = frame_.FindTouch(id); t && t->phase == TouchPhase::Began) {
+        liftedEarly_.push_back(finger);
+        return;
+    }
+    frame_.EndTouch(id);
     ending_.push_back(finger);
 }
 

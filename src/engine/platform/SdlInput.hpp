@@ -2,7 +2,8 @@
 // engine's bottom-left origin (row 0 is the bottom row); the wheel counts notches (one notch is 0.1
 // of "Mouse ScrollWheel"); keys are read by position (scancodes), so WASD sits where it should on
 // any keyboard layout; touches get small finger ids, the lowest free one first, kept until the
-// touch ends. In touch mode the mouse also acts as one finger while its left button is held.
+// touch ends; a touch that begins and lifts within one frame ends in the next, so that its Began
+// phase is seen. In touch mode the mouse also acts as one finger while its left button is held.
 #pragma once
 
 #include "engine/Input.hpp"
@@ -10,6 +11,7 @@
 #include <SDL_events.h>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -37,8 +39,9 @@ private:
     void HandleFinger(const SDL_Event& e);
 
     InputFrame frame_;
-    std::map<SDL_FingerID, int> fingers_; // SDL finger -> engine finger id
-    std::vector<SDL_FingerID> ending_;    // ended this frame; their ids free at the next frame
+    std::map<SDL_FingerID, int> fingers_;   // SDL finger -> engine finger id
+    std::vector<SDL_FingerID> ending_;      // ended this frame; their ids free at the next frame
+    std::vector<SDL_FingerID> liftedEarly_; // lifted in the frame they began; they end in the next
 };
 
 } // namespace engine

@@ -64,7 +64,7 @@ protected:
         Screen::width = 800;
         Screen::height = 600;
     }
-    void Frame(std::initializer_list<SDL_Event> events) {
+    void Frame(const std::vector<SDL_Event>& events) {
         input.BeginFrame(Input::NextFrameBase());
         for (const SDL_Event& e : events)
             input.Handle(e);
@@ -139,6 +139,31 @@ TEST_F(SdlInputTest, TouchesTakeTheLowestFreeFingerIdAndKeepItUntilTheyEnd) {
     EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
     EXPECT_EQ(Input::GetTouch(1).fingerId, 0) << "the ended finger's id is free again";
+}
+
+TEST_F(SdlInputTest, ATapWithinOneFrameIsSeenBeginningAndEndsInTheNextFrame) {
+    input.touchFromMouse = true;
+    struct Case {
+        const char* what;
+        std::vector<SDL_Event> tap;
+    };
+    const Case cases[] = {
+        {"finger", {Finger(SDL_FINGERDOWN, 42, 0.25f, 0.5f), Finger(SDL_FINGERUP, 42, 0.25f, 0.5f)}},
+        {"mouse in touch mode",
+         {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 200, 299),
+          Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 200, 299)}},
+    };
+    for (const Case& c : cases) {
+        Frame(c.tap);
+        ASSERT_EQ(Input::touchCount(), 1) << c.what;
+        EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began) << c.what;
+        EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(200, 300)) << c.what;
+        Frame({});
+        ASSERT_EQ(Input::touchCount(), 1) << c.what;
+        EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended) << c.what;
+        Frame({});
+        EXPECT_EQ(Input::touchCount(), 0) << c.what;
+    }
 }
 
 TEST_F(SdlInputTest, InTouchModeTheMouseIsOneFingerWhileItsButtonIsHeld) {
