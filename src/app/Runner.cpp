@@ -12,6 +12,7 @@
 #include "engine/Time.hpp"
 #include "engine/World.hpp"
 #include "engine/audio/Audio.hpp"
+#include "engine/audio/AudioLibrary.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/OffscreenTarget.hpp"
@@ -181,7 +182,8 @@ int Run(const Options& o) {
     engine::Input::mousePresent = !o.touch;
 
     const bool headless = window == nullptr;
-    engine::Audio::Init(headless); // headless runs keep time with the silent backend
+    engine::Audio::Init(headless);         // headless runs keep time with the silent backend
+    engine::AudioLibrary::SynthesizeAll(); // now, not in the middle of play when a sound is first heard
 
     std::string error;
     if (!engine::SceneManager::LoadSceneNow(o.scene, &error)) {
