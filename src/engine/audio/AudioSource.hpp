@@ -1,6 +1,6 @@
 // AudioSource: plays clips from its object's position. Play starts `clip` on the source's own voice
-// (cutting off what that voice played); PlayOneShot layers a clip on a voice of its own, which Play
-// and Stop also end. isPlaying covers both. The source plays at effectiveVolume = volume x the
+// (cutting off what that voice played); PlayOneShot layers a clip on a voice of its own, which Stop
+// also ends and Play leaves alone. isPlaying covers both. The source plays at effectiveVolume = volume x the
 // listener volume, and follows changes of either in its Update. Disabling the source stops it.
 // Choice: sound is not positional (a top-down phone game gains little from panning); the position
 // is kept for callers that place sources.

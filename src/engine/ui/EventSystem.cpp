@@ -177,7 +177,7 @@ void EventSystem::ProcessFrame() {
     // Touch states go once their finger has left (released in an earlier frame).
     std::erase_if(st.pointers,
                   [&](const PointerState& p) { return p.id != MousePointer && !TouchPresent(in, p.id); });
-    if (!Input::mousePresent && in.touches.empty()) return; // no pointer, nothing to hit (headless runs)
+    if (!Input::mousePresent && in.touches.empty()) return; // touch mode with no finger down: nothing to hit
     detail::UiTree tree = detail::CollectTree();
     if (Input::mousePresent)
         ProcessPointer(StateFor(MousePointer), tree, in.mousePosition, in.mouseDown[0], in.mouseUp[0],

@@ -20,12 +20,18 @@ std::vector<RectTransform*> LaidOutChildren(const GameObject& obj) {
     return out;
 }
 
-float RowWidth(const std::vector<RectTransform*>& children, const std::vector<glm::vec2>& sizes,
-               float spacing) {
+std::vector<glm::vec2> SizesOf(const std::vector<RectTransform*>& children) {
+    std::vector<glm::vec2> sizes;
+    for (RectTransform* c : children)
+        sizes.push_back(c->size());
+    return sizes;
+}
+
+float RowWidth(const std::vector<glm::vec2>& sizes, float spacing) {
     float w = 0;
     for (const glm::vec2& s : sizes)
         w += s.x;
-    if (children.size() > 1) w += spacing * static_cast<float>(children.size() - 1);
+    if (sizes.size() > 1) w += spacing * static_cast<float>(sizes.size() - 1);
     return w;
 }
 
@@ -39,24 +45,18 @@ void HorizontalLayoutGroup::OnDisable() {
 }
 
 float HorizontalLayoutGroup::preferredWidth() const {
-    std::vector<RectTransform*> children = LaidOutChildren(gameObject());
-    std::vector<glm::vec2> sizes;
-    for (RectTransform* c : children)
-        sizes.push_back(c->size());
-    return padding.left + padding.right + RowWidth(children, sizes, spacing);
+    return padding.left + padding.right + RowWidth(SizesOf(LaidOutChildren(gameObject())), spacing);
 }
 
 void HorizontalLayoutGroup::Layout() {
     std::vector<RectTransform*> children = LaidOutChildren(gameObject());
-    std::vector<glm::vec2> sizes;
-    for (RectTransform* c : children)
-        sizes.push_back(c->size());
+    std::vector<glm::vec2> sizes = SizesOf(children);
 
     Rect own = RectTransform::FrameOf(gameObject()).rect;
     Rect area{own.x + padding.left, own.y + padding.bottom, own.width - padding.left - padding.right,
               own.height - padding.top - padding.bottom};
     glm::vec2 align = AnchorFraction(childAlignment);
-    float x = area.x + (area.width - RowWidth(children, sizes, spacing)) * align.x;
+    float x = area.x + (area.width - RowWidth(sizes, spacing)) * align.x;
     const glm::vec2 topLeft{own.x, own.y + own.height}; // the reference point of top-left anchors
 
     for (std::size_t i = 0; i < children.size(); ++i) {

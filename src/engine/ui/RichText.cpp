@@ -82,7 +82,7 @@ public:
     std::vector<TextRun> Take() { return std::move(runs_); }
 
 private:
-    enum class Kind { Base, Color, Bold, Italic };
+    enum class Kind { Color, Bold, Italic };
 
     bool Push(const Style& s, Kind k) {
         stack_.push_back(s);
