@@ -17,9 +17,12 @@ namespace {
 
 // ---- fonts ----------------------------------------------------------------------------------------
 
+// Failures are kept per path and size: a size the font refuses (a huge fontSize) must not stop the
+// same font from drawing every other text.
 struct FontCache {
     std::map<std::pair<std::string, int>, TTF_Font*> open;
-    std::set<std::string> failed; // paths already reported
+    std::set<std::pair<std::string, int>> failed;
+    std::set<std::string> reported; // paths whose failure has been logged
 
     ~FontCache() {
         for (auto& [key, font] : open)
@@ -46,17 +49,19 @@ TTF_Font* OpenExact(const std::string& path, int pixels) {
     FontCache& fc = Fonts();
     auto key = std::make_pair(path, pixels);
     if (auto it = fc.open.find(key); it != fc.open.end()) return it->second;
-    if (fc.failed.contains(path)) return nullptr;
+    if (fc.failed.contains(key)) return nullptr;
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
     if (!font) {
-        fc.failed.insert(path);
+        fc.failed.insert(key);
+        if (!fc.reported.insert(path).second) return nullptr;
         const std::string& fallback = Text::defaultFontPath;
+        const std::string size = " at " + std::to_string(pixels) + " px (" + TTF_GetError() + ")";
         if (path == fallback)
-            Log::Error("Text: cannot open the default font '" + path + "' (" + TTF_GetError() +
-                       "); texts are not drawn");
+            Log::Error("Text: cannot open the default font '" + path + "'" + size +
+                       "; such texts are not drawn");
         else
-            Log::Error("Text: cannot open font '" + path + "' (" + TTF_GetError() +
-                       "); using the default font '" + fallback + "'");
+            Log::Error("Text: cannot open font '" + path + "'" + size + "; using the default font '" +
+                       fallback + "'");
         return nullptr;
     }
     fc.open.emplace(key, font);
@@ -175,9 +180,9 @@ TTF_Font* AcquireFont(const std::string& path, int pixels) {
     return wanted == Text::defaultFontPath ? nullptr : OpenExact(Text::defaultFontPath, pixels);
 }
 
-std::string ResolvedFontPath(const std::string& path) {
+std::string ResolvedFontPath(const std::string& path, int pixels) {
     const std::string& wanted = path.empty() ? Text::defaultFontPath : path;
-    return Fonts().failed.contains(wanted) ? Text::defaultFontPath : wanted;
+    return Fonts().failed.contains({wanted, pixels}) ? Text::defaultFontPath : wanted;
 }
 
 std::vector<TextLine> LayoutText(TTF_Font* font, const std::vector<TextRun>& runs, int maxWidth) {
@@ -201,7 +206,7 @@ std::vector<TextLine> LayoutText(TTF_Font* font, const std::vector<TextRun>& run
 PieceTexture GetPieceTexture(SDL_Renderer* renderer, const std::string& fontPath, int pixels,
                              const TextPiece& piece) {
     TextureCache& tc = Textures();
-    std::string resolved = ResolvedFontPath(fontPath);
+    std::string resolved = ResolvedFontPath(fontPath, pixels);
     TextureKey key{renderer, resolved, pixels, piece.style, piece.text};
     std::uint64_t now = tc.drawCount[renderer];
     if (auto it = tc.entries.find(key); it != tc.entries.end()) {
@@ -256,6 +261,7 @@ void ResetTextForTests() {
     Textures().entries.clear();
     Textures().drawCount.clear();
     Fonts().failed.clear();
+    Fonts().reported.clear();
 }
 
 } // namespace engine::ui::detail

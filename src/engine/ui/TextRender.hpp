@@ -19,10 +19,10 @@ namespace engine::ui::detail {
 constexpr int EvictAfterDraws = 120;
 
 // The font at `path` (empty: the default) in `pixels`; a path that fails is reported once and the
-// default font answers instead. Null only when the default font cannot be opened either.
+// default font answers instead. Null only when the default font cannot be opened either (at that size).
 TTF_Font* AcquireFont(const std::string& path, int pixels);
-// The path AcquireFont really uses for `path` (the default for one that failed).
-std::string ResolvedFontPath(const std::string& path);
+// The path AcquireFont really uses for `path` in `pixels` (the default for one that failed).
+std::string ResolvedFontPath(const std::string& path, int pixels);
 
 struct TextPiece {
     std::string text;
@@ -52,6 +52,6 @@ void BeginTextDraw(SDL_Renderer* renderer);
 void EndTextDraw(SDL_Renderer* renderer);
 void ReleaseTextTextures(SDL_Renderer* renderer);
 int CachedTextureCount();
-void ResetTextForTests(); // forgets reported paths and all textures; fonts stay open
+void ResetTextForTests(); // forgets failed and reported fonts and all textures; fonts stay open
 
 } // namespace engine::ui::detail

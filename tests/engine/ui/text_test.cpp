@@ -117,6 +117,16 @@ TEST_F(TextTest, AFontThatCannotBeOpenedIsReportedOnceAndTheDefaultFontDraws) {
     EXPECT_GT(t->PreferredSize().x, 0);
 }
 
+TEST_F(TextTest, ASizeTheFontRefusesLosesOnlyThatText) {
+    LogCapture log;
+    Label("Boss")->fontSize = 100000; // enabled first: its font fails before the other asks
+    Label("Wave 3");
+    Offscreen out(1366, 768);
+    out.Draw();
+    EXPECT_GT(out.Count(IsWhite), 50) << "the default font still draws the text of a usable size";
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
 TEST_F(TextTest, TheItemsScaleStretchesTheText) {
     Text* t = Label("Paused");
     Offscreen full(1366, 768);
