@@ -53,6 +53,8 @@ void ParticleEffect::EmitOne() {
 }
 
 void ParticleEffect::Emit(int count) {
+    // Only as many as there is room for: a huge count from a scene file must not spin here.
+    count = std::min(count, maxParticles - particleCount());
     for (int i = 0; i < count; ++i)
         EmitOne();
 }
@@ -88,9 +90,11 @@ void ParticleEffect::Simulate(float dt) {
     while (remaining > 0 && playing_) {
         float step = std::min(remaining, cycle - cycleTime_);
         emitDebt_ += emissionRate * step;
-        int whole = static_cast<int>(emitDebt_);
-        emitDebt_ -= static_cast<float>(whole);
-        Emit(whole);
+        // Whole particles owed; what finds no room is dropped. Counted in float, so that a huge rate
+        // cannot overflow an int.
+        float whole = std::floor(emitDebt_);
+        emitDebt_ = std::isfinite(emitDebt_) ? emitDebt_ - whole : 0.0f;
+        if (whole >= 1) Emit(static_cast<int>(std::min(whole, static_cast<float>(maxParticles))));
         cycleTime_ += step;
         remaining -= step;
         if (cycleTime_ >= cycle) {

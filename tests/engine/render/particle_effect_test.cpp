@@ -53,6 +53,15 @@ TEST_F(ParticleTest, ContinuousEmissionFollowsTheRateAndLoopsRepeatTheBurst) {
     EXPECT_NEAR(fx->particleCount(), 5 + 5 + 30, 1);
 }
 
+TEST_F(ParticleTest, ARateTooHighToCountInAnIntFillsTheEffectToItsCap) {
+    ParticleEffect* fx = MakeEffect();
+    fx->maxParticles = 50;
+    fx->emissionRate = 1e12f; // a scene file's typo: far more owed in one frame than an int holds
+    fx->Play();
+    RunFrames(1);
+    EXPECT_EQ(fx->particleCount(), 50);
+}
+
 TEST_F(ParticleTest, AOneShotEffectStopsAfterItsDurationAndItsParticlesDie) {
     ParticleEffect* fx = MakeEffect();
     fx->loop = false;
