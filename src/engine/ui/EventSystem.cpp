@@ -179,7 +179,9 @@ void EventSystem::ProcessFrame() {
                   [&](const PointerState& p) { return p.id != MousePointer && !TouchPresent(in, p.id); });
     if (!Input::mousePresent && in.touches.empty()) return; // touch mode with no finger down: nothing to hit
     detail::UiTree tree = detail::CollectTree();
-    if (Input::mousePresent)
+    // A touch screen moves the mouse too (SDL turns touches into mouse events): while a finger is
+    // down the mouse is left out, or one tap would press and click twice.
+    if (Input::mousePresent && in.touches.empty())
         ProcessPointer(StateFor(MousePointer), tree, in.mousePosition, in.mouseDown[0], in.mouseUp[0],
                        in.mouseHeld[0]);
     for (const Touch& t : in.touches) {

@@ -4,7 +4,7 @@
 // depend on the order of Updates. A pointer is over the interface when the topmost raycast-target
 // graphic under it sits under groups that all block the pointer; a press that went down over the
 // interface keeps the pointer "over the interface" until the frame after its release, wherever the
-// pointer has moved.
+// pointer has moved. The mouse is not processed while any touch is down: a touch screen moves it too.
 #pragma once
 
 #include "engine/Component.hpp"

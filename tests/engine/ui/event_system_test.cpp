@@ -65,6 +65,19 @@ TEST_F(EventSystemTest, AClickOnAButtonFiresItsClickOnce) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, ATapThatAlsoMovesTheMouseClicksOnce) {
+    MakeButton();
+    const int finger = 0;
+    InputFrame down = Input::NextFrameBase();
+    down.BeginTouch(finger, onButton).MoveMouse(onButton).PressMouse(0); // as SDL reports a touch
+    InputFrame up = down.CarriedOver();
+    up.EndTouch(finger).ReleaseMouse(0);
+    Input::QueueFrame(down);
+    Input::QueueFrame(up);
+    RunFrames(3);
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, AClickOnALabelInsideTheButtonClicksTheButton) {
     Button* b = MakeButton();
     auto* label = Item("Label", onButton, {80, 20}, &b->gameObject())->gameObject().AddComponent<Text>();
