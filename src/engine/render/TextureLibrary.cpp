@@ -50,10 +50,20 @@ Entry* EntryOf(int id) {
     return &e;
 }
 
-SDL_Texture* Upload(SDL_Renderer* renderer, const Image& image, bool additive) {
+SDL_Texture* Upload(SDL_Renderer* renderer, const Image& image, bool additive, std::string& why) {
+    // SDL reads width x height pixels from the buffer, whatever its real size.
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4) {
+        why = "its pixels do not fill " + std::to_string(image.width) + " x " + std::to_string(image.height);
+        return nullptr;
+    }
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                        image.width, image.height);
-    if (!t) return nullptr;
+    if (!t) {
+        why = SDL_GetError();
+        return nullptr;
+    }
     SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -116,11 +126,12 @@ SDL_Texture* Texture(SDL_Renderer* renderer, int id, bool additive) {
     if (!entry) return nullptr;
     const Entry& e = *entry;
     CachedTexture& c = L().cache[{renderer, id, additive}];
-    if (c.texture && c.version == e.version) return c.texture;
+    if (c.version == e.version) return c.texture; // made from these pixels, or refused once
     if (c.texture) SDL_DestroyTexture(c.texture);
-    c.texture = Upload(renderer, e.image, additive);
+    std::string why;
+    c.texture = Upload(renderer, e.image, additive, why);
     c.version = e.version;
-    if (!c.texture) Log::Error("TextureLibrary: cannot make texture '" + e.name + "': " + SDL_GetError());
+    if (!c.texture) Log::Error("TextureLibrary: cannot make texture '" + e.name + "': " + why);
     return c.texture;
 }
 
