@@ -8,6 +8,7 @@
 #include "support/RunBinary.hpp"
 
 #include <SDL_image.h>
+#include <fstream>
 #include <set>
 
 using namespace engine;
@@ -107,8 +108,24 @@ TEST_F(SandboxShotTest, IsAScreenSizedImageWithTheSceneColoursWhereTheCameraPuts
 }
 
 TEST(Screenshot, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
-    auto r = RunBrindlemoor({"--headless", "--scene", "Sandbox", "--screenshot", "/no/such/dir/shot.png"});
+    // A folder cannot be made under a plain file, whoever runs the test.
+    auto data = testing_support::MakeTempDir("shot-blocked");
+    const std::string blocker = (data / "plain-file").string();
+    std::ofstream(blocker) << "x";
+    const std::string shot = blocker + "/shot.png";
+    auto r = RunBrindlemoor({"--headless", "--scene", "Sandbox", "--screenshot", shot, "--data-dir", data.string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("cannot write screenshot '/no/such/dir/shot.png'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("cannot write screenshot '" + shot + "'"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("summary: scene=Sandbox"), std::string::npos) << "the summary still ends the run";
+    std::filesystem::remove_all(data);
+}
+
+TEST(Screenshot, MissingFoldersOfTheShotPathAreCreated) {
+    auto data = testing_support::MakeTempDir("shot-folders");
+    const std::string shot = (data / "new" / "folder" / "shot.png").string();
+    auto r = RunBrindlemoor({"--headless", "--scene", "Sandbox", "--screenshot", shot, "--data-dir", data.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    EXPECT_FALSE(std::filesystem::exists(shot + ".tmp"));
+    std::filesystem::remove_all(data);
 }

@@ -1,13 +1,14 @@
 #include "engine/render/OffscreenTarget.hpp"
 
+#include "engine/Files.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/TextureLibrary.hpp"
 #include "engine/ui/CanvasRenderer.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <cstdio>
-#include <filesystem>
+#include <optional>
+#include <string>
 
 namespace engine {
 
@@ -34,28 +35,58 @@ glm::u8vec3 OffscreenTarget::Pixel(int x, int y) const {
     return {p[0], p[1], p[2]};
 }
 
-bool OffscreenTarget::SavePng(const std::string& path, std::string* why) const {
-    auto fail = [&](const std::string& reason) {
-        if (why) *why = reason;
-        return false;
+namespace {
+
+// SDL_image writes PNGs to a stream; this one collects the bytes in a string.
+size_t AppendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
+    static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+}
+
+std::optional<std::string> EncodePng(SDL_Surface* surface, std::string* why) {
+    std::string bytes;
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        if (why) *why = SDL_GetError();
+        return std::nullopt;
+    }
+    stream->type = SDL_RWOPS_UNKNOWN;
+    stream->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    stream->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    stream->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    stream->write = AppendToString;
+    stream->close = [](SDL_RWops* s) {
+        SDL_FreeRW(s);
+        return 0;
     };
-    if (!surface_) return fail("no offscreen surface");
+    stream->hidden.unknown.data1 = &bytes;
+    int rc = IMG_SavePNG_RW(surface, stream, 1);
+    if (rc != 0) {
+        if (why) *why = IMG_GetError();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool OffscreenTarget::SavePng(const std::string& path, std::string* why) const {
+    if (!surface_) {
+        if (why) *why = "no offscreen surface";
+        return false;
+    }
     // An opaque copy: blending leaves the surface's alpha a little below 255 in places.
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface_, SDL_PIXELFORMAT_RGB24, 0);
-    if (!rgb) return fail(SDL_GetError());
-    const std::string tmp = path + ".tmp";
-    int rc = IMG_SavePNG(rgb, tmp.c_str());
-    SDL_FreeSurface(rgb);
-    if (rc != 0) {
-        std::string reason = IMG_GetError();
-        std::remove(tmp.c_str());
-        return fail(reason);
+    if (!rgb) {
+        if (why) *why = SDL_GetError();
+        return false;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        std::remove(tmp.c_str());
-        return fail(ec.message());
+    std::optional<std::string> png = EncodePng(rgb, why);
+    SDL_FreeSurface(rgb);
+    if (!png) return false;
+    if (!Files::WriteAtomic(path, *png)) {
+        if (why) *why = "the file could not be written (the log says why)";
+        return false;
     }
     return true;
 }

@@ -24,8 +24,8 @@ public:
 
     // Pixel (x, y) counted from the top-left, as image files count; alpha is always 255.
     glm::u8vec3 Pixel(int x, int y) const;
-    // Writes the pixels as a PNG: first to "<path>.tmp", then renamed over `path`, so a reader never
-    // sees half a file. False with the reason in `why`.
+    // Writes the pixels as a PNG through Files::WriteAtomic, so a reader never sees half a file.
+    // False with the reason in `why`.
     bool SavePng(const std::string& path, std::string* why = nullptr) const;
 
 private:
