@@ -92,7 +92,7 @@ void GameControl::ModifyLifeCap(int value) {
     if (!gc || value == 0 || !gc->capLife) return;
     gc->lifeCap += value;
     if (value > 0) gc->life += value; // raising the cap heals by the same amount
-    gc->life = std::min(gc->life, gc->lifeCap);
+    gc->life = std::max(0, std::min(gc->life, gc->lifeCap)); // a cap below 0 must not make life negative
     Zelvorn::OnLifeChanged(gc->life);
 }
 

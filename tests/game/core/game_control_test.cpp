@@ -118,6 +118,7 @@ TEST_F(GameControlTest, ModifyLifeCapMovesTheCapAndKeepsLifeWithinIt) {
         {"lowering below life", true, 10, 10, -3, 7, 7, true},
         {"raising heals by the same amount", true, 4, 10, 5, 9, 15, true},
         {"lowering above life", true, 4, 10, -3, 4, 7, true},
+        {"lowering below zero leaves life at 0", true, 4, 10, -15, 0, -5, true},
         {"cap off", false, 4, 10, 5, 4, 10, false},
         {"zero", true, 4, 10, 0, 4, 10, false},
     };
