@@ -8,7 +8,6 @@
 #include "engine/World.hpp"
 
 #include <map>
-#include <regex>
 
 namespace engine {
 
@@ -41,8 +40,18 @@ void Resources::SetAssetsDir(std::string dir) {
 const std::string& Resources::AssetsDir() { return R().assetsDir; }
 
 bool Resources::IsSafePath(const std::string& path) {
-    static const std::regex pattern("[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*");
-    return std::regex_match(path, pattern);
+    // A plain scan, not std::regex: libstdc++'s matcher recurses per character, so a long path from a
+    // content file would overflow the stack.
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char ch = path[i];
+        if (ch == '/') {
+            if (path[i - 1] == '/') return false; // empty name
+        } else if (!SceneManager::IsNameCharacter(ch) && ch != '-') {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string Resources::DocumentFile(const std::string& path) {

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <regex>
 
 namespace engine {
 
@@ -221,8 +220,12 @@ std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) {
 // ---- scenes ---------------------------------------------------------------------------------------
 
 bool SceneManager::IsValidSceneName(const std::string& name) {
-    static const std::regex pattern("[A-Za-z0-9_]+");
-    return std::regex_match(name, pattern);
+    // A plain scan, not std::regex, whose matcher recurses per character and overflows on long names.
+    return !name.empty() && std::all_of(name.begin(), name.end(), IsNameCharacter);
+}
+
+bool SceneManager::IsNameCharacter(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
 }
 
 Scene& SceneManager::GetActiveScene() {

@@ -74,6 +74,7 @@ std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
 struct SceneManager {
     // Scene names are [A-Za-z0-9_]+; nothing else is loaded.
     static bool IsValidSceneName(const std::string& name);
+    static bool IsNameCharacter(char ch); // [A-Za-z0-9_], locale-independent
     static Scene& GetActiveScene();
     // Requests assets/scenes/<name>.json; the switch happens at the end of the frame. A scene
     // that cannot be loaded is logged and the current one stays.

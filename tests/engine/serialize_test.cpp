@@ -157,3 +157,25 @@ TEST_F(SerializeTest, SceneFilesAreLoadedByNameOnly) {
         EXPECT_EQ(SceneManager::GetActiveScene().name(), "Test");
     }
 }
+
+TEST_F(SerializeTest, NamesAndTemplatePathsAreCheckedWithoutRecursingPerCharacter) {
+    struct Case {
+        std::string path;
+        bool safe;
+    };
+    const std::string longName(300000, 'a');
+    const Case cases[] = {{"towers/Cannon", true}, {"x-y_z/9", true}, {longName, true},
+                          {longName + "/" + longName, true}, {"", false}, {"/abs", false}, {"dir/", false},
+                          {"a//b", false}, {"a/../b", false}, {"a b", false}, {"a\\b", false},
+                          {longName + "!", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Resources::IsSafePath(c.path), c.safe) << c.path.substr(0, 40);
+
+    EXPECT_TRUE(SceneManager::IsValidSceneName(longName));
+    EXPECT_FALSE(SceneManager::IsValidSceneName(longName + "-"));
+    EXPECT_FALSE(SceneManager::IsValidSceneName(""));
+    std::string error;
+    LogCapture log;
+    EXPECT_FALSE(SceneManager::LoadSceneNow(longName, &error));
+    EXPECT_NE(error.find("not found"), std::string::npos);
+}
