@@ -8,6 +8,7 @@
 #include "engine/World.hpp"
 
 #include <map>
+#include <set>
 
 namespace engine {
 
@@ -16,6 +17,7 @@ struct ResourceState {
     std::string assetsDir = "assets";
     std::map<std::string, Json> documents;
     std::map<std::string, Ref<GameObject>> prefabs;
+    std::set<std::string> building; // templates whose object tree is being read
     std::unique_ptr<Scene> library;
 };
 
@@ -91,12 +93,22 @@ GameObject* Resources::LoadPrefab(const std::string& path, std::string* why) {
         Report("Resources: refused template path '" + path + "'", why);
         return nullptr;
     }
+    // A template whose tree contains a copy of itself (directly or through others) would never end.
+    if (R().building.count(path)) {
+        Report("Resources: template '" + path + "' contains a copy of itself", why);
+        return nullptr;
+    }
     std::string reason;
     const Json* doc = LoadJson(docPath, &reason);
     if (!doc) {
         Report(reason, why);
         return nullptr;
     }
+    struct Building {
+        std::string path;
+        explicit Building(std::string p) : path(std::move(p)) { R().building.insert(path); }
+        ~Building() { R().building.erase(path); }
+    } building(path);
     try {
         return SceneIO::BuildTemplate(*doc, Library(), DocumentFile(docPath),
                                       [&](GameObject* root) { R().prefabs[path] = Ref<GameObject>(root); });

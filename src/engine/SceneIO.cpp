@@ -7,6 +7,7 @@
 #include "engine/Scene.hpp"
 #include "engine/World.hpp"
 
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -49,7 +50,11 @@ private:
         while (pos < path.size()) {
             std::size_t end = path.find('/', pos);
             if (end == std::string::npos) end = path.size();
-            t = t->GetChild(std::stoi(path.substr(pos, end - pos)));
+            // Copies write these, but a file may hold anything: a bad index is a missing reference.
+            int index = -1;
+            auto [last, ec] = std::from_chars(path.data() + pos, path.data() + end, index);
+            if (ec != std::errc() || last != path.data() + end) return nullptr;
+            t = t->GetChild(index);
             if (!t) return nullptr;
             pos = end + 1;
         }

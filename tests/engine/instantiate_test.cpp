@@ -3,6 +3,8 @@
 
 #include "engine/Resources.hpp"
 
+#include <fstream>
+
 using namespace engine;
 using testing_support::EngineTest;
 
@@ -113,4 +115,33 @@ TEST_F(InstantiateTest, TemplatesLoadOnceRunNoHooksAndCopyIntoTheScene) {
     EXPECT_EQ(copy->GetComponent<Linker>()->awakeCount, 1);
     EXPECT_EQ(copy->GetComponent<Linker>()->inside.get(), &copy->transform().Find("Part")->gameObject());
     EXPECT_EQ(FindObjectsOfType<Linker>().size(), 1u); // templates are not part of the scene
+}
+
+TEST_F(InstantiateTest, ABadTemplateFileIsRefusedWithItsReasonNotACrash) {
+    const auto assets = testing_support::MakeTempDir("assets");
+    std::filesystem::create_directories(assets / "prefabs");
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Self", R"({"name": "Self", "children": [{"prefab": "Self"}]})", "contains a copy of itself"},
+        {"Ping", R"({"name": "Ping", "children": [{"prefab": "Pong"}]})", "contains a copy of itself"},
+        {"Pong", R"({"name": "Pong", "children": [{"prefab": "Ping"}]})", "contains a copy of itself"},
+        {"Word", R"({"name": "Word", "components": [{"type": "Linker", "inside": {"idx": "zero"}}]})",
+         "not found"},
+        {"Huge", R"({"name": "Huge", "components": [{"type": "Linker", "inside": {"idx": "99999999999"}}]})",
+         "not found"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(assets / "prefabs" / (std::string(c.name) + ".json")) << c.text;
+    }
+    Resources::SetAssetsDir(assets.string());
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(Resources::LoadPrefab(c.name, &why), nullptr) << c.name;
+        EXPECT_NE(why.find(c.expected), std::string::npos) << c.name << ": " << why;
+    }
+    std::filesystem::remove_all(assets);
 }
