@@ -8,7 +8,9 @@
 #include <charconv>
 #include <cstdio>
 #include <limits>
+#include <cstdint>
 #include <cstdlib>
+#include <utility>
 
 namespace engine {
 
@@ -98,15 +100,29 @@ void ReadValue(const Json& j, bool& v, ReadContext& ctx) {
 }
 
 namespace {
+// A value the field cannot hold is an error rather than wrapped (-1 into unsigned) or cut short.
 template <class I> void ReadInteger(const Json& j, I& v, ReadContext& ctx) {
+    auto outOfRange = [&] { ctx.Fail("integer " + j.dump() + " is out of range"); };
+    if (j.is_number_unsigned()) {
+        auto x = j.get<std::uint64_t>();
+        if (!std::in_range<I>(x)) outOfRange();
+        v = static_cast<I>(x);
+        return;
+    }
     if (j.is_number_integer()) {
-        v = j.get<I>();
+        auto x = j.get<std::int64_t>();
+        if (!std::in_range<I>(x)) outOfRange();
+        v = static_cast<I>(x);
         return;
     }
     // 3.0 is accepted as 3; 3.5 is not an integer.
     if (j.is_number_float()) {
         double d = j.get<double>();
         if (std::floor(d) == d) {
+            // Both limits are powers of two, exact in a double; converting a double out of range is undefined.
+            constexpr double lo = static_cast<double>(std::numeric_limits<I>::min());
+            constexpr double hi = static_cast<double>(std::numeric_limits<I>::max() / 2 + 1) * 2.0;
+            if (!(d >= lo && d < hi)) outOfRange();
             v = static_cast<I>(d);
             return;
         }

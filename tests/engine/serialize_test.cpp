@@ -179,3 +179,50 @@ TEST_F(SerializeTest, NamesAndTemplatePathsAreCheckedWithoutRecursingPerCharacte
     EXPECT_FALSE(SceneManager::LoadSceneNow(longName, &error));
     EXPECT_NE(error.find("not found"), std::string::npos);
 }
+
+namespace {
+struct Counts {
+    int signedCount = 1;
+    unsigned mask = 2;
+    long long big = 3;
+    template <class Ar> void Fields(Ar& ar) {
+        ar("signedCount", signedCount);
+        ar("mask", mask);
+        ar("big", big);
+    }
+};
+} // namespace
+
+TEST_F(SerializeTest, AnIntegerTheFieldCannotHoldIsAnError) {
+    struct Case {
+        const char* json;
+        const char* expected; // "" when the read succeeds
+    };
+    const Case cases[] = {
+        {R"({"signedCount": -2147483648, "mask": 4294967295, "big": -9223372036854775808})", ""},
+        {R"({"signedCount": 2147483647.0, "big": 4611686018427387904.0})", ""},
+        {R"({"signedCount": 2147483648})", "field 'signedCount': integer 2147483648 is out of range"},
+        {R"({"signedCount": -2147483649})", "field 'signedCount': integer -2147483649 is out of range"},
+        {R"({"signedCount": 1e30})", "field 'signedCount': integer 1e+30 is out of range"},
+        {R"({"mask": -1})", "field 'mask': integer -1 is out of range"},
+        {R"({"mask": 4294967296})", "field 'mask': integer 4294967296 is out of range"},
+        {R"({"big": 18446744073709551615})", "field 'big': integer 18446744073709551615 is out of range"},
+        {R"({"big": 9223372036854775808.0})", "field 'big': integer 9.223372036854776e+18 is out of range"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        try {
+            FromJson<Counts>(Json::parse(c.json), "counts.json");
+        } catch (const SerializeError& e) {
+            error = e.what();
+        }
+        if (*c.expected == '\0')
+            EXPECT_EQ(error, "") << c.json;
+        else
+            EXPECT_NE(error.find(c.expected), std::string::npos) << "got: " << error << "\nfor: " << c.json;
+    }
+    Counts limits = FromJson<Counts>(Json::parse(cases[0].json));
+    EXPECT_EQ(limits.signedCount, std::numeric_limits<int>::min());
+    EXPECT_EQ(limits.mask, std::numeric_limits<unsigned>::max());
+    EXPECT_EQ(limits.big, std::numeric_limits<long long>::min());
+}
