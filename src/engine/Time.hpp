@@ -43,6 +43,11 @@ private:
     double realTime_ = 0;
     std::int64_t fixedSteps_ = 0;
     float frameDelta_ = 0;
+    // the step length in use, and where it took over: steps run and game time of the last step
+    float stepLength_ = 0;
+    std::int64_t baseSteps_ = 0;
+    double baseTime_ = 0;
+    double lastStepTime_ = 0;
 };
 
 } // namespace engine

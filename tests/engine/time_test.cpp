@@ -75,3 +75,32 @@ TEST_F(TimeTest, TenGameSecondsEndInTheSameStateWhateverTheFrameLength) {
     EXPECT_EQ(hashes[0], hashes[1]);
     EXPECT_EQ(hashes[1], hashes[2]);
 }
+
+TEST_F(TimeTest, ChangingTheFixedStepLengthNeitherStallsNorBurstsTheSteps) {
+    struct Case {
+        float before, after;
+        int stepsAfter; // over one more game second in 1/60 s frames
+    };
+    for (Case c : {Case{0.02f, 0.25f, 4}, Case{0.25f, 0.02f, 50}, Case{0.02f, 0.02f, 50}}) {
+        Time::Reset();
+        FrameClock clock;
+        auto run = [&](int frames) {
+            int steps = 0;
+            for (int f = 0; f < frames; ++f) {
+                int n = clock.BeginFrame(1.0 / 60.0);
+                for (int i = 0; i < n; ++i, ++steps) {
+                    clock.BeginFixedStep();
+                    clock.EndFixedStep();
+                }
+            }
+            return steps;
+        };
+        Time::fixedDeltaTime = c.before;
+        run(120);
+        const float lastStep = Time::fixedTime;
+        Time::fixedDeltaTime = c.after;
+        int steps = run(60);
+        EXPECT_EQ(steps, c.stepsAfter) << c.before << " -> " << c.after;
+        EXPECT_NEAR(Time::fixedTime, lastStep + c.stepsAfter * c.after, 1e-4f) << c.before << " -> " << c.after;
+    }
+}
