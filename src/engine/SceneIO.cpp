@@ -164,7 +164,11 @@ public:
 
         if (auto comps = e.find("components"); comps != e.end()) {
             if (!comps->is_array()) ctx.Fail("\"components\" must be an array");
-            for (const Json& c : *comps) AddComponentEntry(*go, c, ctx);
+            // The n-th entry of a type overrides the template's n-th component of that type; past
+            // those (and on objects that are no copy) every entry adds a component.
+            const std::size_t fromTemplate = go->components().size();
+            std::map<std::string, int> seen;
+            for (const Json& c : *comps) AddComponentEntry(*go, c, ctx, fromTemplate, seen);
         }
         if (auto children = e.find("children"); children != e.end()) {
             if (!children->is_array()) ctx.Fail("\"children\" must be an array");
@@ -186,15 +190,17 @@ public:
     }
 
 private:
-    void AddComponentEntry(GameObject& go, const Json& c, ReadContext& ctx) {
+    void AddComponentEntry(GameObject& go, const Json& c, ReadContext& ctx, std::size_t fromTemplate,
+                           std::map<std::string, int>& seen) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
             ctx.Fail("a component entry needs a \"type\" string");
         const std::string type = c["type"].get<std::string>();
         ctx.component = type;
-        Component* comp = nullptr;
-        for (const auto& existing : go.components())
-            if (type == existing->typeName()) comp = existing.get();
         if (type == Transform::TypeName) ctx.Fail("the transform is given by position, rotation and scale");
+        Component* comp = nullptr;
+        int nth = seen[type]++;
+        for (std::size_t i = 1; i < fromTemplate && !comp; ++i)
+            if (type == go.components()[i]->typeName() && nth-- == 0) comp = go.components()[i].get();
         if (!comp) {
             auto made = ComponentRegistry::Create(type);
             if (!made) ctx.Fail("unknown component type '" + type + "'");

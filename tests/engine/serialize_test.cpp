@@ -226,3 +226,15 @@ TEST_F(SerializeTest, AnIntegerTheFieldCannotHoldIsAnError) {
     EXPECT_EQ(limits.mask, std::numeric_limits<unsigned>::max());
     EXPECT_EQ(limits.big, std::numeric_limits<long long>::min());
 }
+
+TEST_F(SerializeTest, TwoComponentsOfOneTypeRoundTripAsTwo) {
+    ASSERT_EQ(Build(R"({"objects": [{"name": "A", "components": [
+        {"type": "Settings", "gridSize": 1}, {"type": "Settings", "gridSize": 2, "enabled": false}]}]})"),
+              "");
+    auto settings = scene->FindPath("A")->GetComponents<Settings>();
+    ASSERT_EQ(settings.size(), 2u);
+    EXPECT_EQ(settings[0]->gridSize, 1);
+    EXPECT_EQ(settings[1]->gridSize, 2);
+    Json first = SceneIO::WriteScene(*scene);
+    EXPECT_EQ(SceneIO::WriteScene(*SceneIO::BuildScene(first, "T", "first.json")), first);
+}
