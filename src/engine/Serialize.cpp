@@ -4,9 +4,8 @@
 #include "engine/Math.hpp"
 #include "engine/Resources.hpp"
 
-#include <cmath>
 #include <charconv>
-#include <cstdio>
+#include <cmath>
 #include <limits>
 #include <cstdint>
 #include <cstdlib>
@@ -172,12 +171,16 @@ void ReadValue(const Json& j, glm::vec3& v, ReadContext& ctx) { ReadVector<3>(j,
 
 void ReadValue(const Json& j, glm::vec4& v, ReadContext& ctx) {
     if (j.is_string()) {
-        const std::string s = j.get<std::string>();
-        unsigned r = 0, g = 0, b = 0, a = 255;
-        bool ok = (s.size() == 7 && std::sscanf(s.c_str(), "#%2x%2x%2x", &r, &g, &b) == 3) ||
-                  (s.size() == 9 && std::sscanf(s.c_str(), "#%2x%2x%2x%2x", &r, &g, &b, &a) == 4);
+        const std::string& s = j.get_ref<const std::string&>();
+        // Two hex digits per channel and nothing else: no sign, space or "0x".
+        unsigned channels[4] = {0, 0, 0, 255};
+        bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#';
+        for (std::size_t i = 1; ok && i < s.size(); i += 2) {
+            auto [end, ec] = std::from_chars(s.data() + i, s.data() + i + 2, channels[i / 2], 16);
+            ok = ec == std::errc() && end == s.data() + i + 2;
+        }
         if (!ok) ctx.Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"" + s + "\"");
-        v = glm::vec4(r, g, b, a) / 255.0f;
+        v = glm::vec4(channels[0], channels[1], channels[2], channels[3]) / 255.0f;
         return;
     }
     ReadVector<4>(j, v, ctx);

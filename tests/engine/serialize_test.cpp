@@ -119,6 +119,12 @@ TEST_F(SerializeTest, BadInputIsAnErrorNamingFileObjectComponentAndField) {
         {R"({"objects": [{"name": "A", "layer": 40}]})", "t.json: object 'A', field 'layer': layer must be 0..31"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "target": {"prefab": "../etc/passwd"}}]}]})",
          "refused template path '../etc/passwd'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "tint": "#-1-1-1"}]}]})",
+         "field 'tint': expected a colour \"#rrggbb\" or \"#rrggbbaa\", got \"#-1-1-1\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "tint": "#0x1234"}]}]})",
+         "field 'tint': expected a colour"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "tint": "# 1 2 3 4"}]}]})",
+         "field 'tint': expected a colour"},
     };
     for (const Case& c : cases) {
         std::string error = Build(c.json);
