@@ -4,6 +4,7 @@
 #include "engine/Log.hpp"
 
 #include <chrono>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 namespace engine::Analytics {
@@ -26,7 +27,14 @@ const char* StatusName(ProgressionStatus s) {
 
 void AppendToFile(const AnalyticsEvent& event) {
     const std::string path = FilePath();
-    std::string text = Files::ReadText(path).value_or("");
+    std::string why;
+    std::optional<std::string> earlier = Files::ReadText(path, &why);
+    if (!earlier && Files::Exists(path)) {
+        // Rewriting the file without what it holds would lose every earlier event: lose this one.
+        Log::Error("Analytics: cannot read '" + path + "' (" + why + "); event dropped");
+        return;
+    }
+    std::string text = earlier.value_or("");
     if (!text.empty() && text.back() != '\n') text += '\n'; // a torn last line stays on its own line
     text += ToJsonLine(event) + "\n";
     Files::WriteAtomic(path, text); // logs its own failure; the event is then lost, the file is not

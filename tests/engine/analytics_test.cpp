@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h> // mkfifo
 #include <vector>
 
 namespace {
@@ -117,3 +118,13 @@ TEST_F(AnalyticsTest, EventsBeforeInitializeAreDeliveredAndInitializeIsIdempoten
 }
 
 } // namespace
+
+TEST_F(AnalyticsTest, AFileThatCannotBeReadIsNotReplaced) {
+    // A named pipe stands in for a file that exists but cannot be read (as root, permissions do not).
+    ASSERT_EQ(::mkfifo(Analytics::FilePath().c_str(), 0600), 0);
+    LogCapture log;
+    Analytics::ReportProgression(1, "Level_1");
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(Analytics::FilePath()));
+    EXPECT_TRUE(std::filesystem::is_fifo(Analytics::FilePath()));
+}
