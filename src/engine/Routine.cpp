@@ -55,6 +55,11 @@ std::suspend_always Routine::promise_type::await_transform(Routine&& nested) {
 }
 
 bool Routine::AdvanceHandle(Handle h) {
+    // A routine may be awaited after it has ended (it was advanced by hand); resuming it would be undefined.
+    if (h.done()) {
+        if (h.promise().error) std::rethrow_exception(h.promise().error);
+        return true;
+    }
     for (;;) {
         auto& p = h.promise();
         if (p.child) {

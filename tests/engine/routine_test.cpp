@@ -129,3 +129,22 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectWarnsAndDoesNothing) {
     EXPECT_EQ(host->StartRoutine(WaitThen(Routine::Wait::Kind::Frame, 0, done)), 0u);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
+
+TEST_F(RoutineTest, AwaitingARoutineThatHasAlreadyEndedGoesOnAtOnce) {
+    Host* host = CreateObject("H")->AddComponent<Host>();
+    int innerRuns = 0;
+    bool after = false;
+    auto quick = [&]() -> Routine {
+        ++innerRuns;
+        co_return;
+    };
+    auto outer = [&](Routine ended) -> Routine {
+        co_await std::move(ended);
+        after = true;
+    };
+    Routine ended = quick();
+    EXPECT_TRUE(ended.Advance());
+    host->StartRoutine(outer(std::move(ended)));
+    EXPECT_TRUE(after);
+    EXPECT_EQ(innerRuns, 1);
+}
