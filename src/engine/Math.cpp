@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -77,7 +78,18 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
     return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-int RoundToInt(float value) { return static_cast<int>(std::nearbyint(value)); }
+namespace {
+// A float outside int's range does not convert (the hardware answers INT_MIN even for +1e20).
+int SaturatingInt(float whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (whole < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
+} // namespace
+
+int RoundToInt(float value) { return SaturatingInt(std::nearbyint(value)); }
+int Truncate(float value) { return SaturatingInt(value); }
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }

@@ -25,10 +25,11 @@ float Angle(const glm::vec3& a, const glm::vec3& b);
 glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t); // t clamped to 0..1
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
 
-// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
+// Nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2). Both conversions
+// saturate at the limits of int and answer 0 for NaN.
 int RoundToInt(float value);
 // Drops the fraction toward zero.
-inline int Truncate(float value) { return static_cast<int>(value); }
+int Truncate(float value);
 
 float Clamp01(float v);
 float Lerp(float a, float b, float t); // t clamped to 0..1

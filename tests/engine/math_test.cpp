@@ -3,6 +3,7 @@
 #include "engine/Transform.hpp"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace engine;
 
@@ -49,4 +50,18 @@ TEST(MathTest, RoundingTakesHalvesToTheEvenNeighbour) {
         EXPECT_EQ(Math::RoundToInt(c.in), c.out) << c.in;
     }
     EXPECT_EQ(Math::Truncate(-2.7f), -2);
+}
+
+TEST(MathTest, RoundingAndTruncationSaturateOutsideTheIntRange) {
+    constexpr int maxInt = std::numeric_limits<int>::max(), minInt = std::numeric_limits<int>::min();
+    struct Case {
+        float in;
+        int rounded, truncated;
+    };
+    for (Case c : {Case{1e20f, maxInt, maxInt}, Case{-1e20f, minInt, minInt}, Case{2147483648.0f, maxInt, maxInt},
+                   Case{-2147483648.0f, minInt, minInt}, Case{std::numeric_limits<float>::infinity(), maxInt, maxInt},
+                   Case{std::numeric_limits<float>::quiet_NaN(), 0, 0}, Case{2147483520.0f, 2147483520, 2147483520}}) {
+        EXPECT_EQ(Math::RoundToInt(c.in), c.rounded) << c.in;
+        EXPECT_EQ(Math::Truncate(c.in), c.truncated) << c.in;
+    }
 }
