@@ -127,11 +127,15 @@ class TreeBuilder {
 public:
     TreeBuilder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
 
-    GameObject* Entry(const Json& e, Transform* parent, const std::string& parentPath) {
+    // Object trees deeper than this are refused: each level is one frame of recursion here.
+    static constexpr int MaxDepth = 256;
+
+    GameObject* Entry(const Json& e, Transform* parent, const std::string& parentPath, int depth = 0) {
         ReadContext ctx;
         ctx.file = file_;
         ctx.object = parentPath.empty() ? "<root>" : parentPath + "/?";
         if (!e.is_object()) ctx.Fail("expected an object entry, got " + detail::JsonKind(e));
+        if (depth >= MaxDepth) ctx.Fail("objects are nested more than " + std::to_string(MaxDepth) + " levels deep");
 
         GameObject* go = nullptr;
         if (auto p = e.find("prefab"); p != e.end()) {
@@ -172,7 +176,7 @@ public:
         }
         if (auto children = e.find("children"); children != e.end()) {
             if (!children->is_array()) ctx.Fail("\"children\" must be an array");
-            for (const Json& child : *children) Entry(child, &go->transform(), ctx.object);
+            for (const Json& child : *children) Entry(child, &go->transform(), ctx.object, depth + 1);
         }
         return go;
     }

@@ -244,3 +244,15 @@ TEST_F(SerializeTest, TwoComponentsOfOneTypeRoundTripAsTwo) {
     Json first = SceneIO::WriteScene(*scene);
     EXPECT_EQ(SceneIO::WriteScene(*SceneIO::BuildScene(first, "T", "first.json")), first);
 }
+
+TEST_F(SerializeTest, ObjectsNestedTooDeeplyAreAnErrorNotAStackOverflow) {
+    auto nested = [](int levels) {
+        std::string text = R"({"objects": [)";
+        for (int i = 0; i < levels; ++i) text += R"({"name": "a", "children": [)";
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text + "]}";
+    };
+    EXPECT_EQ(Build(nested(256)), "");
+    EXPECT_NE(Build(nested(100000)).find("t.json: object 'a/a/"), std::string::npos);
+    EXPECT_NE(Build(nested(257)).find("objects are nested more than 256 levels deep"), std::string::npos);
+}
