@@ -41,6 +41,8 @@ void BM_InstantiateAndDestroy(benchmark::State& state) {
         engine::GameObject* copy = engine::Instantiate(*tpl);
         engine::Destroy(copy);
         engine::Engine::ProcessDestroys();
+        // Each copy queued its components' Start; without a frame loop the queue would only grow.
+        engine::Engine::RunPendingStarts();
     }
 }
 BENCHMARK(BM_InstantiateAndDestroy);
