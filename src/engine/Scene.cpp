@@ -9,7 +9,8 @@ namespace engine {
 Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) {}
 
 Scene::~Scene() {
-    // Children first, so that no object outlives the transforms it points to while freeing.
+    // Newest first (mostly children before their parents). No destructor reads another object, so
+    // the order is a courtesy, not a requirement.
     while (!objects_.empty()) objects_.pop_back();
 }
 
@@ -61,7 +62,7 @@ void Scene::RemoveDestroyed() {
         comps.erase(std::remove_if(comps.begin() + 1, comps.end(), [](const auto& c) { return c->IsDestroyed(); }),
                     comps.end());
     }
-    // Free children before parents: a parent's destructor must not run while children point at it.
+    // Freed after objects_ is settled, newest first, as the scene's destructor does.
     std::vector<std::unique_ptr<GameObject>> dead;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->IsDestroyed(); });
     std::move(keep, objects_.end(), std::back_inserter(dead));
