@@ -65,10 +65,13 @@ private:
     GameObject* root_ = nullptr;
 };
 
+// Counts live components only: files and copies leave out components destroyed this frame.
 int ComponentIndex(const Component& c) {
-    const auto& comps = c.gameObject().components();
-    for (std::size_t i = 0; i < comps.size(); ++i)
-        if (comps[i].get() == &c) return static_cast<int>(i);
+    int index = 0;
+    for (const auto& comp : c.gameObject().components()) {
+        if (comp.get() == &c) return index;
+        if (!comp->IsDestroyed()) ++index;
+    }
     return -1;
 }
 

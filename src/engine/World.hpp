@@ -29,9 +29,12 @@ GameObject* Instantiate(const GameObject& original, const glm::vec3& position, c
 template <class T> T* Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation) {
     const GameObject& src = component.gameObject();
     GameObject* copy = Instantiate(src, position, rotation);
-    const auto& comps = src.components();
-    for (std::size_t i = 0; i < comps.size(); ++i)
-        if (comps[i].get() == &component) return static_cast<T*>(copy->components()[i].get());
+    // The copy has the original's live components in order; those destroyed this frame are left out.
+    std::size_t live = 0;
+    for (const auto& c : src.components()) {
+        if (c.get() == &component) return static_cast<T*>(copy->components()[live].get());
+        if (!c->IsDestroyed()) ++live;
+    }
     return nullptr;
 }
 

@@ -145,3 +145,41 @@ TEST_F(InstantiateTest, ABadTemplateFileIsRefusedWithItsReasonNotACrash) {
     }
     std::filesystem::remove_all(assets);
 }
+
+namespace {
+// Copies its template from its OnDestroy hook, after other components were destroyed in the same pass.
+class CopyOnDestroy : public Component {
+    ENGINE_COMPONENT(CopyOnDestroy)
+public:
+    Linker* original = nullptr;
+    static inline Linker* copied = nullptr; // outlives this component, which is freed after the pass
+    void OnDestroy() override { copied = Instantiate(*original, glm::vec3(0.0f), glm::quat(1, 0, 0, 0)); }
+};
+} // namespace
+
+TEST_F(InstantiateTest, ACopyMadeWhileAComponentIsBeingDestroyedSkipsItAndKeepsItsReferences) {
+    GameObject* go = CreateObject("O");
+    Linker* first = go->AddComponent<Linker>();
+    Linker* doomed = go->AddComponent<Linker>();
+    Linker* last = go->AddComponent<Linker>();
+    first->value = 1;
+    last->value = 3;
+    first->peer = Ref<Linker>(last);
+    last->peer = Ref<Linker>(first);
+    auto* trigger = CreateObject("Trigger")->AddComponent<CopyOnDestroy>();
+    trigger->original = last;
+    CopyOnDestroy::copied = nullptr;
+
+    Destroy(doomed);
+    Destroy(&trigger->gameObject());
+    RunFrames(1);
+
+    Linker* copied = CopyOnDestroy::copied;
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->value, 3);
+    auto linkers = copied->gameObject().GetComponents<Linker>();
+    ASSERT_EQ(linkers.size(), 2u);
+    EXPECT_EQ(linkers[1], copied);
+    EXPECT_EQ(linkers[0]->peer.get(), linkers[1]);
+    EXPECT_EQ(linkers[1]->peer.get(), linkers[0]);
+}
