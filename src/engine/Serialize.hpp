@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -115,7 +116,11 @@ template <class E>
     requires std::is_enum_v<E>
 void ReadValue(const Json& j, E& v, ReadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("expected an integer (enumeration), got " + detail::JsonKind(j));
-    v = static_cast<E>(j.get<long long>());
+    long long x = 0;
+    ReadValue(j, x, ctx);
+    // Casting a value the enumeration's type cannot hold is undefined.
+    if (!std::in_range<std::underlying_type_t<E>>(x)) ctx.Fail("enumeration value " + j.dump() + " is out of range");
+    v = static_cast<E>(x);
 }
 
 template <class T> void ReadValue(const Json& j, std::vector<T>& v, ReadContext& ctx) {

@@ -188,13 +188,16 @@ TEST_F(SerializeTest, NamesAndTemplatePathsAreCheckedWithoutRecursingPerCharacte
 
 namespace {
 struct Counts {
+    enum class Small : std::uint8_t { Zero };
     int signedCount = 1;
     unsigned mask = 2;
     long long big = 3;
+    Small small = Small::Zero;
     template <class Ar> void Fields(Ar& ar) {
         ar("signedCount", signedCount);
         ar("mask", mask);
         ar("big", big);
+        ar("small", small);
     }
 };
 } // namespace
@@ -205,7 +208,7 @@ TEST_F(SerializeTest, AnIntegerTheFieldCannotHoldIsAnError) {
         const char* expected; // "" when the read succeeds
     };
     const Case cases[] = {
-        {R"({"signedCount": -2147483648, "mask": 4294967295, "big": -9223372036854775808})", ""},
+        {R"({"signedCount": -2147483648, "mask": 4294967295, "big": -9223372036854775808, "small": 255})", ""},
         {R"({"signedCount": 2147483647.0, "big": 4611686018427387904.0})", ""},
         {R"({"signedCount": 2147483648})", "field 'signedCount': integer 2147483648 is out of range"},
         {R"({"signedCount": -2147483649})", "field 'signedCount': integer -2147483649 is out of range"},
@@ -214,6 +217,8 @@ TEST_F(SerializeTest, AnIntegerTheFieldCannotHoldIsAnError) {
         {R"({"mask": 4294967296})", "field 'mask': integer 4294967296 is out of range"},
         {R"({"big": 18446744073709551615})", "field 'big': integer 18446744073709551615 is out of range"},
         {R"({"big": 9223372036854775808.0})", "field 'big': integer 9.223372036854776e+18 is out of range"},
+        {R"({"small": 256})", "field 'small': enumeration value 256 is out of range"},
+        {R"({"small": -1})", "field 'small': enumeration value -1 is out of range"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -231,6 +236,7 @@ TEST_F(SerializeTest, AnIntegerTheFieldCannotHoldIsAnError) {
     EXPECT_EQ(limits.signedCount, std::numeric_limits<int>::min());
     EXPECT_EQ(limits.mask, std::numeric_limits<unsigned>::max());
     EXPECT_EQ(limits.big, std::numeric_limits<long long>::min());
+    EXPECT_EQ(static_cast<int>(limits.small), 255);
 }
 
 TEST_F(SerializeTest, TwoComponentsOfOneTypeRoundTripAsTwo) {
