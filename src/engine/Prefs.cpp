@@ -23,9 +23,12 @@ Json Parse(const std::string& path) {
     }
     auto json = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
     if (!json.is_object()) {
-        Log::Warning("Prefs: '" + path + "' is damaged (" +
-                     (json.is_discarded() ? "not valid JSON" : "not an object") +
-                     "); starting with empty preferences");
+        // The next change rewrites the file: keep what was there for whoever wants to recover it.
+        const std::string kept = path + ".damaged";
+        const bool copied = Files::WriteAtomic(kept, *text);
+        Log::Warning("Prefs: '" + path + "' is damaged (" + (json.is_discarded() ? "not valid JSON" : "not an object") +
+                     ")" + (copied ? "; kept as '" + kept + "'" : std::string()) +
+                     "; starting with empty preferences");
         return Json::object();
     }
     return json;

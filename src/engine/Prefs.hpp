@@ -24,7 +24,8 @@ bool Save();
 // The file the store lives in.
 std::string FilePath();
 // Drops what is in memory and reads the file again. A missing file gives an empty store (one info
-// line); a damaged one gives an empty store and one warning naming the file.
+// line); a damaged one gives an empty store and one warning naming the file, and its text is kept
+// as "<file>.damaged" before any change can overwrite it.
 void Reload();
 // Forgets what is in memory; the next use reads the file again.
 void ResetForTests();

@@ -136,13 +136,14 @@ TEST_F(PrefsTest, ADamagedFileGivesAnEmptyStoreAndOneWarningNamingIt) {
     }
 }
 
-TEST_F(PrefsTest, ADamagedFileIsReplacedByTheNextChange) {
+TEST_F(PrefsTest, ADamagedFileIsReplacedByTheNextChangeAndKeptBeside) {
     ASSERT_TRUE(Files::WriteAtomic(Prefs::FilePath(), "{broken"));
     LogCapture quiet;
     Prefs::SetInt("fresh", 1);
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("fresh"), 1);
     EXPECT_EQ(quiet.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(Files::ReadText(Prefs::FilePath() + ".damaged"), "{broken");
 }
 
 TEST_F(PrefsTest, AMissingFileIsNotAWarning) {
