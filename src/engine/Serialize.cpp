@@ -197,6 +197,9 @@ void ReadValue(const Json& j, glm::quat& v, ReadContext& ctx) {
     if (!j.is_array() || j.size() != 4)
         ctx.Fail("expected a rotation [x, y, z] in degrees or a quaternion [x, y, z, w], got " + JsonKind(j));
     ReadVector<4>(j, q, ctx);
+    // A zero or overflowing quaternion turns every pose it touches into NaN.
+    const float length = glm::length(q);
+    if (!(length > 1e-6f && std::isfinite(length))) ctx.Fail("quaternion " + j.dump() + " is not a rotation");
     v = glm::quat(q.w, q.x, q.y, q.z);
 }
 

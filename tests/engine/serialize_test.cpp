@@ -125,6 +125,8 @@ TEST_F(SerializeTest, BadInputIsAnErrorNamingFileObjectComponentAndField) {
          "field 'tint': expected a colour"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "tint": "# 1 2 3 4"}]}]})",
          "field 'tint': expected a colour"},
+        {R"({"objects": [{"name": "A", "rotation": [0, 0, 0, 0]}]})",
+         "t.json: object 'A', field 'rotation': quaternion [0,0,0,0] is not a rotation"},
     };
     for (const Case& c : cases) {
         std::string error = Build(c.json);
