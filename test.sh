@@ -12,4 +12,5 @@ cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "build/$preset" --output-on-failure -j "$(nproc)" "$@"
+# A test that hangs fails after five minutes instead of holding up the run.
+ctest --test-dir "build/$preset" --output-on-failure --timeout 300 -j "$(nproc)" "$@"
