@@ -87,6 +87,15 @@ void GameObject::NotifyDeactivated() {
     }
 }
 
+int GameObject::LiveIndexOf(const Component& c) const {
+    int index = 0;
+    for (const auto& comp : components_) {
+        if (comp.get() == &c) return index;
+        if (!comp->IsDestroyed()) ++index;
+    }
+    return -1;
+}
+
 std::string GameObject::Path() const {
     std::string p = name;
     for (const Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;

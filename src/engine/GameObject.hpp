@@ -50,6 +50,9 @@ public:
     }
     Component* AddComponent(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Where `c` stands among the live components (those not destroyed this frame), as files and
+    // copies count them; -1 when it is not on this object.
+    int LiveIndexOf(const Component& c) const;
 
     // Name path from the root of the hierarchy, e.g. "Level/Platform/Node".
     std::string Path() const;

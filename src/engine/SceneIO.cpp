@@ -65,18 +65,8 @@ private:
     GameObject* root_ = nullptr;
 };
 
-// Counts live components only: files and copies leave out components destroyed this frame.
-int ComponentIndex(const Component& c) {
-    int index = 0;
-    for (const auto& comp : c.gameObject().components()) {
-        if (comp.get() == &c) return index;
-        if (!comp->IsDestroyed()) ++index;
-    }
-    return -1;
-}
-
 Json WithComponent(Json node, const Object* target) {
-    if (auto* c = dynamic_cast<const Component*>(target)) node["c"] = ComponentIndex(*c);
+    if (auto* c = dynamic_cast<const Component*>(target)) node["c"] = c->gameObject().LiveIndexOf(*c);
     return node;
 }
 

@@ -30,12 +30,8 @@ template <class T> T* Instantiate(const T& component, const glm::vec3& position,
     const GameObject& src = component.gameObject();
     GameObject* copy = Instantiate(src, position, rotation);
     // The copy has the original's live components in order; those destroyed this frame are left out.
-    std::size_t live = 0;
-    for (const auto& c : src.components()) {
-        if (c.get() == &component) return static_cast<T*>(copy->components()[live].get());
-        if (!c->IsDestroyed()) ++live;
-    }
-    return nullptr;
+    int index = src.LiveIndexOf(component);
+    return index < 0 ? nullptr : static_cast<T*>(copy->components()[static_cast<std::size_t>(index)].get());
 }
 
 // Destruction happens at the end of the frame (after `delay` seconds of game time, if given):
