@@ -1,9 +1,9 @@
 // Engine benchmarks: the cost of one frame over many live components, and of copying templates.
 // Run: build/release/brindlemoor_bench (never part of the test run).
-#include "engine/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/Log.hpp"
-#include "engine/Time.hpp"
-#include "engine/World.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 
 #include <benchmark/benchmark.h>
 

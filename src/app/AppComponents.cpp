@@ -1,7 +1,7 @@
 #include "app/AppComponents.hpp"
 
 #include "app/SandboxDemo.hpp"
-#include "engine/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 
 namespace app {
 

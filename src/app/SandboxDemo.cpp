@@ -1,6 +1,6 @@
 #include "app/SandboxDemo.hpp"
 
-#include "engine/Time.hpp"
+#include "engine/core/Time.hpp"
 
 #include <algorithm>
 #include <cmath>

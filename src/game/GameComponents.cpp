@@ -1,6 +1,6 @@
 #include "game/GameComponents.hpp"
 
-#include "engine/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/paths/UnitCreep.hpp"

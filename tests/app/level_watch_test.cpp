@@ -1,6 +1,6 @@
 // The summary's level fields follow the controller, and keep its outcome after the level is gone.
 #include "app/Summary.hpp"
-#include "engine/World.hpp"
+#include "engine/core/World.hpp"
 #include "support/LevelTest.hpp"
 
 using Zelvorn::GameControl;

@@ -1,7 +1,7 @@
 // The headless screenshot of the sandbox: written as a real PNG of the screen's size, not one flat
 // colour, with the colours of the scene where the camera puts its meshes and lines.
 #include "app/AppComponents.hpp"
-#include "engine/Camera.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "support/EngineTest.hpp"

@@ -1,6 +1,6 @@
 // World conventions: left-handed axes, Euler order, look rotation, halves-to-even rounding.
 #include "engine/Math.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Transform.hpp"
 
 #include <gtest/gtest.h>
 #include <limits>

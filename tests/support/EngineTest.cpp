@@ -1,7 +1,7 @@
 #include "support/EngineTest.hpp"
 
-#include "engine/Files.hpp"
-#include "engine/Resources.hpp"
+#include "engine/io/Files.hpp"
+#include "engine/io/Resources.hpp"
 
 #include <atomic>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Entry point of every test program: registers the component types and quiets the console log.
-#include "engine/ComponentRegistry.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/Log.hpp"
 #include "game/GameComponents.hpp"
 

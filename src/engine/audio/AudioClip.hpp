@@ -3,7 +3,7 @@
 // AudioLibrary name ("clip": "shot"; null for none).
 #pragma once
 
-#include "engine/Serialize.hpp"
+#include "engine/io/Serialize.hpp"
 
 #include <memory>
 #include <string>

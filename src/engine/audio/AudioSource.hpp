@@ -6,8 +6,8 @@
 // is kept for callers that place sources.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/io/Serialize.hpp"
 #include "engine/audio/AudioBackend.hpp"
 #include "engine/audio/AudioClip.hpp"
 

@@ -4,7 +4,7 @@
 // viewer's left shoulder.
 #pragma once
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 
 #include <glm/glm.hpp>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/render/OffscreenTarget.hpp"
 
-#include "engine/Files.hpp"
+#include "engine/io/Files.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/TextureLibrary.hpp"
 #include "engine/ui/CanvasRenderer.hpp"

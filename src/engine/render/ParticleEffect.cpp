@@ -1,7 +1,7 @@
 #include "engine/render/ParticleEffect.hpp"
 
 #include "engine/Math.hpp"
-#include "engine/Time.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/TextureLibrary.hpp"
 

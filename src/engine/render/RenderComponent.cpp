@@ -1,6 +1,6 @@
 #include "engine/render/RenderComponent.hpp"
 
-#include "engine/Animator.hpp"
+#include "engine/render/Animator.hpp"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // to add its polygons to the draw list. Subclasses that override OnEnable or OnDisable call these.
 #pragma once
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/render/DirectionalLight.hpp"
 #include "engine/render/DrawList.hpp"
 #include "engine/render/View.hpp"

@@ -1,6 +1,6 @@
 #include "engine/render/SceneRenderer.hpp"
 
-#include "engine/Camera.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/RenderComponent.hpp"
 #include "engine/render/TextureLibrary.hpp"
 #include "engine/ui/CanvasRenderer.hpp"

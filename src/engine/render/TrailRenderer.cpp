@@ -1,6 +1,6 @@
 #include "engine/render/TrailRenderer.hpp"
 
-#include "engine/Time.hpp"
+#include "engine/core/Time.hpp"
 
 #include <algorithm>
 

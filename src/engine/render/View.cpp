@@ -1,6 +1,6 @@
 #include "engine/render/View.hpp"
 
-#include "engine/Camera.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/Math.hpp"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/ui/Button.hpp"
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 
 namespace engine::ui {
 

@@ -4,9 +4,9 @@
 // changes on pointer events and when the canvas is drawn (which catches changes of the groups).
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/io/Serialize.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerEvents.hpp"

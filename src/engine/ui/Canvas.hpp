@@ -4,8 +4,8 @@
 // one is an ordinary rectangle of its parent; only the outermost canvas maps onto the screen.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/io/Serialize.hpp"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "engine/ui/CanvasGroup.hpp"
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 
 #include <algorithm>
 

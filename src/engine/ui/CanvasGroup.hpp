@@ -4,8 +4,8 @@
 // a group with ignoreParentGroups ends the walk (it still counts itself).
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/io/Serialize.hpp"
 
 namespace engine::ui {
 

@@ -3,7 +3,7 @@
 // hooks leaves empty entries rather than dangling ones; they are dropped on the next read.
 #pragma once
 
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "engine/ui/EventSystem.hpp"
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/Input.hpp"
-#include "engine/Time.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/UiTree.hpp"

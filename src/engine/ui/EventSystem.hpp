@@ -7,8 +7,8 @@
 // pointer has moved. The mouse is not processed while any touch is down: a touch screen moves it too.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/io/Serialize.hpp"
 
 #include <glm/glm.hpp>
 

@@ -2,8 +2,8 @@
 // tint a Button sets for its state, and whether the pointer test counts it.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/io/Serialize.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 #include <glm/glm.hpp>

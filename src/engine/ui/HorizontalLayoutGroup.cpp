@@ -1,6 +1,6 @@
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/EnabledList.hpp"
 #include "engine/ui/RectTransform.hpp"
 

@@ -4,8 +4,8 @@
 // every draw and pointer test; Layout() does it at once.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/io/Serialize.hpp"
 #include "engine/ui/TextAnchor.hpp"
 
 namespace engine::ui {

@@ -5,8 +5,8 @@
 // and inherited by children; its localPosition and rotation are ignored inside a canvas.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/io/Serialize.hpp"
 
 #include <array>
 #include <glm/glm.hpp>

@@ -1,6 +1,6 @@
 #include "engine/ui/Slider.hpp"
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/Math.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 

@@ -4,9 +4,9 @@
 // rounds to whole numbers (halves to even) when asked, and fires onValueChanged only on a change.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/io/Serialize.hpp"
 #include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UIEvent.hpp"

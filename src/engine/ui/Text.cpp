@@ -1,6 +1,6 @@
 #include "engine/ui/Text.hpp"
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/TextRender.hpp"

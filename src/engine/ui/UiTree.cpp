@@ -1,6 +1,6 @@
 #include "engine/ui/UiTree.hpp"
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"

@@ -3,8 +3,8 @@
 // the ability issue, and the visuals and sound join with visual objects and audio.
 #pragma once
 
-#include "engine/GameObject.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/units/Stats.hpp"
 #include "game/units/TDItem.hpp"
 

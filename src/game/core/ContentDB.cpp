@@ -1,6 +1,6 @@
 #include "game/core/ContentDB.hpp"
 
-#include "engine/Resources.hpp"
+#include "engine/io/Resources.hpp"
 
 namespace Zelvorn::content_db {
 

@@ -7,9 +7,9 @@
 // old assets exist for this game.
 #pragma once
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/Log.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/io/Serialize.hpp"
 
 #include <functional>
 #include <memory>

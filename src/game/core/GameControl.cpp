@@ -1,9 +1,9 @@
 #include "game/core/GameControl.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/Scene.hpp"
-#include "engine/Time.hpp"
-#include "engine/World.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/util/ObjectPoolManager.hpp"

@@ -5,10 +5,10 @@
 // and the load screen are reached through the private helpers below, each the one place for its call.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Routine.hpp"
-#include "engine/Serialize.hpp" // Required for: the Fields visitor
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/io/Serialize.hpp" // Required for: the Fields visitor
 
 #include <string>
 #include <vector>

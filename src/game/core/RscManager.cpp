@@ -2,8 +2,8 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
-#include "engine/Time.hpp"
-#include "engine/World.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 

@@ -5,9 +5,9 @@
 // `instance` regenerates, so a second one stays inert.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Serialize.hpp" // Required for: the Fields visitor
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/io/Serialize.hpp" // Required for: the Fields visitor
 #include "game/core/RscItem.hpp"
 
 #include <string>

@@ -2,8 +2,8 @@
 // path ({"prefab": "towers/Cannon"}); objList holds the templates' objects in the same order.
 #pragma once
 
-#include "engine/GameObject.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/core/ContentDB.hpp"
 #include "game/units/UnitTower.hpp"
 

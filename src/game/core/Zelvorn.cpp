@@ -1,6 +1,6 @@
 #include "game/core/Zelvorn.hpp"
 
-#include "engine/Transform.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace Zelvorn {
 

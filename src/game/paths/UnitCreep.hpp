@@ -2,7 +2,7 @@
 // released sub-creeps); movement and creep behaviour belong to the creep issue.
 #pragma once
 
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/units/Unit.hpp"
 
 #include <glm/glm.hpp>

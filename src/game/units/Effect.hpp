@@ -5,8 +5,8 @@
 // joins when visual objects exist.
 #pragma once
 
-#include "engine/Ref.hpp"
-#include "engine/Transform.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
 #include "game/units/Stats.hpp"
 #include "game/units/TDItem.hpp"
 

@@ -3,10 +3,10 @@
 // queries, targeting, firing, animation) belongs to the unit, attack and targeting issues.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/Ref.hpp"
-#include "engine/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
-#include "engine/Transform.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
+#include "engine/core/Transform.hpp"
 #include "game/units/Stats.hpp"
 
 #include <glm/gtc/quaternion.hpp>

@@ -2,7 +2,7 @@
 // selling and upgrade settings); construction, upgrades, support and payouts are later issues'.
 #pragma once
 
-#include "engine/Ref.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/units/Unit.hpp"
 
 #include <vector>

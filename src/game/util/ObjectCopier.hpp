@@ -5,7 +5,7 @@
 // run-time argument error.
 #pragma once
 
-#include "engine/Serialize.hpp"
+#include "engine/io/Serialize.hpp"
 
 #include <concepts>
 #include <memory>

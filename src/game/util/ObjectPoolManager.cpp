@@ -1,9 +1,9 @@
 #include "game/util/ObjectPoolManager.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/Routine.hpp"
-#include "engine/Transform.hpp"
-#include "engine/World.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/core/World.hpp"
 
 #include <algorithm>
 #include <string>

@@ -4,9 +4,9 @@
 // immediate Unspawn without one destroys), and a copy destroyed elsewhere is dropped from its pool.
 #pragma once
 
-#include "engine/Component.hpp"
-#include "engine/GameObject.hpp"
-#include "engine/Ref.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
 
 #include <deque>
 #include <glm/glm.hpp>

@@ -1,6 +1,6 @@
 // What the world renderer draws and in which order: lower sorting orders first, then far to near;
 // closed shapes hide their back faces; a material's tiling is cut into whole repeats.
-#include "engine/Camera.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"

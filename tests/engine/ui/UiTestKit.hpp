@@ -2,7 +2,7 @@
 // built in code, and an offscreen software renderer whose pixels tests can read.
 #pragma once
 
-#include "engine/GameObject.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/Input.hpp"
 #include "engine/Screen.hpp"
 #include "engine/ui/Canvas.hpp"

@@ -2,7 +2,7 @@
 // resolve, and a copy of an item points at its own parts.
 #include "engine/ui/UiTestKit.hpp"
 
-#include "engine/SceneIO.hpp"
+#include "engine/io/SceneIO.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"

@@ -3,7 +3,7 @@
 #include "support/EngineTest.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/Resources.hpp"
+#include "engine/io/Resources.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Creep_DB.hpp"
 #include "game/core/DamageTable_DB.hpp"

@@ -1,8 +1,8 @@
 // The resource manager: start-up matching, gains, spending, regeneration, list arithmetic,
 // carry-over between levels and the one-manager rule.
 #include "engine/Log.hpp"
-#include "engine/Time.hpp"
-#include "engine/World.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "support/LevelTest.hpp"

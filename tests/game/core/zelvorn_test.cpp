@@ -1,5 +1,5 @@
 // The event hub: handler lists (order, duplicates, removal, snapshots), layers, world scale.
-#include "engine/Physics.hpp"
+#include "engine/physics/Physics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "support/LevelTest.hpp"
 

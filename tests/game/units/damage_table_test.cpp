@@ -2,9 +2,9 @@
 // reported once and never retried; short armour rows are reported once each at load.
 #include "support/EngineTest.hpp"
 
-#include "engine/Files.hpp"
+#include "engine/io/Files.hpp"
 #include "engine/Log.hpp"
-#include "engine/Resources.hpp"
+#include "engine/io/Resources.hpp"
 #include "game/core/DamageTable_DB.hpp"
 #include "game/core/GameStatics.hpp"
 #include "game/units/DamageTable.hpp"

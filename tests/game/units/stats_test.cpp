@@ -3,7 +3,7 @@
 #include "support/EngineTest.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/Serialize.hpp"
+#include "engine/io/Serialize.hpp"
 #include "game/core/GameStatics.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/units/Stats.hpp"

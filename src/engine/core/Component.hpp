@@ -1,0 +1,111 @@
+// Component: the base of everything that lives on a game object and takes part in the frame loop.
+// Hooks run in this order: Awake and OnEnable when the object first becomes active, Start before
+// the component's first FixedUpdate or Update, then FixedUpdate / Update / LateUpdate each frame,
+// OnDisable on deactivation, OnDestroy at the end of the frame in which Destroy was called.
+#pragma once
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class JsonReader;
+class JsonWriter;
+struct EngineAccess;
+namespace detail {
+struct WorldInternals;
+}
+
+using RoutineId = std::uint64_t;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // lifecycle hooks
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Waiting routines run until their first wait at once, then in the routine pass of later frames.
+    // Starting one on an inactive object logs a warning and returns 0.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineId id) const;
+
+    // Serialization: ENGINE_COMPONENT(Type) implements these from the type's Fields(ar).
+    virtual const char* typeName() const = 0;
+    virtual void Visit(JsonReader& ar) = 0;
+    virtual void Visit(JsonWriter& ar) = 0;
+    virtual std::unique_ptr<Component> NewOfSameType() const = 0;
+    template <class Ar> void Fields(Ar&) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend struct EngineAccess;
+    friend struct detail::WorldInternals;
+
+    struct RoutineSlot {
+        RoutineId id = 0;
+        Routine routine;
+        bool stopped = false;
+    };
+
+    void RunRoutines(); // the frame loop's routine pass for this component
+    void AdvanceSlot(RoutineSlot& slot);
+    void CompactRoutines();
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableNotified_ = false; // OnEnable ran and OnDisable has not yet
+    bool started_ = false;
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+};
+
+// Retires routine frames that were stopped while some routine was executing; a running coroutine
+// frame must not be freed under its own feet.
+namespace RoutineGraveyard {
+void Bury(Routine&& r);
+void Flush();
+bool Busy();
+} // namespace RoutineGraveyard
+
+} // namespace engine
+
+// Declares the serialization and copy plumbing of a concrete component type. Put it in the class
+// body; the type then defines (or inherits) `template <class Ar> void Fields(Ar& ar)`.
+#define ENGINE_COMPONENT(Type)                                                                          \
+public:                                                                                                 \
+    static constexpr const char* TypeName = #Type;                                                      \
+    const char* typeName() const override { return TypeName; }                                          \
+    void Visit(engine::JsonReader& ar) override { Fields(ar); }                                         \
+    void Visit(engine::JsonWriter& ar) override { Fields(ar); }                                         \
+    std::unique_ptr<engine::Component> NewOfSameType() const override { return std::make_unique<Type>(); }

@@ -1,0 +1,105 @@
+#include "engine/core/GameObject.hpp"
+
+#include "engine/core/Scene.hpp"
+#include "engine/core/World.hpp"
+
+namespace engine {
+
+GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
+    auto t = std::make_unique<Transform>();
+    t->owner_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Free components before the transform they may point at, newest first.
+    while (components_.size() > 1) components_.pop_back();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject().active_) return false;
+    return true;
+}
+
+bool GameObject::LifecycleLive() const {
+    return scene_ && scene_->live() && !detail::LifecycleSuspension::Active() && !IsDestroyed();
+}
+
+void GameObject::SetActive(bool on) {
+    if (active_ == on) return;
+    bool was = activeInHierarchy();
+    active_ = on;
+    bool now = activeInHierarchy();
+    if (!was && now) NotifyActivated();
+    if (was && !now) NotifyDeactivated();
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    component->owner_ = this;
+    Component* c = component.get();
+    components_.push_back(std::move(component));
+    if (LifecycleLive() && activeInHierarchy()) ActivateComponent(*c);
+    return c;
+}
+
+void GameObject::ActivateComponent(Component& c) {
+    if (c.IsDestroyed()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (!activeInHierarchy() || c.IsDestroyed()) return; // Awake may deactivate its object
+    }
+    if (c.enabled_ && !c.enableNotified_) {
+        c.enableNotified_ = true;
+        c.OnEnable();
+        if (!c.started_) detail::QueueStart(c);
+    }
+}
+
+void GameObject::NotifyActivated() {
+    if (!LifecycleLive() || !activeInHierarchy()) return;
+    // Hooks may add components or children: walk by index.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!activeInHierarchy()) return;
+        ActivateComponent(*components_[i]);
+    }
+    for (std::size_t i = 0; i < transform_->children().size(); ++i) {
+        GameObject& child = transform_->children()[i]->gameObject();
+        if (child.active_) child.NotifyActivated();
+    }
+}
+
+void GameObject::NotifyDeactivated() {
+    if (!scene_ || !scene_->live()) return;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enableNotified_) {
+            c.enableNotified_ = false;
+            c.OnDisable();
+        }
+        c.StopAllRoutines();
+    }
+    for (std::size_t i = 0; i < transform_->children().size(); ++i) {
+        GameObject& child = transform_->children()[i]->gameObject();
+        if (child.active_) child.NotifyDeactivated();
+    }
+}
+
+int GameObject::LiveIndexOf(const Component& c) const {
+    int index = 0;
+    for (const auto& comp : components_) {
+        if (comp.get() == &c) return index;
+        if (!comp->IsDestroyed()) ++index;
+    }
+    return -1;
+}
+
+std::string GameObject::Path() const {
+    std::string p = name;
+    for (const Transform* t = transform_->parent(); t; t = t->parent()) p = t->gameObject().name + "/" + p;
+    return p;
+}
+
+} // namespace engine

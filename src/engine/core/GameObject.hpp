@@ -1,0 +1,138 @@
+// GameObject: a named node of a scene with one Transform and any number of components.
+// Objects are owned by their Scene; keep Ref<GameObject> across frames, never raw pointers.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Transform.hpp"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Scene;
+namespace detail {
+struct WorldInternals;
+}
+
+class GameObject final : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0; // 0..31
+
+    Transform& transform() const { return *transform_; }
+    Scene* scene() const { return scene_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // Activation runs Awake (first time) and OnEnable on the subtree's components; deactivation
+    // runs OnDisable and stops their routines.
+    void SetActive(bool on);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
+        static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
+        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
+    }
+    Component* AddComponent(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Where `c` stands among the live components (those not destroyed this frame), as files and
+    // copies count them; -1 when it is not on this object.
+    int LiveIndexOf(const Component& c) const;
+
+    // Name path from the root of the hierarchy, e.g. "Level/Platform/Node".
+    std::string Path() const;
+
+private:
+    friend class Scene;
+    friend class Component;
+    friend class Transform;
+    friend struct detail::WorldInternals;
+
+    void NotifyActivated();   // subtree became active in hierarchy
+    void NotifyDeactivated(); // subtree stopped being active in hierarchy
+    void ActivateComponent(Component& c);
+    bool LifecycleLive() const;
+
+    Scene* scene_ = nullptr;
+    bool active_ = true;
+    bool destroyPending_ = false;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// ---- template members of GameObject and Component -------------------------------------------
+
+template <class T> T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    return out;
+}
+
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_->children())
+        if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (Transform* child : transform_->children())
+        for (T* t : child->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+    return out;
+}
+
+template <class T> T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (T* c = t->gameObject().GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return owner_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+
+} // namespace engine
+
+#include "engine/io/Serialize.hpp"
+
+namespace engine::detail {
+template <class T> T* PickTarget(Object* o) {
+    if (!o) return nullptr;
+    if (auto* exact = dynamic_cast<T*>(o)) return exact;
+    if constexpr (std::is_base_of_v<Component, T>) {
+        if (GameObject* go = OwnerOf(o)) return go->GetComponent<T>();
+    }
+    return nullptr;
+}
+} // namespace engine::detail

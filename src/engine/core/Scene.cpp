@@ -1,0 +1,73 @@
+#include "engine/core/Scene.hpp"
+
+#include "engine/core/GameObject.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) {}
+
+Scene::~Scene() {
+    // Newest first (mostly children before their parents). No destructor reads another object, so
+    // the order is a courtesy, not a requirement.
+    while (!objects_.empty()) objects_.pop_back();
+}
+
+GameObject* Scene::CreateObject(std::string name, Transform* parent) {
+    GameObject* obj = Adopt(std::make_unique<GameObject>(std::move(name)));
+    if (parent) obj->transform().SetParent(parent, false);
+    obj->NotifyActivated();
+    return obj;
+}
+
+GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj) {
+    obj->scene_ = this;
+    objects_.push_back(std::move(obj));
+    return objects_.back().get();
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
+    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == obj; });
+    if (it == objects_.end()) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(*it);
+    objects_.erase(it);
+    out->scene_ = nullptr;
+    return out;
+}
+
+std::vector<GameObject*> Scene::rootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& o : objects_)
+        if (!o->transform().parent() && !o->IsDestroyed()) roots.push_back(o.get());
+    return roots;
+}
+
+GameObject* Scene::FindPath(std::string_view path) const {
+    std::string_view first = path.substr(0, path.find('/'));
+    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
+    for (const auto& o : objects_) {
+        if (o->transform().parent() || o->IsDestroyed() || o->name != first) continue;
+        if (rest.empty()) return o.get();
+        if (Transform* t = o->transform().Find(rest)) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::RemoveDestroyed() {
+    for (auto& o : objects_) {
+        if (o->IsDestroyed()) continue;
+        auto& comps = o->components_;
+        // The transform (index 0) is never removed on its own.
+        comps.erase(std::remove_if(comps.begin() + 1, comps.end(), [](const auto& c) { return c->IsDestroyed(); }),
+                    comps.end());
+    }
+    // Freed after objects_ is settled, newest first, as the scene's destructor does.
+    std::vector<std::unique_ptr<GameObject>> dead;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->IsDestroyed(); });
+    std::move(keep, objects_.end(), std::back_inserter(dead));
+    objects_.erase(keep, objects_.end());
+    while (!dead.empty()) dead.pop_back();
+}
+
+} // namespace engine

@@ -1,0 +1,412 @@
+#include "engine/core/World.hpp"
+
+#include "engine/io/Analytics.hpp"
+#include "engine/audio/Audio.hpp"
+#include "engine/ui/Interface.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/Input.hpp"
+#include "engine/Log.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/io/Prefs.hpp"
+#include "engine/Random.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/io/SceneIO.hpp"
+#include "engine/Screen.hpp"
+#include "engine/core/Time.hpp"
+
+#include <algorithm>
+#include <limits>
+
+namespace engine {
+
+namespace {
+
+struct PendingDestroy {
+    Ref<Object> target;
+    double due; // game time; -inf for "this frame"
+};
+
+struct WorldState {
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> kept; // objects marked DontDestroyOnLoad, after the first load
+    std::vector<Ref<GameObject>> keepRoots;
+    std::vector<Ref<Component>> pendingStarts;
+    std::vector<PendingDestroy> pendingDestroys;
+    std::string pendingScene;
+    std::vector<std::pair<int, SceneManager::LoadedHandler>> loadedHandlers;
+    int nextHandlerId = 1;
+    int suspension = 0;
+    FrameClock clock;
+    std::function<void()> renderHook;
+};
+
+WorldState& W() {
+    static WorldState state;
+    return state;
+}
+
+void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* c : root.transform().children()) CollectSubtree(c->gameObject(), out);
+}
+
+bool IsKept(GameObject& obj) {
+    Transform& root = obj.transform().root();
+    for (auto& r : W().keepRoots)
+        if (r.get() == &root.gameObject()) return true;
+    return false;
+}
+
+} // namespace
+
+// ---- destruction ----------------------------------------------------------------------------------
+
+namespace detail {
+
+// The world's access to object internals (activation and destruction).
+struct WorldInternals {
+    static void Activate(GameObject& obj) { obj.NotifyActivated(); }
+
+    static void DestroyObjectNow(GameObject& root) {
+        if (root.IsDestroyed()) return;
+        std::vector<GameObject*> subtree;
+        CollectSubtree(root, subtree);
+        bool live = root.scene_ && root.scene_->live();
+        if (live) {
+            for (GameObject* o : subtree) {
+                for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                    Component& c = *o->components_[i];
+                    if (c.enableNotified_) {
+                        c.enableNotified_ = false;
+                        c.OnDisable();
+                    }
+                    c.StopAllRoutines();
+                }
+            }
+            for (GameObject* o : subtree)
+                for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                    Component& c = *o->components_[i];
+                    if (c.awoken_ && !c.IsDestroyed()) c.OnDestroy();
+                }
+        }
+        root.transform().DetachFromParent();
+        for (GameObject* o : subtree) {
+            for (auto& c : o->components_) c->MarkDestroyed();
+            o->MarkDestroyed();
+        }
+    }
+
+    static void DestroyComponentNow(Component& c) {
+        if (c.IsDestroyed()) return;
+        if (dynamic_cast<Transform*>(&c)) {
+            Log::Error("Cannot destroy the Transform of '" + c.gameObject().name + "'");
+            return;
+        }
+        bool live = c.gameObject().scene() && c.gameObject().scene()->live();
+        if (live) {
+            if (c.enableNotified_) {
+                c.enableNotified_ = false;
+                c.OnDisable();
+            }
+            c.StopAllRoutines();
+            if (c.awoken_) c.OnDestroy();
+        }
+        c.MarkDestroyed();
+    }
+};
+
+LifecycleSuspension::LifecycleSuspension() { ++W().suspension; }
+LifecycleSuspension::~LifecycleSuspension() { --W().suspension; }
+bool LifecycleSuspension::Active() { return W().suspension > 0; }
+
+void QueueStart(Component& c) { W().pendingStarts.emplace_back(&c); }
+
+void MoveSubtreeToScene(GameObject& root, Scene& target) {
+    std::vector<GameObject*> subtree;
+    CollectSubtree(root, subtree);
+    for (GameObject* o : subtree) {
+        Scene* from = o->scene();
+        if (from == &target) continue;
+        std::unique_ptr<GameObject> owned = from ? from->Release(o) : nullptr;
+        if (owned) target.Adopt(std::move(owned));
+    }
+}
+
+void UnloadScene(Scene& scene) {
+    // Kept roots move to the scene of kept objects; everything else is destroyed with its hooks.
+    for (GameObject* root : scene.rootObjects()) {
+        if (!IsKept(*root)) continue;
+        if (!W().kept) W().kept = std::make_unique<Scene>("DontDestroyOnLoad", true);
+        MoveSubtreeToScene(*root, *W().kept);
+    }
+    for (GameObject* root : scene.rootObjects()) WorldInternals::DestroyObjectNow(*root);
+    scene.RemoveDestroyed();
+}
+
+void ActivateScene(std::unique_ptr<Scene> scene) {
+    if (W().active) {
+        UnloadScene(*W().active);
+        W().active.reset();
+    }
+    W().active = std::move(scene);
+    Scene& s = *W().active;
+    for (GameObject* root : s.rootObjects()) WorldInternals::Activate(*root);
+    auto handlers = W().loadedHandlers; // a handler may add or remove handlers
+    for (auto& [id, h] : handlers) h(s);
+}
+
+} // namespace detail
+
+void Destroy(GameObject* obj, float delay) {
+    if (!obj || obj->IsDestroyed()) return;
+    double due = delay > 0 ? static_cast<double>(Time::time) + delay : -std::numeric_limits<double>::infinity();
+    W().pendingDestroys.push_back({Ref<Object>(obj), due});
+}
+
+void Destroy(Component* component, float delay) {
+    if (!component || component->IsDestroyed()) return;
+    double due = delay > 0 ? static_cast<double>(Time::time) + delay : -std::numeric_limits<double>::infinity();
+    W().pendingDestroys.push_back({Ref<Object>(component), due});
+}
+
+void DontDestroyOnLoad(GameObject& obj) {
+    GameObject& root = obj.transform().root().gameObject();
+    if (!IsKept(root)) W().keepRoots.emplace_back(&root);
+}
+
+// ---- objects --------------------------------------------------------------------------------------
+
+GameObject* CreateObject(std::string name, Transform* parent) {
+    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
+    return scene->CreateObject(std::move(name), parent);
+}
+
+std::vector<Scene*> LiveScenes() {
+    std::vector<Scene*> out;
+    if (W().active) out.push_back(W().active.get());
+    if (W().kept) out.push_back(W().kept.get());
+    return out;
+}
+
+GameObject* FindObject(std::string_view nameOrPath) {
+    bool isPath = nameOrPath.find('/') != std::string_view::npos;
+    for (Scene* s : LiveScenes()) {
+        if (isPath) {
+            GameObject* o = s->FindPath(nameOrPath);
+            if (o && o->activeInHierarchy()) return o;
+            continue;
+        }
+        for (const auto& o : s->objects())
+            if (!o->IsDestroyed() && o->name == nameOrPath && o->activeInHierarchy()) return o.get();
+    }
+    return nullptr;
+}
+
+GameObject* FindWithTag(const std::string& tag) {
+    for (Scene* s : LiveScenes())
+        for (const auto& o : s->objects())
+            if (!o->IsDestroyed() && o->tag == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for (Scene* s : LiveScenes())
+        for (const auto& o : s->objects())
+            if (!o->IsDestroyed() && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+// ---- scenes ---------------------------------------------------------------------------------------
+
+bool SceneManager::IsValidSceneName(const std::string& name) {
+    // A plain scan, not std::regex, whose matcher recurses per character and overflows on long names.
+    return !name.empty() && std::all_of(name.begin(), name.end(), IsNameCharacter);
+}
+
+bool SceneManager::IsNameCharacter(char ch) {
+    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+Scene& SceneManager::GetActiveScene() {
+    if (!W().active) W().active = std::make_unique<Scene>("Untitled", true);
+    return *W().active;
+}
+
+void SceneManager::LoadScene(const std::string& name) { W().pendingScene = name; }
+
+const std::string& SceneManager::pendingScene() { return W().pendingScene; }
+
+bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
+    std::string why;
+    std::unique_ptr<Scene> scene = SceneIO::BuildScene(name, why);
+    if (!scene) {
+        Log::Error(why);
+        if (error) *error = why;
+        return false;
+    }
+    detail::ActivateScene(std::move(scene));
+    return true;
+}
+
+Scene& SceneManager::CreateScene(const std::string& name) {
+    detail::ActivateScene(std::make_unique<Scene>(name, true));
+    return *W().active;
+}
+
+int SceneManager::AddSceneLoaded(LoadedHandler handler) {
+    int id = W().nextHandlerId++;
+    W().loadedHandlers.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void SceneManager::RemoveSceneLoaded(int id) {
+    std::erase_if(W().loadedHandlers, [id](const auto& p) { return p.first == id; });
+}
+
+// ---- the frame loop -------------------------------------------------------------------------------
+
+namespace {
+
+template <class Hook> void ForEachRunning(Hook hook) {
+    for (Scene* s : LiveScenes()) {
+        // Objects created during the pass are appended and visited; removal waits for the frame's end.
+        for (std::size_t i = 0; i < s->objects().size(); ++i) {
+            GameObject* o = s->objects()[i].get();
+            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+            for (std::size_t j = 0; j < o->components().size(); ++j) {
+                Component* c = o->components()[j].get();
+                if (!c->IsDestroyed()) hook(*c);
+            }
+        }
+    }
+}
+
+} // namespace
+
+struct EngineAccess {
+    static bool Runs(const Component& c) { return c.enabled_ && c.started_ && c.enableNotified_; }
+    static void Start(Component& c) {
+        c.started_ = true;
+        c.Start();
+    }
+    static bool Started(const Component& c) { return c.started_; }
+    static void RunRoutines(Component& c) {
+        if (!c.routines_.empty()) c.RunRoutines();
+    }
+};
+
+void Engine::RunPendingStarts() {
+    auto& pending = W().pendingStarts;
+    // Start hooks may enable further components: walk by index until none is left.
+    for (std::size_t i = 0; i < pending.size(); ++i) {
+        Component* c = pending[i].get();
+        if (c && !EngineAccess::Started(*c) && c->isActiveAndEnabled()) EngineAccess::Start(*c);
+    }
+    pending.clear();
+}
+
+void Engine::ProcessDestroys() {
+    auto& pending = W().pendingDestroys;
+    // OnDestroy hooks may destroy more: repeat until nothing due is left.
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<PendingDestroy> due;
+        auto notDue = std::stable_partition(pending.begin(), pending.end(),
+                                            [](const PendingDestroy& p) { return p.due > Time::time; });
+        std::move(notDue, pending.end(), std::back_inserter(due));
+        pending.erase(notDue, pending.end());
+        for (auto& d : due) {
+            Object* o = d.target.get();
+            if (!o) continue;
+            again = true;
+            if (auto* go = dynamic_cast<GameObject*>(o))
+                detail::WorldInternals::DestroyObjectNow(*go);
+            else if (auto* c = dynamic_cast<Component*>(o))
+                detail::WorldInternals::DestroyComponentNow(*c);
+        }
+    }
+    for (Scene* s : LiveScenes()) s->RemoveDestroyed();
+    std::erase_if(W().keepRoots, [](const Ref<GameObject>& r) { return !r; });
+}
+
+void Engine::RunFrame(double realSeconds) {
+    WorldState& w = W();
+    int steps = w.clock.BeginFrame(realSeconds);
+    Input::BeginFrame();
+    RunPendingStarts();
+    for (int i = 0; i < steps; ++i) {
+        w.clock.BeginFixedStep();
+        ForEachRunning([](Component& c) {
+            if (EngineAccess::Runs(c)) c.FixedUpdate();
+        });
+        w.clock.EndFixedStep();
+        RunPendingStarts();
+    }
+    ForEachRunning([](Component& c) {
+        if (EngineAccess::Runs(c)) c.Update();
+    });
+    ForEachRunning([](Component& c) { EngineAccess::RunRoutines(c); });
+    RoutineGraveyard::Flush();
+    ForEachRunning([](Component& c) {
+        if (EngineAccess::Runs(c)) c.LateUpdate();
+    });
+    if (w.renderHook) w.renderHook();
+    ProcessDestroys();
+    RoutineGraveyard::Flush();
+    if (!w.pendingScene.empty()) {
+        std::string name = std::exchange(w.pendingScene, std::string());
+        SceneManager::LoadSceneNow(name);
+    }
+}
+
+void Engine::SetRenderHook(std::function<void()> hook) { W().renderHook = std::move(hook); }
+
+void Engine::ResetAll() {
+    WorldState& w = W();
+    w.active.reset();
+    w.kept.reset();
+    w.keepRoots.clear();
+    w.pendingStarts.clear();
+    w.pendingDestroys.clear();
+    w.pendingScene.clear();
+    w.loadedHandlers.clear();
+    w.suspension = 0;
+    w.clock.Reset();
+    w.renderHook = nullptr;
+    RoutineGraveyard::Flush();
+    Resources::ResetForTests();
+    Time::Reset();
+    Input::ResetForTests();
+    Physics::ResetForTests();
+    Camera::ResetForTests();
+    Screen::ResetForTests();
+    Random::Reset();
+    Prefs::ResetForTests();
+    Analytics::ResetForTests();
+    ui::ResetForTests();
+    Audio::ResetForTests();
+}
+
+} // namespace engine
+
+namespace engine {
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
+    GameObject* copy = SceneIO::CopyTree(original, *scene, parent);
+    detail::WorldInternals::Activate(*copy);
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent) {
+    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
+    GameObject* copy = SceneIO::CopyTree(original, *scene, parent);
+    copy->transform().SetPosition(position);
+    copy->transform().SetRotation(rotation);
+    detail::WorldInternals::Activate(*copy);
+    return copy;
+}
+
+} // namespace engine

@@ -1,0 +1,119 @@
+// The running world: the active scene, the scene of objects kept across loads, deferred destroys
+// and scene loads, and the object-level operations of game code (create, copy, destroy, find).
+#pragma once
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// ---- objects --------------------------------------------------------------------------------------
+
+// A new empty object in the active scene (or under `parent`, in the parent's scene).
+GameObject* CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+
+// Deep-copies `original` and its subtree into the active scene (or under `parent`). References
+// that pointed inside the copied tree point to the copy; others are unchanged. The first form
+// keeps the original's local pose; the second places the copy at a world pose.
+GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
+                        Transform* parent = nullptr);
+// Copies the component's object and answers the matching component of the copy.
+template <class T> T* Instantiate(const T& component, const glm::vec3& position, const glm::quat& rotation) {
+    const GameObject& src = component.gameObject();
+    GameObject* copy = Instantiate(src, position, rotation);
+    // The copy has the original's live components in order; those destroyed this frame are left out.
+    int index = src.LiveIndexOf(component);
+    return index < 0 ? nullptr : static_cast<T*>(copy->components()[static_cast<std::size_t>(index)].get());
+}
+
+// Destruction happens at the end of the frame (after `delay` seconds of game time, if given):
+// OnDisable and OnDestroy run, and every Ref to the object or its subtree reads empty.
+void Destroy(GameObject* obj, float delay = 0);
+void Destroy(Component* component, float delay = 0);
+// Keeps the object's root alive when the active scene is replaced.
+void DontDestroyOnLoad(GameObject& obj);
+
+// The active scene and the kept objects, in that order.
+std::vector<Scene*> LiveScenes();
+
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    for (Scene* s : LiveScenes())
+        for (const auto& obj : s->objects()) {
+            if (obj->IsDestroyed() || (!includeInactive && !obj->activeInHierarchy())) continue;
+            if (T* t = obj->template GetComponent<T>()) return t;
+        }
+    return nullptr;
+}
+
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (Scene* s : LiveScenes())
+        for (const auto& obj : s->objects()) {
+            if (obj->IsDestroyed() || (!includeInactive && !obj->activeInHierarchy())) continue;
+            for (T* t : obj->template GetComponents<T>()) out.push_back(t);
+        }
+    return out;
+}
+
+// An active object by name, or by a path from a root ("Canvas/HUD").
+GameObject* FindObject(std::string_view nameOrPath);
+GameObject* FindWithTag(const std::string& tag);
+std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag);
+
+// ---- scenes ---------------------------------------------------------------------------------------
+
+struct SceneManager {
+    // Scene names are [A-Za-z0-9_]+; nothing else is loaded.
+    static bool IsValidSceneName(const std::string& name);
+    static bool IsNameCharacter(char ch); // [A-Za-z0-9_], locale-independent
+    static Scene& GetActiveScene();
+    // Requests assets/scenes/<name>.json; the switch happens at the end of the frame. A scene
+    // that cannot be loaded is logged and the current one stays.
+    static void LoadScene(const std::string& name);
+    // Loads at once; false with the reason in `error` (the current scene then stays).
+    static bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
+    // Replaces the active scene with an empty one (tests and tools).
+    static Scene& CreateScene(const std::string& name);
+    static const std::string& pendingScene();
+
+    using LoadedHandler = std::function<void(Scene&)>;
+    static int AddSceneLoaded(LoadedHandler handler);
+    static void RemoveSceneLoaded(int id);
+};
+
+// ---- the frame loop -------------------------------------------------------------------------------
+
+// One frame: input, fixed steps, Update, routines, LateUpdate, render, deferred destroys, pending
+// scene load.
+struct Engine {
+    static void RunFrame(double realSeconds);
+    static void SetRenderHook(std::function<void()> hook);
+    // Every engine static back to its start state, and no scene: for tests and tools.
+    static void ResetAll();
+
+    // pieces of the loop, public for tests
+    static void RunPendingStarts();
+    static void ProcessDestroys();
+};
+
+namespace detail {
+// Copies run no hooks until the whole tree exists; then Awake/OnEnable run on the copy.
+struct LifecycleSuspension {
+    LifecycleSuspension();
+    ~LifecycleSuspension();
+    static bool Active();
+};
+void QueueStart(Component& c);
+void MoveSubtreeToScene(GameObject& root, Scene& target);
+void ActivateScene(std::unique_ptr<Scene> scene);
+} // namespace detail
+
+} // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/io/Analytics.hpp"
+
+#include "engine/io/Files.hpp"
+#include "engine/Log.hpp"
+
+#include <chrono>
+#include <optional>
+#include <nlohmann/json.hpp>
+
+namespace engine::Analytics {
+
+namespace {
+bool isInitialized = false;
+Sink customSink;
+
+const char* StatusName(ProgressionStatus s) {
+    switch (s) {
+    case ProgressionStatus::Start:
+        return "start";
+    case ProgressionStatus::Complete:
+        return "complete";
+    case ProgressionStatus::Fail:
+        return "fail";
+    }
+    return "unknown";
+}
+
+void AppendToFile(const AnalyticsEvent& event) {
+    const std::string path = FilePath();
+    std::string why;
+    std::optional<std::string> earlier = Files::ReadText(path, &why);
+    if (!earlier && Files::Exists(path)) {
+        // Rewriting the file without what it holds would lose every earlier event: lose this one.
+        Log::Error("Analytics: cannot read '" + path + "' (" + why + "); event dropped");
+        return;
+    }
+    std::string text = earlier.value_or("");
+    if (!text.empty() && text.back() != '\n') text += '\n'; // a torn last line stays on its own line
+    text += ToJsonLine(event) + "\n";
+    Files::WriteAtomic(path, text); // logs its own failure; the event is then lost, the file is not
+}
+
+std::int64_t Now() {
+    using namespace std::chrono;
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+} // namespace
+
+void Initialize() {
+    if (isInitialized) return;
+    isInitialized = true;
+    Log::Info(customSink ? "Analytics: initialised (custom sink)"
+                         : "Analytics: initialised; events are written to '" + FilePath() + "'");
+}
+
+bool initialized() {
+    return isInitialized;
+}
+
+void ReportProgression(int status, std::string a, std::string b, std::string c) {
+    if (status < 1 || status > 3) {
+        Log::Warning("Analytics: progression status " + std::to_string(status) +
+                     " is not 1, 2 or 3; event '" + a + "' dropped");
+        return;
+    }
+    ReportProgression(static_cast<ProgressionStatus>(status), std::move(a), std::move(b), std::move(c));
+}
+
+void ReportProgression(ProgressionStatus status, std::string a, std::string b, std::string c) {
+    AnalyticsEvent event{status, std::move(a), std::move(b), std::move(c), Now()};
+    if (customSink)
+        customSink(event);
+    else
+        AppendToFile(event);
+}
+
+void SetSink(Sink sink) {
+    customSink = std::move(sink);
+}
+
+std::string ToJsonLine(const AnalyticsEvent& e) {
+    nlohmann::ordered_json j;
+    j["event"] = "progression";
+    j["status"] = static_cast<int>(e.status);
+    j["statusName"] = StatusName(e.status);
+    j["progression01"] = e.progression01;
+    j["progression02"] = e.progression02;
+    j["progression03"] = e.progression03;
+    j["time"] = e.unixTime;
+    // Replacement of invalid UTF-8 keeps one bad string from throwing away the event.
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::string FilePath() {
+    return Files::DataPath("analytics.ndjson");
+}
+
+void ResetForTests() {
+    isInitialized = false;
+    customSink = nullptr;
+}
+
+} // namespace engine::Analytics

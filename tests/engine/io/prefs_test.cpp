@@ -1,0 +1,166 @@
+#include "engine/io/Prefs.hpp"
+
+#include "engine/io/Files.hpp"
+#include "engine/Log.hpp"
+#include "support/EngineTest.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using engine::LogCapture;
+using engine::LogLevel;
+namespace Files = engine::Files;
+namespace Prefs = engine::Prefs;
+
+class PrefsTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Prefs::ResetForTests();
+    }
+    void TearDown() override {
+        Prefs::ResetForTests();
+        EngineTest::TearDown();
+    }
+    static nlohmann::ordered_json FileJson() {
+        return nlohmann::ordered_json::parse(Files::ReadText(Prefs::FilePath()).value_or("null"));
+    }
+};
+
+TEST_F(PrefsTest, LivesInTheDataDirectory) {
+    EXPECT_EQ(Prefs::FilePath(), (dataDir / "prefs.json").string());
+}
+
+TEST_F(PrefsTest, MissingKeysAnswerTheDefaults) {
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_HighestLvlID"), 0);
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_HighestLvlID", 4), 4);
+    EXPECT_EQ(Prefs::GetFloat("Zelvorn_Volume_SFX"), 0.0f);
+    EXPECT_EQ(Prefs::GetFloat("Zelvorn_Volume_SFX", 0.8f), 0.8f);
+    EXPECT_EQ(Prefs::GetString("name"), "");
+    EXPECT_EQ(Prefs::GetString("name", "none"), "none");
+    EXPECT_FALSE(Prefs::HasKey("Zelvorn_HighestLvlID"));
+}
+
+TEST_F(PrefsTest, ValuesSurviveAReloadFromDisk) {
+    Prefs::SetInt("Zelvorn_HighestLvlID", 7);
+    Prefs::SetInt("negative", -123456);
+    Prefs::SetFloat("Zelvorn_Volume_SFX", 0.1f);
+    Prefs::SetFloat("tiny", 1.17549435e-38f);
+    Prefs::SetString("player", "Ada \xC3\xA9 \"quoted\"");
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_HighestLvlID"), 7);
+    EXPECT_EQ(Prefs::GetInt("negative"), -123456);
+    EXPECT_EQ(Prefs::GetFloat("Zelvorn_Volume_SFX"), 0.1f);
+    EXPECT_EQ(Prefs::GetFloat("tiny"), 1.17549435e-38f);
+    EXPECT_EQ(Prefs::GetString("player"), "Ada \xC3\xA9 \"quoted\"");
+}
+
+TEST_F(PrefsTest, EveryChangeIsOnDiskAtOnceInInsertionOrder) {
+    Prefs::SetInt("b", 1);
+    Prefs::SetFloat("a", 0.5f);
+    Prefs::SetInt("b", 2); // an update keeps its place
+    auto json = FileJson();
+    ASSERT_TRUE(json.is_object());
+    EXPECT_EQ(json.dump(), R"({"b":2,"a":0.5})");
+}
+
+TEST_F(PrefsTest, FloatsAreWrittenAsTheirShortestDecimal) {
+    Prefs::SetFloat("Zelvorn_Volume_UI", 0.1f);
+    EXPECT_EQ(FileJson()["Zelvorn_Volume_UI"].dump(), "0.1");
+}
+
+TEST_F(PrefsTest, AWrongTypedReadAnswersTheDefault) {
+    Prefs::SetString("s", "12");
+    Prefs::SetFloat("f", 2.5f);
+    Prefs::SetInt("i", 3);
+    EXPECT_EQ(Prefs::GetInt("s", -1), -1);
+    EXPECT_EQ(Prefs::GetInt("f", -1), -1);
+    EXPECT_EQ(Prefs::GetFloat("s", -1.0f), -1.0f);
+    EXPECT_EQ(Prefs::GetFloat("i"), 3.0f); // an integer is a fine float
+    EXPECT_EQ(Prefs::GetString("i", "x"), "x");
+}
+
+TEST_F(PrefsTest, DeletionsPersist) {
+    Prefs::SetInt("keep", 1);
+    Prefs::SetInt("drop", 2);
+    Prefs::DeleteKey("drop");
+    Prefs::Reload();
+    EXPECT_TRUE(Prefs::HasKey("keep"));
+    EXPECT_FALSE(Prefs::HasKey("drop"));
+    Prefs::DeleteAll();
+    Prefs::Reload();
+    EXPECT_FALSE(Prefs::HasKey("keep"));
+}
+
+TEST_F(PrefsTest, AnInterruptedWriteLeavesThePreviousFileIntact) {
+    Prefs::SetInt("Zelvorn_PerkCount", 3);
+    Files::SetFaultBeforeRenameForTests(true);
+    {
+        LogCapture log;
+        Prefs::SetInt("Zelvorn_PerkCount", 4);
+        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    }
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_PerkCount"), 4); // memory has the new value
+    Files::ResetForTests();
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_PerkCount"), 3);
+}
+
+TEST_F(PrefsTest, SaveAfterAFailedWriteStoresWhatMemoryHolds) {
+    Files::SetFaultBeforeRenameForTests(true);
+    {
+        LogCapture quiet;
+        Prefs::SetInt("k", 9);
+        EXPECT_FALSE(Prefs::Save());
+    }
+    Files::ResetForTests();
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("k"), 9);
+}
+
+TEST_F(PrefsTest, ADamagedFileGivesAnEmptyStoreAndOneWarningNamingIt) {
+    const char* damaged[] = {"{\"Zelvorn_PerkCount\": 3", "not json at all", "", "[1, 2, 3]", "\"a string\"",
+                             "{\"a\": 1} trailing"};
+    for (const char* text : damaged) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(Files::WriteAtomic(Prefs::FilePath(), text));
+        LogCapture log;
+        Prefs::Reload();
+        EXPECT_FALSE(Prefs::HasKey("Zelvorn_PerkCount"));
+        EXPECT_EQ(Prefs::GetInt("Zelvorn_PerkCount", -1), -1);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(log.Count(Prefs::FilePath()), 1);
+    }
+}
+
+TEST_F(PrefsTest, ADamagedFileIsReplacedByTheNextChangeAndKeptBeside) {
+    ASSERT_TRUE(Files::WriteAtomic(Prefs::FilePath(), "{broken"));
+    LogCapture quiet;
+    Prefs::SetInt("fresh", 1);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    EXPECT_EQ(quiet.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(Files::ReadText(Prefs::FilePath() + ".damaged"), "{broken");
+}
+
+TEST_F(PrefsTest, AMissingFileIsNotAWarning) {
+    LogCapture log;
+    Prefs::Reload();
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    EXPECT_FALSE(Prefs::HasKey("anything"));
+}
+
+TEST_F(PrefsTest, TheFileIsReadOnFirstUseNotBefore) {
+    ASSERT_TRUE(Files::WriteAtomic(Prefs::FilePath(), R"({"Zelvorn_HighestLvlID": 5})"));
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_HighestLvlID"), 5);
+    // Written behind the store's back: memory wins until a reload.
+    ASSERT_TRUE(Files::WriteAtomic(Prefs::FilePath(), R"({"Zelvorn_HighestLvlID": 6})"));
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_HighestLvlID"), 5);
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_HighestLvlID"), 6);
+}
+
+} // namespace
