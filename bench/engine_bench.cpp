@@ -1,7 +1,7 @@
 // Engine benchmarks: the cost of one frame over many live components, and of copying templates.
 // Run: build/release/brindlemoor_bench (never part of the test run).
-#include "engine/core/ComponentRegistry.hpp"
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 

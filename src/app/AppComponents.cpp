@@ -5,8 +5,6 @@
 
 namespace app {
 
-void RegisterAppComponents() {
-    engine::ComponentRegistry::Register<SandboxDemo>();
-}
+void RegisterAppComponents() { engine::ComponentRegistry::Register<SandboxDemo>(); }
 
 } // namespace app

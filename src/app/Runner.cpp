@@ -2,17 +2,17 @@
 
 #include "app/AppComponents.hpp"
 #include "app/Summary.hpp"
-#include "engine/core/ComponentRegistry.hpp"
-#include "engine/io/Files.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
-#include "engine/io/Resources.hpp"
 #include "engine/Screen.hpp"
-#include "engine/core/Time.hpp"
-#include "engine/core/World.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioLibrary.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/io/Files.hpp"
+#include "engine/io/Resources.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/render/OffscreenTarget.hpp"
@@ -94,8 +94,7 @@ int Session::Loop() {
     engine::Engine::SetRenderHook([this] { Render(); });
     auto wallStart = Clock::now();
     if (!window_) {
-        while (!Finished() && !engine::Application::quitRequested())
-            Frame(kHeadlessFrameSeconds);
+        while (!Finished() && !engine::Application::quitRequested()) Frame(kHeadlessFrameSeconds);
         return Finish(wallStart);
     }
     auto frameStart = Clock::now();

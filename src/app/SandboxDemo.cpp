@@ -76,8 +76,7 @@ void SandboxDemo::Walk(float t) {
     if (!line || line->positionCount() < 2 || walkers.empty()) return;
     const auto& points = line->positions;
     float total = 0;
-    for (std::size_t i = 1; i < points.size(); ++i)
-        total += glm::distance(points[i - 1], points[i]);
+    for (std::size_t i = 1; i < points.size(); ++i) total += glm::distance(points[i - 1], points[i]);
     if (total <= 0) return;
     const int frame = static_cast<int>(t * frameRate) % 4;
     for (std::size_t w = 0; w < walkers.size(); ++w) {

@@ -5,9 +5,9 @@
 // button, a button that fades the info panel in and out, and a slider for the game speed.
 #pragma once
 
-#include "engine/render/Animator.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Animator.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "engine/render/SpriteRenderer.hpp"

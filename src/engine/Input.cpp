@@ -15,15 +15,9 @@ InputFrame frame;
 std::deque<InputFrame> queue;
 std::set<std::string, std::less<>> warnedAxes;
 
-bool ValidButton(int b) {
-    return b >= 0 && b < InputFrame::MouseButtons;
-}
-int KeyIndex(KeyCode k) {
-    return static_cast<int>(k);
-}
-bool ValidKey(KeyCode k) {
-    return KeyIndex(k) >= 0 && KeyIndex(k) < InputFrame::KeyCount;
-}
+bool ValidButton(int b) { return b >= 0 && b < InputFrame::MouseButtons; }
+int KeyIndex(KeyCode k) { return static_cast<int>(k); }
+bool ValidKey(KeyCode k) { return KeyIndex(k) >= 0 && KeyIndex(k) < InputFrame::KeyCount; }
 
 float KeyAxis(KeyCode negA, KeyCode negB, KeyCode posA, KeyCode posB) {
     float v = 0;
@@ -123,22 +117,12 @@ InputFrame& InputFrame::EndTouch(int fingerId) {
 
 // ---- Input ----------------------------------------------------------------------------------
 
-glm::vec3 Input::mousePosition() {
-    return {frame.mousePosition, 0.0f};
-}
-bool Input::GetMouseButton(int b) {
-    return ValidButton(b) && frame.mouseHeld[b];
-}
-bool Input::GetMouseButtonDown(int b) {
-    return ValidButton(b) && frame.mouseDown[b];
-}
-bool Input::GetMouseButtonUp(int b) {
-    return ValidButton(b) && frame.mouseUp[b];
-}
+glm::vec3 Input::mousePosition() { return {frame.mousePosition, 0.0f}; }
+bool Input::GetMouseButton(int b) { return ValidButton(b) && frame.mouseHeld[b]; }
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && frame.mouseDown[b]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && frame.mouseUp[b]; }
 
-int Input::touchCount() {
-    return static_cast<int>(frame.touches.size());
-}
+int Input::touchCount() { return static_cast<int>(frame.touches.size()); }
 
 Touch Input::GetTouch(int index) {
     assert(index >= 0 && index < touchCount() && "Input::GetTouch: index out of range");
@@ -155,31 +139,17 @@ float Input::GetAxis(std::string_view name) {
     return 0;
 }
 
-bool Input::GetKey(KeyCode k) {
-    return ValidKey(k) && frame.keysHeld[KeyIndex(k)];
-}
-bool Input::GetKeyDown(KeyCode k) {
-    return ValidKey(k) && frame.keysDown[KeyIndex(k)];
-}
-bool Input::GetKeyUp(KeyCode k) {
-    return ValidKey(k) && frame.keysUp[KeyIndex(k)];
-}
+bool Input::GetKey(KeyCode k) { return ValidKey(k) && frame.keysHeld[KeyIndex(k)]; }
+bool Input::GetKeyDown(KeyCode k) { return ValidKey(k) && frame.keysDown[KeyIndex(k)]; }
+bool Input::GetKeyUp(KeyCode k) { return ValidKey(k) && frame.keysUp[KeyIndex(k)]; }
 
-const InputFrame& Input::current() {
-    return frame;
-}
+const InputFrame& Input::current() { return frame; }
 
-void Input::QueueFrame(InputFrame f) {
-    queue.push_back(std::move(f));
-}
+void Input::QueueFrame(InputFrame f) { queue.push_back(std::move(f)); }
 
-InputFrame Input::NextFrameBase() {
-    return (queue.empty() ? frame : queue.back()).CarriedOver();
-}
+InputFrame Input::NextFrameBase() { return (queue.empty() ? frame : queue.back()).CarriedOver(); }
 
-int Input::queuedFrames() {
-    return static_cast<int>(queue.size());
-}
+int Input::queuedFrames() { return static_cast<int>(queue.size()); }
 
 void Input::QueueClick(glm::vec2 position, int button) {
     InputFrame down = NextFrameBase();

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <limits>
 
 namespace engine::Math {
 
@@ -54,7 +54,8 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     if (glm::length(forward) < 1e-6f) return glm::quat(1, 0, 0, 0);
     glm::vec3 f = glm::normalize(forward);
     glm::vec3 u = up;
-    if (glm::length(glm::cross(u, f)) < 1e-6f) u = std::abs(f.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    if (glm::length(glm::cross(u, f)) < 1e-6f)
+        u = std::abs(f.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     return glm::normalize(glm::quatLookAtLH(f, u));
 }
 
@@ -115,4 +116,3 @@ float DeltaAngle(float current, float target) {
 }
 
 } // namespace engine::Math
-

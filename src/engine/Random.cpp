@@ -12,13 +12,9 @@ std::mt19937 engine32{Random::DefaultSeed};
 std::function<std::uint32_t()> injected;
 } // namespace
 
-void Random::Seed(std::uint32_t seed) {
-    engine32.seed(seed);
-}
+void Random::Seed(std::uint32_t seed) { engine32.seed(seed); }
 
-std::uint32_t Random::NextWord() {
-    return injected ? injected() : static_cast<std::uint32_t>(engine32());
-}
+std::uint32_t Random::NextWord() { return injected ? injected() : static_cast<std::uint32_t>(engine32()); }
 
 float Random::value() {
     // Dividing by the largest word (not 2^32) is what makes 1 reachable.
@@ -54,13 +50,9 @@ glm::vec3 Random::onUnitSphere() {
     return {r * std::cos(angle), r * std::sin(angle), z};
 }
 
-glm::vec3 Random::insideUnitSphere() {
-    return onUnitSphere() * std::cbrt(value());
-}
+glm::vec3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()); }
 
-void Random::SetGenerator(std::function<std::uint32_t()> generator) {
-    injected = std::move(generator);
-}
+void Random::SetGenerator(std::function<std::uint32_t()> generator) { injected = std::move(generator); }
 
 void Random::Reset() {
     injected = nullptr;

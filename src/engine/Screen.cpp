@@ -2,9 +2,7 @@
 
 namespace engine {
 
-float Screen::aspect() {
-    return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
-}
+float Screen::aspect() { return height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f; }
 
 void Screen::ResetForTests() {
     width = DefaultWidth;

@@ -8,10 +8,11 @@ using testing_support::RunBrindlemoor;
 
 TEST(HeadlessCommand, RunsASceneOnTheVirtualClockAndPrintsTheSummary) {
     auto data = testing_support::MakeTempDir("headless");
-    auto r = RunBrindlemoor({"--headless", "--scene", "Headless", "--seconds", "2", "--seed", "7", "--data-dir",
-                             data.string(), "--assets", testing_support::TestAssetsDir()});
+    auto r = RunBrindlemoor({"--headless", "--scene", "Headless", "--seconds", "2", "--seed", "7",
+                             "--data-dir", data.string(), "--assets", testing_support::TestAssetsDir()});
     EXPECT_EQ(r.status, 0) << r.err;
-    std::regex line(R"(^summary: scene=Headless result=- waves=- life=- towers=- frames=120 game_seconds=2\.0 wall_seconds=[0-9]+\.[0-9]{2}\n$)");
+    std::regex line(
+        R"(^summary: scene=Headless result=- waves=- life=- towers=- frames=120 game_seconds=2\.0 wall_seconds=[0-9]+\.[0-9]{2}\n$)");
     EXPECT_TRUE(std::regex_match(r.out, line)) << r.out;
     std::filesystem::remove_all(data);
 }
@@ -38,7 +39,8 @@ TEST(HeadlessCommand, BadInputExitsWithStatusTwoAndOneClearMessage) {
         {{"--headless", "--scene", "NoSuchScene", "--assets", assets}, "Scene 'NoSuchScene' not found"},
         {{"--headless", "--scene", "Malformed", "--assets", assets}, "Malformed.json: malformed JSON"},
         {{"--headless", "--scene", "BadField", "--assets", assets},
-         "BadField.json: object 'Holder/Inner', component 'SphereCollider', field 'radius': expected a number, got the string \"big\""},
+         "BadField.json: object 'Holder/Inner', component 'SphereCollider', field 'radius': expected a "
+         "number, got the string \"big\""},
         {{"--headless", "--seconds", "soon"}, "--seconds needs a number"},
         {{"--headless", "--bogus"}, "unknown option '--bogus'"},
     };

@@ -61,6 +61,5 @@ TEST(CommandLine, PresentationOptionsAreReadAndBadValuesRefused) {
          "--shot-at-frame needs a frame number >= 1, not 'ten'"},
         {{"--shot-at-frame", "3"}, "--shot-at-frame needs --screenshot"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.back();
+    for (const Case& c : cases) EXPECT_EQ(ParseCommandLine(c.args).error, c.error) << c.args.back();
 }

@@ -1,8 +1,8 @@
 // The headless screenshot of the sandbox: written as a real PNG of the screen's size, not one flat
 // colour, with the colours of the scene where the camera puts its meshes and lines.
 #include "app/AppComponents.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/Screen.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "support/EngineTest.hpp"
 #include "support/RunBinary.hpp"
@@ -113,7 +113,8 @@ TEST(Screenshot, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
     const std::string blocker = (data / "plain-file").string();
     std::ofstream(blocker) << "x";
     const std::string shot = blocker + "/shot.png";
-    auto r = RunBrindlemoor({"--headless", "--scene", "Sandbox", "--screenshot", shot, "--data-dir", data.string()});
+    auto r = RunBrindlemoor(
+        {"--headless", "--scene", "Sandbox", "--screenshot", shot, "--data-dir", data.string()});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("cannot write screenshot '" + shot + "'"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("summary: scene=Sandbox"), std::string::npos) << "the summary still ends the run";
@@ -123,7 +124,8 @@ TEST(Screenshot, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
 TEST(Screenshot, MissingFoldersOfTheShotPathAreCreated) {
     auto data = testing_support::MakeTempDir("shot-folders");
     const std::string shot = (data / "new" / "folder" / "shot.png").string();
-    auto r = RunBrindlemoor({"--headless", "--scene", "Sandbox", "--screenshot", shot, "--data-dir", data.string()});
+    auto r = RunBrindlemoor(
+        {"--headless", "--scene", "Sandbox", "--screenshot", shot, "--data-dir", data.string()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::exists(shot));
     EXPECT_FALSE(std::filesystem::exists(shot + ".tmp"));

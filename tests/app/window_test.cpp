@@ -9,9 +9,7 @@
 using testing_support::RunBrindlemoor;
 
 namespace {
-bool HaveXvfb() {
-    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
-}
+bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 // ctest sets SDL's dummy video driver for every test; a window needs the real one. The X11 and
 // D-Bus libraries SDL loads (and unloads again at quit) keep allocations that the leak checker
 // reports from unknown modules, so the windowed child runs without it; the headless runs of the

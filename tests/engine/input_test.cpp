@@ -155,8 +155,7 @@ TEST_F(InputTest, AxesReadArrowsAndLettersAndTheWheel) {
     for (const Case& c : cases) {
         Input::ResetForTests();
         InputFrame f;
-        for (KeyCode k : c.held)
-            f.PressKey(k);
+        for (KeyCode k : c.held) f.PressKey(k);
         f.Scroll(c.notches);
         Input::QueueFrame(f);
         Input::BeginFrame();

@@ -25,7 +25,8 @@ TEST(MathTest, EulerTurnsForwardAsTheWorldExpects) {
 }
 
 TEST(MathTest, ToEulerInvertsEuler) {
-    for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(350, 5, 180), glm::vec3(0, 0, 0)}) {
+    for (glm::vec3 e :
+         {glm::vec3(10, 20, 30), glm::vec3(0, 270, 0), glm::vec3(350, 5, 180), glm::vec3(0, 0, 0)}) {
         glm::quat back = Math::Euler(Math::ToEuler(Math::Euler(e)));
         EXPECT_LT(Math::Angle(back, Math::Euler(e)), 1e-2f) << e.x << "," << e.y << "," << e.z;
     }
@@ -58,9 +59,10 @@ TEST(MathTest, RoundingAndTruncationSaturateOutsideTheIntRange) {
         float in;
         int rounded, truncated;
     };
-    for (Case c : {Case{1e20f, maxInt, maxInt}, Case{-1e20f, minInt, minInt}, Case{2147483648.0f, maxInt, maxInt},
-                   Case{-2147483648.0f, minInt, minInt}, Case{std::numeric_limits<float>::infinity(), maxInt, maxInt},
-                   Case{std::numeric_limits<float>::quiet_NaN(), 0, 0}, Case{2147483520.0f, 2147483520, 2147483520}}) {
+    for (Case c :
+         {Case{1e20f, maxInt, maxInt}, Case{-1e20f, minInt, minInt}, Case{2147483648.0f, maxInt, maxInt},
+          Case{-2147483648.0f, minInt, minInt}, Case{std::numeric_limits<float>::infinity(), maxInt, maxInt},
+          Case{std::numeric_limits<float>::quiet_NaN(), 0, 0}, Case{2147483520.0f, 2147483520, 2147483520}}) {
         EXPECT_EQ(Math::RoundToInt(c.in), c.rounded) << c.in;
         EXPECT_EQ(Math::Truncate(c.in), c.truncated) << c.in;
     }

@@ -2,12 +2,12 @@
 // and helpers to run frames on the virtual clock.
 #pragma once
 
+#include "engine/Log.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/Log.hpp"
-#include "engine/io/Resources.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/io/Resources.hpp"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -43,8 +43,8 @@ template <class T> T* AddConfigured(const char* name, const std::function<void(T
 
 } // namespace
 
-Zelvorn::GameControl*
-LevelTest::MakeGameControl(const std::function<void(Zelvorn::GameControl&)>& configure) {
+Zelvorn::GameControl* LevelTest::MakeGameControl(
+    const std::function<void(Zelvorn::GameControl&)>& configure) {
     auto* gc = AddConfigured("GameControl", configure);
     RunFrames(1, 0.0);
     return gc;

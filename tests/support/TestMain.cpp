@@ -1,6 +1,6 @@
 // Entry point of every test program: registers the component types and quiets the console log.
-#include "engine/core/ComponentRegistry.hpp"
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "game/GameComponents.hpp"
 
 #include <gtest/gtest.h>

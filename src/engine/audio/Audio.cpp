@@ -39,9 +39,7 @@ bool Audio::Init(bool silent) {
     return false;
 }
 
-void Audio::Shutdown() {
-    Init(true);
-}
+void Audio::Shutdown() { Init(true); }
 
 AudioBackend& Audio::backend() {
     AudioState& a = A();
@@ -49,9 +47,7 @@ AudioBackend& Audio::backend() {
     return *a.backend;
 }
 
-bool Audio::silent() {
-    return !A().device;
-}
+bool Audio::silent() { return !A().device; }
 
 void Audio::ResetForTests() {
     Init(true);

@@ -177,18 +177,14 @@ AudioClipPtr AudioLibrary::Get(std::string_view name) {
 
 std::vector<std::string> AudioLibrary::Names() {
     std::vector<std::string> out;
-    for (const Recipe& r : recipes)
-        out.emplace_back(r.name);
+    for (const Recipe& r : recipes) out.emplace_back(r.name);
     return out;
 }
 
 void AudioLibrary::SynthesizeAll() {
-    for (const Recipe& r : recipes)
-        Find(r.name);
+    for (const Recipe& r : recipes) Find(r.name);
 }
 
-void AudioLibrary::ResetForTests() {
-    L().warned.clear();
-}
+void AudioLibrary::ResetForTests() { L().warned.clear(); }
 
 } // namespace engine

@@ -21,8 +21,7 @@ void AudioSource::Stop() {
     AudioBackend& b = Audio::backend();
     if (voice_) b.Stop(voice_);
     voice_ = 0;
-    for (const OneShot& s : oneShots_)
-        b.Stop(s.voice);
+    for (const OneShot& s : oneShots_) b.Stop(s.voice);
     oneShots_.clear();
 }
 
@@ -40,9 +39,7 @@ bool AudioSource::isPlaying() const {
                        [&](const OneShot& s) { return b.IsPlaying(s.voice); });
 }
 
-float AudioSource::playingVolume() const {
-    return voice_ ? Audio::backend().VolumeOf(voice_) : 0.0f;
-}
+float AudioSource::playingVolume() const { return voice_ ? Audio::backend().VolumeOf(voice_) : 0.0f; }
 
 void AudioSource::OnEnable() {
     if (playOnAwake && !playedOnAwake_) {
@@ -58,8 +55,7 @@ void AudioSource::Update() {
     if (v == pushedVolume_) return;
     pushedVolume_ = v;
     if (voice_) b.SetVolume(voice_, v);
-    for (const OneShot& s : oneShots_)
-        b.SetVolume(s.voice, v * s.scale);
+    for (const OneShot& s : oneShots_) b.SetVolume(s.voice, v * s.scale);
 }
 
 } // namespace engine

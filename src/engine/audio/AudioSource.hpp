@@ -6,10 +6,10 @@
 // is kept for callers that place sources.
 #pragma once
 
-#include "engine/core/Component.hpp"
-#include "engine/io/Serialize.hpp"
 #include "engine/audio/AudioBackend.hpp"
 #include "engine/audio/AudioClip.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/io/Serialize.hpp"
 
 #include <vector>
 

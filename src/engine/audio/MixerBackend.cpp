@@ -42,8 +42,7 @@ public:
     ~MixerBackend() override {
         if (!open_) return;
         Mix_HaltChannel(-1);
-        for (auto& [clip, sound] : sounds_)
-            Mix_FreeChunk(sound.chunk);
+        for (auto& [clip, sound] : sounds_) Mix_FreeChunk(sound.chunk);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }

@@ -1,5 +1,5 @@
-#include "engine/core/Time.hpp"
 #include "engine/audio/AudioBackend.hpp"
+#include "engine/core/Time.hpp"
 
 #include <algorithm>
 #include <map>
@@ -61,8 +61,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<AudioBackend> MakeSilentBackend() {
-    return std::make_unique<SilentBackend>();
-}
+std::unique_ptr<AudioBackend> MakeSilentBackend() { return std::make_unique<SilentBackend>(); }
 
 } // namespace engine

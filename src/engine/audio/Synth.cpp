@@ -25,16 +25,11 @@ private:
 float Oscillator(Wave wave, double phase) { // phase in cycles
     double p = phase - std::floor(phase);
     switch (wave) {
-    case Wave::Sine:
-        return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
-    case Wave::Square:
-        return p < 0.5 ? 1.0f : -1.0f;
-    case Wave::Triangle:
-        return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
-    case Wave::Saw:
-        return static_cast<float>(2.0 * p - 1.0);
-    case Wave::Noise:
-        return 0.0f;
+    case Wave::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
+    case Wave::Square: return p < 0.5 ? 1.0f : -1.0f;
+    case Wave::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+    case Wave::Saw: return static_cast<float>(2.0 * p - 1.0);
+    case Wave::Noise: return 0.0f;
     }
     return 0.0f;
 }
@@ -74,14 +69,11 @@ void AddVoice(std::vector<float>& out, const Voice& v, NoiseSource& noise) {
 std::vector<float> Render(const std::vector<Voice>& voices, std::uint32_t seed, float peak) {
     std::vector<float> out;
     NoiseSource noise(seed);
-    for (const Voice& v : voices)
-        AddVoice(out, v, noise);
+    for (const Voice& v : voices) AddVoice(out, v, noise);
     float highest = 0;
-    for (float s : out)
-        highest = std::max(highest, std::abs(s));
+    for (float s : out) highest = std::max(highest, std::abs(s));
     if (highest > 0)
-        for (float& s : out)
-            s *= peak / highest;
+        for (float& s : out) s *= peak / highest;
     return out;
 }
 

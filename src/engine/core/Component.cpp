@@ -1,7 +1,7 @@
 #include "engine/core/Component.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Log.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 
 #include <algorithm>

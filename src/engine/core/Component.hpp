@@ -102,10 +102,10 @@ bool Busy();
 
 // Declares the serialization and copy plumbing of a concrete component type. Put it in the class
 // body; the type then defines (or inherits) `template <class Ar> void Fields(Ar& ar)`.
-#define ENGINE_COMPONENT(Type)                                                                          \
-public:                                                                                                 \
-    static constexpr const char* TypeName = #Type;                                                      \
-    const char* typeName() const override { return TypeName; }                                          \
-    void Visit(engine::JsonReader& ar) override { Fields(ar); }                                         \
-    void Visit(engine::JsonWriter& ar) override { Fields(ar); }                                         \
+#define ENGINE_COMPONENT(Type)                                                                               \
+public:                                                                                                      \
+    static constexpr const char* TypeName = #Type;                                                           \
+    const char* typeName() const override { return TypeName; }                                               \
+    void Visit(engine::JsonReader& ar) override { Fields(ar); }                                              \
+    void Visit(engine::JsonWriter& ar) override { Fields(ar); }                                              \
     std::unique_ptr<engine::Component> NewOfSameType() const override { return std::make_unique<Type>(); }

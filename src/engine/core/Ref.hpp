@@ -17,8 +17,7 @@ public:
     Ref(T* target) : life_(target ? target->lifeToken() : nullptr), ptr_(target) {}
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const { return (life_ && life_->target) ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }

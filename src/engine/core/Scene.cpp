@@ -59,12 +59,14 @@ void Scene::RemoveDestroyed() {
         if (o->IsDestroyed()) continue;
         auto& comps = o->components_;
         // The transform (index 0) is never removed on its own.
-        comps.erase(std::remove_if(comps.begin() + 1, comps.end(), [](const auto& c) { return c->IsDestroyed(); }),
-                    comps.end());
+        comps.erase(
+            std::remove_if(comps.begin() + 1, comps.end(), [](const auto& c) { return c->IsDestroyed(); }),
+            comps.end());
     }
     // Freed after objects_ is settled, newest first, as the scene's destructor does.
     std::vector<std::unique_ptr<GameObject>> dead;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(), [](const auto& o) { return !o->IsDestroyed(); });
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [](const auto& o) { return !o->IsDestroyed(); });
     std::move(keep, objects_.end(), std::back_inserter(dead));
     objects_.erase(keep, objects_.end());
     while (!dead.empty()) dead.pop_back();

@@ -13,8 +13,8 @@ struct Time {
     static inline float unscaledDeltaTime = 0;
     static inline float fixedDeltaTime = 0.02f;
     static inline float maximumDeltaTime = 1.0f / 3.0f;
-    static inline float time = 0;         // scaled game time
-    static inline float fixedTime = 0;    // game time of the last fixed step
+    static inline float time = 0;      // scaled game time
+    static inline float fixedTime = 0; // game time of the last fixed step
     static inline float unscaledTime = 0;
     static inline float realtimeSinceStartup = 0;
     static inline float timeScale = 1;
@@ -38,7 +38,7 @@ public:
     std::int64_t fixedStepsRun() const { return fixedSteps_; }
 
 private:
-    double scaledTime_ = 0;   // game time including this frame
+    double scaledTime_ = 0; // game time including this frame
     double unscaledTime_ = 0;
     double realTime_ = 0;
     std::int64_t fixedSteps_ = 0;

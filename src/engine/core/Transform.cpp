@@ -1,8 +1,8 @@
 #include "engine/core/Transform.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 
@@ -20,14 +20,17 @@ glm::mat4 Transform::localToWorldMatrix() const {
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f))
+                   : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
     localPosition = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const glm::quat& q) {
     localRotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
@@ -51,7 +54,9 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& p) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(p, 1.0f));
 }
 glm::vec3 Transform::TransformDirection(const glm::vec3& d) const { return rotation() * d; }
-glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const { return glm::inverse(rotation()) * d; }
+glm::vec3 Transform::InverseTransformDirection(const glm::vec3& d) const {
+    return glm::inverse(rotation()) * d;
+}
 
 void Transform::Translate(const glm::vec3& delta, Space space) {
     SetPosition(position() + (space == Space::Self ? TransformDirection(delta) : delta));

@@ -1,18 +1,18 @@
 #include "engine/core/World.hpp"
 
-#include "engine/io/Analytics.hpp"
-#include "engine/audio/Audio.hpp"
-#include "engine/ui/Interface.hpp"
-#include "engine/render/Camera.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
-#include "engine/physics/Physics.hpp"
-#include "engine/io/Prefs.hpp"
 #include "engine/Random.hpp"
+#include "engine/Screen.hpp"
+#include "engine/audio/Audio.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/io/Analytics.hpp"
+#include "engine/io/Prefs.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/io/SceneIO.hpp"
-#include "engine/Screen.hpp"
-#include "engine/core/Time.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Interface.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -159,13 +159,15 @@ void ActivateScene(std::unique_ptr<Scene> scene) {
 
 void Destroy(GameObject* obj, float delay) {
     if (!obj || obj->IsDestroyed()) return;
-    double due = delay > 0 ? static_cast<double>(Time::time) + delay : -std::numeric_limits<double>::infinity();
+    double due =
+        delay > 0 ? static_cast<double>(Time::time) + delay : -std::numeric_limits<double>::infinity();
     W().pendingDestroys.push_back({Ref<Object>(obj), due});
 }
 
 void Destroy(Component* component, float delay) {
     if (!component || component->IsDestroyed()) return;
-    double due = delay > 0 ? static_cast<double>(Time::time) + delay : -std::numeric_limits<double>::infinity();
+    double due =
+        delay > 0 ? static_cast<double>(Time::time) + delay : -std::numeric_limits<double>::infinity();
     W().pendingDestroys.push_back({Ref<Object>(component), due});
 }
 
@@ -177,7 +179,8 @@ void DontDestroyOnLoad(GameObject& obj) {
 // ---- objects --------------------------------------------------------------------------------------
 
 GameObject* CreateObject(std::string name, Transform* parent) {
-    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
+    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene()
+                                                          : &SceneManager::GetActiveScene();
     return scene->CreateObject(std::move(name), parent);
 }
 
@@ -393,7 +396,8 @@ void Engine::ResetAll() {
 namespace engine {
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
+    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene()
+                                                          : &SceneManager::GetActiveScene();
     GameObject* copy = SceneIO::CopyTree(original, *scene, parent);
     detail::WorldInternals::Activate(*copy);
     return copy;
@@ -401,7 +405,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent) {
 
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene() : &SceneManager::GetActiveScene();
+    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene()
+                                                          : &SceneManager::GetActiveScene();
     GameObject* copy = SceneIO::CopyTree(original, *scene, parent);
     copy->transform().SetPosition(position);
     copy->transform().SetRotation(rotation);

@@ -1,11 +1,11 @@
 #include "engine/io/Analytics.hpp"
 
-#include "engine/io/Files.hpp"
 #include "engine/Log.hpp"
+#include "engine/io/Files.hpp"
 
 #include <chrono>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 namespace engine::Analytics {
 
@@ -15,12 +15,9 @@ Sink customSink;
 
 const char* StatusName(ProgressionStatus s) {
     switch (s) {
-    case ProgressionStatus::Start:
-        return "start";
-    case ProgressionStatus::Complete:
-        return "complete";
-    case ProgressionStatus::Fail:
-        return "fail";
+    case ProgressionStatus::Start: return "start";
+    case ProgressionStatus::Complete: return "complete";
+    case ProgressionStatus::Fail: return "fail";
     }
     return "unknown";
 }
@@ -53,9 +50,7 @@ void Initialize() {
                          : "Analytics: initialised; events are written to '" + FilePath() + "'");
 }
 
-bool initialized() {
-    return isInitialized;
-}
+bool initialized() { return isInitialized; }
 
 void ReportProgression(int status, std::string a, std::string b, std::string c) {
     if (status < 1 || status > 3) {
@@ -74,9 +69,7 @@ void ReportProgression(ProgressionStatus status, std::string a, std::string b, s
         AppendToFile(event);
 }
 
-void SetSink(Sink sink) {
-    customSink = std::move(sink);
-}
+void SetSink(Sink sink) { customSink = std::move(sink); }
 
 std::string ToJsonLine(const AnalyticsEvent& e) {
     nlohmann::ordered_json j;
@@ -91,9 +84,7 @@ std::string ToJsonLine(const AnalyticsEvent& e) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::string FilePath() {
-    return Files::DataPath("analytics.ndjson");
-}
+std::string FilePath() { return Files::DataPath("analytics.ndjson"); }
 
 void ResetForTests() {
     isInitialized = false;

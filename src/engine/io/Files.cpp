@@ -38,8 +38,7 @@ std::string WriteAndSync(const std::string& tmp, std::string_view text) {
 }
 
 std::string StripTrailingSeparator(std::string dir) {
-    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\'))
-        dir.pop_back();
+    while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
     return dir;
 }
 } // namespace
@@ -78,8 +77,7 @@ std::optional<std::string> ReadText(const std::string& path, std::string* why) {
     std::string text;
     char buffer[4096];
     std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
     bool bad = std::ferror(f) != 0;
     std::fclose(f);
     if (bad) return fail("read error");
@@ -116,8 +114,7 @@ bool MatchesPattern(std::string_view name, std::string_view pattern) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*')
-        ++p;
+    while (p < pattern.size() && pattern[p] == '*') ++p;
     return p == pattern.size();
 }
 
@@ -156,20 +153,12 @@ const std::string& DataDir() {
     return defaultDataDir;
 }
 
-void SetDataDir(std::string dir) {
-    dataDirOverride = StripTrailingSeparator(std::move(dir));
-}
+void SetDataDir(std::string dir) { dataDirOverride = StripTrailingSeparator(std::move(dir)); }
 
-std::string DataPath(std::string_view name) {
-    return DataDir() + "/" + std::string(name);
-}
+std::string DataPath(std::string_view name) { return DataDir() + "/" + std::string(name); }
 
-void SetFaultBeforeRenameForTests(bool on) {
-    faultBeforeRename = on;
-}
+void SetFaultBeforeRenameForTests(bool on) { faultBeforeRename = on; }
 
-void ResetForTests() {
-    faultBeforeRename = false;
-}
+void ResetForTests() { faultBeforeRename = false; }
 
 } // namespace engine::Files

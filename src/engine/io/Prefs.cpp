@@ -1,7 +1,7 @@
 #include "engine/io/Prefs.hpp"
 
-#include "engine/io/Files.hpp"
 #include "engine/Log.hpp"
+#include "engine/io/Files.hpp"
 
 #include "engine/io/Serialize.hpp"
 
@@ -26,8 +26,9 @@ Json Parse(const std::string& path) {
         // The next change rewrites the file: keep what was there for whoever wants to recover it.
         const std::string kept = path + ".damaged";
         const bool copied = Files::WriteAtomic(kept, *text);
-        Log::Warning("Prefs: '" + path + "' is damaged (" + (json.is_discarded() ? "not valid JSON" : "not an object") +
-                     ")" + (copied ? "; kept as '" + kept + "'" : std::string()) +
+        Log::Warning("Prefs: '" + path + "' is damaged (" +
+                     (json.is_discarded() ? "not valid JSON" : "not an object") + ")" +
+                     (copied ? "; kept as '" + kept + "'" : std::string()) +
                      "; starting with empty preferences");
         return Json::object();
     }
@@ -69,22 +70,16 @@ std::string GetString(const std::string& key, const std::string& defaultValue) {
     return v && v->is_string() ? v->get<std::string>() : defaultValue;
 }
 
-void SetInt(const std::string& key, int value) {
-    Set(key, value);
-}
+void SetInt(const std::string& key, int value) { Set(key, value); }
 void SetFloat(const std::string& key, float value) {
     // The serializer writes a float as its shortest decimal (0.1, not 0.10000000149011612).
     Json scratch;
     JsonWriter writer(scratch, nullptr);
     Set(key, WriteValue(value, writer));
 }
-void SetString(const std::string& key, const std::string& value) {
-    Set(key, value);
-}
+void SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
-bool HasKey(const std::string& key) {
-    return Find(key) != nullptr;
-}
+bool HasKey(const std::string& key) { return Find(key) != nullptr; }
 
 void DeleteKey(const std::string& key) {
     if (Store().erase(key) > 0) Save();
@@ -95,13 +90,9 @@ void DeleteAll() {
     Save();
 }
 
-bool Save() {
-    return Files::WriteAtomic(FilePath(), Store().dump(2) + "\n");
-}
+bool Save() { return Files::WriteAtomic(FilePath(), Store().dump(2) + "\n"); }
 
-std::string FilePath() {
-    return Files::DataPath("prefs.json");
-}
+std::string FilePath() { return Files::DataPath("prefs.json"); }
 
 void Reload() {
     loaded = false;

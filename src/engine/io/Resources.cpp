@@ -1,11 +1,11 @@
 #include "engine/io/Resources.hpp"
 
-#include "engine/io/Files.hpp"
-#include "engine/core/GameObject.hpp"
 #include "engine/Log.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
-#include "engine/io/SceneIO.hpp"
 #include "engine/core/World.hpp"
+#include "engine/io/Files.hpp"
+#include "engine/io/SceneIO.hpp"
 
 #include <map>
 #include <set>

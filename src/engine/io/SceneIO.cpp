@@ -1,11 +1,11 @@
 #include "engine/io/SceneIO.hpp"
 
 #include "engine/core/ComponentRegistry.hpp"
-#include "engine/io/Files.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/io/Resources.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
+#include "engine/io/Files.hpp"
+#include "engine/io/Resources.hpp"
 
 #include <charconv>
 #include <functional>
@@ -23,7 +23,8 @@ public:
     explicit TreeResolver(GameObject* root) : root_(root) {}
 
     GameObject* ResolvePath(const Json& j) override {
-        if (auto idx = j.find("idx"); idx != j.end() && idx->is_string()) return ByIndexPath(idx->get<std::string>());
+        if (auto idx = j.find("idx"); idx != j.end() && idx->is_string())
+            return ByIndexPath(idx->get<std::string>());
         auto ref = j.find("ref");
         if (ref == j.end() || !ref->is_string()) return nullptr;
         const std::string path = ref->get<std::string>();
@@ -128,7 +129,8 @@ public:
         ctx.file = file_;
         ctx.object = parentPath.empty() ? "<root>" : parentPath + "/?";
         if (!e.is_object()) ctx.Fail("expected an object entry, got " + detail::JsonKind(e));
-        if (depth >= MaxDepth) ctx.Fail("objects are nested more than " + std::to_string(MaxDepth) + " levels deep");
+        if (depth >= MaxDepth)
+            ctx.Fail("objects are nested more than " + std::to_string(MaxDepth) + " levels deep");
 
         GameObject* go = nullptr;
         if (auto p = e.find("prefab"); p != e.end()) {
@@ -273,7 +275,8 @@ GameObject* SceneIO::CopyTree(const GameObject& original, Scene& scene, Transfor
     return root;
 }
 
-std::unique_ptr<Scene> SceneIO::BuildScene(const Json& doc, const std::string& name, const std::string& file) {
+std::unique_ptr<Scene> SceneIO::BuildScene(const Json& doc, const std::string& name,
+                                           const std::string& file) {
     detail::LifecycleSuspension suspended;
     auto scene = std::make_unique<Scene>(name, true);
     ReadContext ctx;

@@ -1,14 +1,14 @@
 #include "engine/io/Serialize.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/io/Resources.hpp"
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -33,7 +33,9 @@ std::string ReadContext::Describe() const {
     return s;
 }
 
-void ReadContext::Fail(const std::string& problem) const { throw SerializeError(Describe() + ": " + problem); }
+void ReadContext::Fail(const std::string& problem) const {
+    throw SerializeError(Describe() + ": " + problem);
+}
 
 namespace detail {
 
@@ -58,7 +60,8 @@ GameObject* OwnerOf(Object* o) {
 }
 
 Object* ResolveRef(const Json& j, ReadContext& ctx) {
-    if (!j.is_object()) ctx.Fail("expected a reference {\"ref\": ...} or {\"prefab\": ...}, got " + JsonKind(j));
+    if (!j.is_object())
+        ctx.Fail("expected a reference {\"ref\": ...} or {\"prefab\": ...}, got " + JsonKind(j));
     if (!ctx.resolver) ctx.Fail("references cannot be read here");
     if (auto it = j.find("prefab"); it != j.end()) {
         if (!it->is_string()) ctx.Fail("a template reference needs a string path");
@@ -81,7 +84,8 @@ Object* ResolveRef(const Json& j, ReadContext& ctx) {
         if (auto c = j.find("c"); c != j.end() && c->is_number_integer()) {
             int index = c->get<int>();
             const auto& comps = go->components();
-            if (index < 0 || index >= static_cast<int>(comps.size())) ctx.Fail("reference to a missing component");
+            if (index < 0 || index >= static_cast<int>(comps.size()))
+                ctx.Fail("reference to a missing component");
             return comps[index].get();
         }
         return go;
@@ -146,10 +150,14 @@ void ReadValue(const Json& j, long long& v, ReadContext& ctx) { ReadInteger(j, v
 void ReadValue(const Json& j, float& v, ReadContext& ctx) {
     if (j.is_string()) {
         const std::string& s = j.get_ref<const std::string&>();
-        if (s == "Infinity") v = std::numeric_limits<float>::infinity();
-        else if (s == "-Infinity") v = -std::numeric_limits<float>::infinity();
-        else if (s == "NaN") v = std::numeric_limits<float>::quiet_NaN();
-        else ctx.Fail("expected a number, got the string \"" + s + "\"");
+        if (s == "Infinity")
+            v = std::numeric_limits<float>::infinity();
+        else if (s == "-Infinity")
+            v = -std::numeric_limits<float>::infinity();
+        else if (s == "NaN")
+            v = std::numeric_limits<float>::quiet_NaN();
+        else
+            ctx.Fail("expected a number, got the string \"" + s + "\"");
         return;
     }
     if (!j.is_number()) ctx.Fail("expected a number, got " + JsonKind(j));

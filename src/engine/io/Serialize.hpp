@@ -113,13 +113,14 @@ void ReadValue(const Json& j, glm::quat& v, ReadContext& ctx); // [x, y, z] Eule
 void ReadValue(const Json& j, Json& v, ReadContext& ctx);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void ReadValue(const Json& j, E& v, ReadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("expected an integer (enumeration), got " + detail::JsonKind(j));
     long long x = 0;
     ReadValue(j, x, ctx);
     // Casting a value the enumeration's type cannot hold is undefined.
-    if (!std::in_range<std::underlying_type_t<E>>(x)) ctx.Fail("enumeration value " + j.dump() + " is out of range");
+    if (!std::in_range<std::underlying_type_t<E>>(x))
+        ctx.Fail("enumeration value " + j.dump() + " is out of range");
     v = static_cast<E>(x);
 }
 
@@ -157,8 +158,9 @@ template <class T> void ReadValue(const Json& j, Ref<T>& v, ReadContext& ctx) {
 
 // Plain records: anything with a Fields visitor, read from a JSON object.
 template <class T>
-    requires(!std::is_enum_v<T> && requires(T& t, JsonReader& r) { t.Fields(r); })
-void ReadValue(const Json& j, T& v, ReadContext& ctx) {
+requires(!std::is_enum_v<T> && requires(T & t, JsonReader& r) {
+    t.Fields(r);
+}) void ReadValue(const Json& j, T& v, ReadContext& ctx) {
     if (!j.is_object()) ctx.Fail("expected an object, got " + detail::JsonKind(j));
     JsonReader sub(j, ctx);
     v.Fields(sub);
@@ -195,10 +197,7 @@ Json WriteValue(const glm::quat& v, JsonWriter&);
 Json WriteValue(const Json& v, JsonWriter&);
 
 template <class E>
-    requires std::is_enum_v<E>
-Json WriteValue(const E& v, JsonWriter&) {
-    return static_cast<long long>(v);
-}
+requires std::is_enum_v<E> Json WriteValue(const E& v, JsonWriter&) { return static_cast<long long>(v); }
 
 template <class T> Json WriteValue(const std::vector<T>& v, JsonWriter& w) {
     Json out = Json::array();
@@ -225,8 +224,8 @@ template <class T> Json WriteValue(const Ref<T>& v, JsonWriter& w) {
 }
 
 template <class T>
-    requires(!std::is_enum_v<T> && requires(T& t, JsonWriter& wr) { t.Fields(wr); })
-Json WriteValue(const T& v, JsonWriter& w) {
+requires(!std::is_enum_v<T> && requires(T & t, JsonWriter& wr) { t.Fields(wr); }) Json
+    WriteValue(const T& v, JsonWriter& w) {
     Json out = Json::object();
     JsonWriter sub(out, w.encoder());
     const_cast<T&>(v).Fields(sub); // the visitor is shared with reading, so it takes T&

@@ -12,12 +12,8 @@ Collider::~Collider() {
     detail::UnregisterCollider(*this);
 }
 
-void Collider::OnEnable() {
-    detail::RegisterCollider(*this);
-}
-void Collider::OnDisable() {
-    detail::UnregisterCollider(*this);
-}
+void Collider::OnEnable() { detail::RegisterCollider(*this); }
+void Collider::OnDisable() { detail::UnregisterCollider(*this); }
 
 glm::vec3 Collider::WorldPoint(const glm::vec3& local) const {
     const Transform& t = transform();
@@ -39,9 +35,7 @@ float SphereCollider::worldRadius() const {
     return radius * std::max({s.x, s.y, s.z});
 }
 
-Bounds SphereCollider::bounds() const {
-    return {worldCenter(), glm::vec3(worldRadius())};
-}
+Bounds SphereCollider::bounds() const { return {worldCenter(), glm::vec3(worldRadius())}; }
 
 bool SphereCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
     float r = worldRadius();
@@ -74,9 +68,7 @@ glm::vec3 SphereCollider::ClosestPoint(const glm::vec3& p) const {
 
 // ---- BoxCollider ----------------------------------------------------------------------------
 
-glm::vec3 BoxCollider::worldExtents() const {
-    return glm::abs(size * transform().lossyScale()) * 0.5f;
-}
+glm::vec3 BoxCollider::worldExtents() const { return glm::abs(size * transform().lossyScale()) * 0.5f; }
 
 glm::vec3 BoxCollider::ToBox(const glm::vec3& world) const {
     return glm::inverse(transform().rotation()) * (world - worldCenter());
@@ -86,8 +78,7 @@ Bounds BoxCollider::bounds() const {
     glm::mat3 r = glm::mat3_cast(transform().rotation());
     glm::vec3 e = worldExtents();
     glm::vec3 reach(0.0f);
-    for (int axis = 0; axis < 3; ++axis)
-        reach += glm::abs(r[axis]) * e[axis];
+    for (int axis = 0; axis < 3; ++axis) reach += glm::abs(r[axis]) * e[axis];
     return {worldCenter(), reach};
 }
 

@@ -134,20 +134,14 @@ bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) 
     });
 }
 
-const std::vector<Collider*>& Physics::colliders() {
-    return registered;
-}
+const std::vector<Collider*>& Physics::colliders() { return registered; }
 
-void Physics::ResetForTests() {
-    registered.clear();
-}
+void Physics::ResetForTests() { registered.clear(); }
 
 void detail::RegisterCollider(Collider& c) {
     if (std::find(registered.begin(), registered.end(), &c) == registered.end()) registered.push_back(&c);
 }
 
-void detail::UnregisterCollider(Collider& c) {
-    std::erase(registered, &c);
-}
+void detail::UnregisterCollider(Collider& c) { std::erase(registered, &c); }
 
 } // namespace engine

@@ -9,46 +9,29 @@ namespace engine {
 
 std::optional<KeyCode> SdlInput::KeyOf(SDL_Scancode code) {
     switch (code) {
-    case SDL_SCANCODE_LEFT:
-        return KeyCode::LeftArrow;
-    case SDL_SCANCODE_RIGHT:
-        return KeyCode::RightArrow;
-    case SDL_SCANCODE_UP:
-        return KeyCode::UpArrow;
-    case SDL_SCANCODE_DOWN:
-        return KeyCode::DownArrow;
-    case SDL_SCANCODE_A:
-        return KeyCode::A;
-    case SDL_SCANCODE_D:
-        return KeyCode::D;
-    case SDL_SCANCODE_W:
-        return KeyCode::W;
-    case SDL_SCANCODE_S:
-        return KeyCode::S;
-    case SDL_SCANCODE_Q:
-        return KeyCode::Q;
-    case SDL_SCANCODE_E:
-        return KeyCode::E;
-    case SDL_SCANCODE_SPACE:
-        return KeyCode::Space;
-    case SDL_SCANCODE_RETURN:
-        return KeyCode::Return;
-    case SDL_SCANCODE_ESCAPE:
-        return KeyCode::Escape;
-    case SDL_SCANCODE_LSHIFT:
-        return KeyCode::LeftShift;
-    default:
-        return std::nullopt;
+    case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+    case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+    case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+    case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+    case SDL_SCANCODE_A: return KeyCode::A;
+    case SDL_SCANCODE_D: return KeyCode::D;
+    case SDL_SCANCODE_W: return KeyCode::W;
+    case SDL_SCANCODE_S: return KeyCode::S;
+    case SDL_SCANCODE_Q: return KeyCode::Q;
+    case SDL_SCANCODE_E: return KeyCode::E;
+    case SDL_SCANCODE_SPACE: return KeyCode::Space;
+    case SDL_SCANCODE_RETURN: return KeyCode::Return;
+    case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+    case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+    default: return std::nullopt;
     }
 }
 
 void SdlInput::BeginFrame(const InputFrame& base) {
     frame_ = base;
-    for (SDL_FingerID f : ending_)
-        fingers_.erase(f);
+    for (SDL_FingerID f : ending_) fingers_.erase(f);
     ending_.clear();
-    for (SDL_FingerID f : std::exchange(liftedEarly_, {}))
-        FingerUp(f);
+    for (SDL_FingerID f : std::exchange(liftedEarly_, {})) FingerUp(f);
 }
 
 glm::vec2 SdlInput::MousePoint(int x, int y) const {
@@ -136,9 +119,7 @@ void SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        HandleMouse(e);
-        break;
+    case SDL_MOUSEBUTTONUP: HandleMouse(e); break;
     case SDL_MOUSEWHEEL: {
         float notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : static_cast<float>(e.wheel.y);
         if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
@@ -158,11 +139,8 @@ void SdlInput::Handle(const SDL_Event& e) {
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP:
-        HandleFinger(e);
-        break;
-    default:
-        break;
+    case SDL_FINGERUP: HandleFinger(e); break;
+    default: break;
     }
 }
 

@@ -27,9 +27,7 @@ Animator::Parameter& Animator::Ensure(const std::string& name, Kind kind) {
     return parameters_.back();
 }
 
-void Animator::SetTrigger(const std::string& name) {
-    Ensure(name, Kind::Trigger).value = 1;
-}
+void Animator::SetTrigger(const std::string& name) { Ensure(name, Kind::Trigger).value = 1; }
 void Animator::ResetTrigger(const std::string& name) {
     if (Parameter* p = Find(name, Kind::Trigger)) p->value = 0;
 }
@@ -44,9 +42,7 @@ bool Animator::GetBool(const std::string& name) const {
     const Parameter* p = Find(name, Kind::Bool);
     return p && p->value != 0;
 }
-void Animator::SetFloat(const std::string& name, float value) {
-    Ensure(name, Kind::Float).value = value;
-}
+void Animator::SetFloat(const std::string& name, float value) { Ensure(name, Kind::Float).value = value; }
 float Animator::GetFloat(const std::string& name) const {
     const Parameter* p = Find(name, Kind::Float);
     return p ? p->value : 0.0f;
@@ -110,9 +106,7 @@ void Animator::Advance(float seconds) {
     if (state_ != base) Enter(base, false);
 }
 
-void Animator::Update() {
-    Advance(Time::deltaTime);
-}
+void Animator::Update() { Advance(Time::deltaTime); }
 
 glm::mat4 Animator::PoseMatrix() const {
     const AnimationClip* clip = GetClip(state_);

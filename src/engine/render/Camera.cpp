@@ -18,12 +18,8 @@ std::vector<Camera*> cameras;
 void Camera::OnEnable() {
     if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
 }
-void Camera::OnDisable() {
-    std::erase(cameras, this);
-}
-Camera::~Camera() {
-    std::erase(cameras, this);
-} // a scene torn down without OnDisable
+void Camera::OnDisable() { std::erase(cameras, this); }
+Camera::~Camera() { std::erase(cameras, this); } // a scene torn down without OnDisable
 
 Camera* Camera::main() {
     for (Camera* c : cameras)
@@ -31,24 +27,14 @@ Camera* Camera::main() {
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() {
-    return cameras;
-}
-void Camera::ResetForTests() {
-    cameras.clear();
-}
+const std::vector<Camera*>& Camera::allCameras() { return cameras; }
+void Camera::ResetForTests() { cameras.clear(); }
 
 // ---- projection -----------------------------------------------------------------------------
 
-float Camera::aspect() const {
-    return Screen::aspect();
-}
-int Camera::pixelWidth() const {
-    return Screen::width;
-}
-int Camera::pixelHeight() const {
-    return Screen::height;
-}
+float Camera::aspect() const { return Screen::aspect(); }
+int Camera::pixelWidth() const { return Screen::width; }
+int Camera::pixelHeight() const { return Screen::height; }
 
 glm::vec2 Camera::HalfExtentAt(float z) const {
     float halfHeight = orthographic ? orthographicSize : z * std::tan(fieldOfView * 0.5f * Math::Deg2Rad);

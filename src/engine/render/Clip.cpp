@@ -26,8 +26,7 @@ void CutAxis(std::vector<std::vector<DrawVertex>>& in, int axis) {
         // Whole repeats first: far from zero (a texture scrolled for hours) a float no longer holds
         // k + 1, and the cut lines below would never advance.
         const float base = std::floor(lo);
-        for (auto& v : poly)
-            v.uv[axis] -= base;
+        for (auto& v : poly) v.uv[axis] -= base;
         lo -= base;
         hi -= base;
         std::vector<DrawVertex> rest = std::move(poly);
@@ -52,11 +51,9 @@ void SplitAtTextureRepeats(std::span<const DrawVertex> polygon,
     CutAxis(work, 1);
     for (auto& piece : work) {
         glm::vec2 centre(0.0f);
-        for (const auto& v : piece)
-            centre += v.uv;
+        for (const auto& v : piece) centre += v.uv;
         glm::vec2 shift = glm::floor(centre / static_cast<float>(piece.size()));
-        for (auto& v : piece)
-            v.uv = glm::clamp(v.uv - shift, 0.0f, 1.0f);
+        for (auto& v : piece) v.uv = glm::clamp(v.uv - shift, 0.0f, 1.0f);
         pieces.push_back(std::move(piece));
     }
 }

@@ -32,8 +32,7 @@ template <class V, class Distance> void ClipConvex(std::vector<V>& poly, Distanc
     if (poly.empty()) return;
     // Most polygons lie wholly on one side: answer those without building a new list.
     bool anyIn = false, anyOut = false;
-    for (const V& v : poly)
-        (distance(v) >= 0 ? anyIn : anyOut) = true;
+    for (const V& v : poly) (distance(v) >= 0 ? anyIn : anyOut) = true;
     if (!anyOut) return;
     if (!anyIn) {
         poly.clear();

@@ -13,12 +13,8 @@ std::vector<DirectionalLight*> lights;
 void DirectionalLight::OnEnable() {
     if (std::find(lights.begin(), lights.end(), this) == lights.end()) lights.push_back(this);
 }
-void DirectionalLight::OnDisable() {
-    std::erase(lights, this);
-}
-DirectionalLight::~DirectionalLight() {
-    std::erase(lights, this);
-}
+void DirectionalLight::OnDisable() { std::erase(lights, this); }
+DirectionalLight::~DirectionalLight() { std::erase(lights, this); }
 
 DirectionalLight* DirectionalLight::main() {
     for (DirectionalLight* l : lights)

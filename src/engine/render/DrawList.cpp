@@ -8,9 +8,7 @@
 namespace engine {
 
 namespace {
-Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 SDL_Vertex ToSdl(const DrawVertex& v) {
     SDL_Vertex s;
@@ -59,8 +57,7 @@ int DrawList::Submit(SDL_Renderer* renderer) const {
                items_[j].style.additive == style.additive;
              ++j) {
             int base = static_cast<int>(verts.size());
-            for (const DrawVertex& v : VerticesOf(items_[j]))
-                verts.push_back(ToSdl(v));
+            for (const DrawVertex& v : VerticesOf(items_[j])) verts.push_back(ToSdl(v));
             // Convex polygons become triangle fans.
             for (std::uint32_t k = 1; k + 1 < items_[j].count; ++k) {
                 indices.push_back(base);

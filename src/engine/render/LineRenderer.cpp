@@ -24,8 +24,7 @@ void LineRenderer::Collect(const RenderContext& ctx, DrawList& out) const {
     const glm::mat4 m = useWorldSpace ? glm::mat4(1.0f) : DrawMatrix();
     std::vector<RibbonPoint> points;
     points.reserve(positions.size() + 1);
-    for (const glm::vec3& p : positions)
-        points.push_back({glm::vec3(m * glm::vec4(p, 1.0f)), 0, {}, 0});
+    for (const glm::vec3& p : positions) points.push_back({glm::vec3(m * glm::vec4(p, 1.0f)), 0, {}, 0});
     if (loop) points.push_back(points.front());
     SetRibbonU(points, textureMode);
     float total = 0;

@@ -38,8 +38,7 @@ void AddOutward(Mesh& m, const std::vector<glm::vec3>& p, const std::vector<glm:
                 glm::vec3 inside) {
     glm::vec3 n = FaceNormal(p);
     glm::vec3 centre(0.0f);
-    for (const auto& v : p)
-        centre += v;
+    for (const auto& v : p) centre += v;
     centre /= static_cast<float>(p.size());
     if (glm::dot(n, centre - inside) < 0) n = -n;
     AddFace(m, p, uv, n);
@@ -151,9 +150,7 @@ const Mesh& GetMesh(MeshShape shape) {
     return meshes[static_cast<int>(shape)];
 }
 
-const char* ShapeName(MeshShape shape) {
-    return kNames[static_cast<int>(shape)];
-}
+const char* ShapeName(MeshShape shape) { return kNames[static_cast<int>(shape)]; }
 
 bool ParseShape(std::string_view name, MeshShape& out) {
     for (std::size_t i = 0; i < kNames.size(); ++i)

@@ -13,9 +13,7 @@ void ReadValue(const Json& j, MeshShape& v, ReadContext& ctx) {
                  (j.is_string() ? "'" + j.get<std::string>() + "'" : detail::JsonKind(j)));
 }
 
-Json WriteValue(const MeshShape& v, JsonWriter&) {
-    return ShapeName(v);
-}
+Json WriteValue(const MeshShape& v, JsonWriter&) { return ShapeName(v); }
 
 void AddBlobShadow(const RenderContext& ctx, DrawList& out, int order, const glm::vec3& centre,
                    glm::vec2 radii) {
@@ -60,8 +58,7 @@ void MeshRenderer::Collect(const RenderContext& ctx, DrawList& out) const {
             n = -n;
         }
         glm::vec4 color(base * ctx.lighting.Shade(n) + glow, material.color.a);
-        for (WorldVertex& v : poly)
-            v.color = color;
+        for (WorldVertex& v : poly) v.color = color;
         ctx.view.Submit(out, style, poly);
     }
     if (castShadow && lo.x <= hi.x) {

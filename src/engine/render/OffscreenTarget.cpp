@@ -39,7 +39,8 @@ namespace {
 
 // SDL_image writes PNGs to a stream; this one collects the bytes in a string.
 size_t AppendToString(SDL_RWops* stream, const void* data, size_t size, size_t count) {
-    static_cast<std::string*>(stream->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    static_cast<std::string*>(stream->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
     return count;
 }
 

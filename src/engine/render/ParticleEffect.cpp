@@ -55,8 +55,7 @@ void ParticleEffect::EmitOne() {
 void ParticleEffect::Emit(int count) {
     // Only as many as there is room for: a huge count from a scene file must not spin here.
     count = std::min(count, maxParticles - particleCount());
-    for (int i = 0; i < count; ++i)
-        EmitOne();
+    for (int i = 0; i < count; ++i) EmitOne();
 }
 
 void ParticleEffect::Play() {
@@ -118,9 +117,7 @@ void ParticleEffect::OnDisable() {
     Stop(true);
 }
 
-void ParticleEffect::Update() {
-    Simulate(Time::deltaTime);
-}
+void ParticleEffect::Update() { Simulate(Time::deltaTime); }
 
 void ParticleEffect::Collect(const RenderContext& ctx, DrawList& out) const {
     if (particles_.empty()) return;

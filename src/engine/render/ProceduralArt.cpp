@@ -17,9 +17,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 using Shape = std::function<bool(float x, float y)>;
 using Shade = std::function<float(float x, float y)>; // 0..1
 
-std::uint8_t Byte(float v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 // White, with the covered fraction of each pixel as alpha.
 Image Coverage(int w, int h, const Shape& inside) {
@@ -95,9 +93,7 @@ std::vector<Pt> StarPoints(int points, float outer, float inner, float turn) {
     return out;
 }
 
-float Length(float x, float y) {
-    return std::sqrt(x * x + y * y);
-}
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
 bool RoundedBox(float x, float y, float half, float radius) {
     float qx = std::max(std::abs(x) - (half - radius), 0.0f);
@@ -270,8 +266,7 @@ void RegisterIcons() {
                    (std::abs(v) <= 0.16f && std::abs(u) <= 0.85f);
         });
     });
-    for (int f = 0; f < 4; ++f)
-        RegisterPainter("walker_" + std::to_string(f), [f] { return Walker(f); });
+    for (int f = 0; f < 4; ++f) RegisterPainter("walker_" + std::to_string(f), [f] { return Walker(f); });
 }
 
 } // namespace

@@ -10,19 +10,13 @@ namespace {
 std::vector<RenderComponent*> registered;
 }
 
-const std::vector<RenderComponent*>& RenderComponent::all() {
-    return registered;
-}
+const std::vector<RenderComponent*>& RenderComponent::all() { return registered; }
 
 void RenderComponent::OnEnable() {
     if (std::find(registered.begin(), registered.end(), this) == registered.end()) registered.push_back(this);
 }
-void RenderComponent::OnDisable() {
-    std::erase(registered, this);
-}
-RenderComponent::~RenderComponent() {
-    std::erase(registered, this);
-}
+void RenderComponent::OnDisable() { std::erase(registered, this); }
+RenderComponent::~RenderComponent() { std::erase(registered, this); }
 
 glm::mat4 RenderComponent::DrawMatrix() const {
     glm::mat4 world = transform().localToWorldMatrix();

@@ -27,8 +27,7 @@ void SetRibbonU(std::span<RibbonPoint> points, LineTextureMode mode) {
         points[i].u = along;
     }
     if (mode == LineTextureMode::Stretch && along > 0)
-        for (RibbonPoint& p : points)
-            p.u /= along;
+        for (RibbonPoint& p : points) p.u /= along;
 }
 
 void AddRibbon(const RenderContext& ctx, DrawList& out, int sortingOrder, const Material& material,

@@ -14,9 +14,7 @@ namespace {
 FrameStats lastStats;
 const glm::vec4 kNoCameraColor{0.06f, 0.07f, 0.09f, 1.0f};
 
-Uint8 ToByte(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 } // namespace
 
 bool CollectWorld(int width, int height, DrawList& out) {
@@ -54,8 +52,6 @@ void DrawFrame(SDL_Renderer* renderer) {
     ui::DrawCanvases(renderer);
 }
 
-FrameStats LastFrameStats() {
-    return lastStats;
-}
+FrameStats LastFrameStats() { return lastStats; }
 
 } // namespace engine::SceneRenderer

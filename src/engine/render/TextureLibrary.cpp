@@ -96,8 +96,7 @@ const std::string& NameOf(int id) {
 
 std::vector<std::string> Names() {
     std::vector<std::string> out;
-    for (const auto& e : L().entries)
-        out.push_back(e.name);
+    for (const auto& e : L().entries) out.push_back(e.name);
     return out;
 }
 

@@ -13,8 +13,7 @@ glm::vec3 TrailRenderer::GetPosition(int index) const {
 
 void TrailRenderer::LateUpdate() {
     const float now = Time::time;
-    while (!points_.empty() && now - points_.front().time > time)
-        points_.pop_front();
+    while (!points_.empty() && now - points_.front().time > time) points_.pop_front();
     if (!emitting) return;
     glm::vec3 here = transform().position();
     if (!lastRecorded_ || glm::distance(*lastRecorded_, here) >= minVertexDistance) {
@@ -36,8 +35,7 @@ void TrailRenderer::Collect(const RenderContext& ctx, DrawList& out) const {
     // Newest first, starting at the object itself so the strip never lags behind it.
     glm::vec3 here = transform().position();
     if (emitting && glm::distance(points_.back().position, here) > 1e-4f) add(here, now);
-    for (auto it = points_.rbegin(); it != points_.rend(); ++it)
-        add(it->position, it->time);
+    for (auto it = points_.rbegin(); it != points_.rend(); ++it) add(it->position, it->time);
     SetRibbonU(strip, textureMode);
     AddRibbon(ctx, out, sortingOrder, material, strip);
 }

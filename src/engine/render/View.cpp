@@ -1,7 +1,7 @@
 #include "engine/render/View.hpp"
 
-#include "engine/render/Camera.hpp"
 #include "engine/Math.hpp"
+#include "engine/render/Camera.hpp"
 
 #include <cmath>
 
@@ -27,9 +27,7 @@ View::View(const glm::vec3& eye, const glm::quat& rotation, const Lens& lens, in
       width_(width), height_(height), tanHalfFov_(std::tan(lens.fieldOfView * 0.5f * Math::Deg2Rad)),
       aspect_(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f) {}
 
-glm::vec3 View::ToCamera(const glm::vec3& world) const {
-    return inverseRotation_ * (world - eye_);
-}
+glm::vec3 View::ToCamera(const glm::vec3& world) const { return inverseRotation_ * (world - eye_); }
 
 glm::vec2 View::ToPixel(const glm::vec3& p) const {
     float halfHeight = lens_.orthographic ? lens_.orthographicSize : p.z * tanHalfFov_;
@@ -67,8 +65,7 @@ bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVe
     if (cam.size() < 3) return false;
 
     screen.clear();
-    for (const WorldVertex& v : cam)
-        screen.push_back({ToPixel(v.position), v.uv, v.color});
+    for (const WorldVertex& v : cam) screen.push_back({ToPixel(v.position), v.uv, v.color});
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
     ClipConvex(screen, [](const DrawVertex& v) { return v.position.x; });
     ClipConvex(screen, [w](const DrawVertex& v) { return w - v.position.x; });
@@ -82,8 +79,7 @@ bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVe
     }
     pieces.clear();
     SplitAtTextureRepeats(screen, pieces);
-    for (const auto& piece : pieces)
-        out.Add(style, depth, piece);
+    for (const auto& piece : pieces) out.Add(style, depth, piece);
     return true;
 }
 

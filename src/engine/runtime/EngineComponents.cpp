@@ -1,9 +1,9 @@
 #include "engine/core/ComponentRegistry.hpp"
 
+#include "engine/audio/AudioSource.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/physics/Collider.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/render/DirectionalLight.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"

@@ -4,13 +4,9 @@
 
 namespace engine::ui {
 
-bool Button::IsInteractable() const {
-    return interactable && CanvasGroup::IsInteractable(gameObject());
-}
+bool Button::IsInteractable() const { return interactable && CanvasGroup::IsInteractable(gameObject()); }
 
-Button::State Button::state() const {
-    return StateGiven(CanvasGroup::IsInteractable(gameObject()));
-}
+Button::State Button::state() const { return StateGiven(CanvasGroup::IsInteractable(gameObject())); }
 
 Button::State Button::StateGiven(bool groupsInteractable) const {
     if (!interactable || !groupsInteractable) return State::Disabled;
@@ -28,18 +24,10 @@ void Button::RefreshTint(bool groupsInteractable) {
     Graphic* g = target();
     if (!g) return;
     switch (StateGiven(groupsInteractable)) {
-    case State::Normal:
-        g->tint = normalColor;
-        break;
-    case State::Highlighted:
-        g->tint = highlightedColor;
-        break;
-    case State::Pressed:
-        g->tint = pressedColor;
-        break;
-    case State::Disabled:
-        g->tint = disabledColor;
-        break;
+    case State::Normal: g->tint = normalColor; break;
+    case State::Highlighted: g->tint = highlightedColor; break;
+    case State::Pressed: g->tint = pressedColor; break;
+    case State::Disabled: g->tint = disabledColor; break;
     }
 }
 

@@ -1,20 +1,14 @@
 #include "engine/ui/Canvas.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/EnabledList.hpp"
 
 namespace engine::ui {
 
-void Canvas::OnEnable() {
-    detail::EnabledList<Canvas>::Add(this);
-}
-void Canvas::OnDisable() {
-    detail::EnabledList<Canvas>::Remove(this);
-}
-std::vector<Canvas*> Canvas::Enabled() {
-    return detail::EnabledList<Canvas>::Live();
-}
+void Canvas::OnEnable() { detail::EnabledList<Canvas>::Add(this); }
+void Canvas::OnDisable() { detail::EnabledList<Canvas>::Remove(this); }
+std::vector<Canvas*> Canvas::Enabled() { return detail::EnabledList<Canvas>::Live(); }
 
 float Canvas::scaleFactor() const {
     if (referenceWidth <= 0) return 1.0f;

@@ -57,23 +57,17 @@ void DrawCanvases(SDL_Renderer* renderer) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     detail::UiTree tree = detail::CollectTree();
     // Buttons tint their graphics here rather than every frame: headless runs never pay for it.
-    for (const detail::TreeButton& b : tree.buttons)
-        b.button->RefreshTint(b.groupsInteractable);
+    for (const detail::TreeButton& b : tree.buttons) b.button->RefreshTint(b.groupsInteractable);
     detail::BeginTextDraw(renderer);
     // A graphic's Draw may not change the tree, so the list stays valid while it is walked.
-    for (const detail::TreeGraphic& item : tree.graphics)
-        DrawGraphic(renderer, item);
+    for (const detail::TreeGraphic& item : tree.graphics) DrawGraphic(renderer, item);
     detail::EndTextDraw(renderer);
     SDL_SetRenderDrawBlendMode(renderer, previous);
 }
 
-void ReleaseRendererResources(SDL_Renderer* renderer) {
-    detail::ReleaseTextTextures(renderer);
-}
+void ReleaseRendererResources(SDL_Renderer* renderer) { detail::ReleaseTextTextures(renderer); }
 
-void SetSpriteProvider(SpriteProvider provider) {
-    Provider() = std::move(provider);
-}
+void SetSpriteProvider(SpriteProvider provider) { Provider() = std::move(provider); }
 
 namespace detail {
 
@@ -81,9 +75,7 @@ SDL_Texture* LookUpSprite(SDL_Renderer* renderer, const std::string& name) {
     return Provider() ? Provider()(renderer, name) : nullptr;
 }
 
-void ResetSpritesForTests() {
-    Provider() = nullptr;
-}
+void ResetSpritesForTests() { Provider() = nullptr; }
 
 } // namespace detail
 

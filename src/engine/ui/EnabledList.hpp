@@ -22,8 +22,7 @@ public:
         std::erase_if(items, [](const Ref<T>& r) { return !r; });
         std::vector<T*> out;
         out.reserve(items.size());
-        for (const Ref<T>& r : items)
-            out.push_back(r.get());
+        for (const Ref<T>& r : items) out.push_back(r.get());
         return out;
     }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/EventSystem.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Input.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerEvents.hpp"
@@ -163,9 +163,7 @@ bool TouchPresent(const InputFrame& in, int id) {
 
 } // namespace
 
-void EventSystem::Update() {
-    ProcessFrame();
-}
+void EventSystem::Update() { ProcessFrame(); }
 
 void EventSystem::ProcessFrame() {
     EventState& st = S();
@@ -212,8 +210,6 @@ GameObject* EventSystem::HoveredObject(int pointerId) {
     return s && !s->hoverChain.empty() ? s->hoverChain.front().get() : nullptr;
 }
 
-void EventSystem::ResetForTests() {
-    S() = EventState{};
-}
+void EventSystem::ResetForTests() { S() = EventState{}; }
 
 } // namespace engine::ui

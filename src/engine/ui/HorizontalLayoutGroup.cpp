@@ -22,27 +22,21 @@ std::vector<RectTransform*> LaidOutChildren(const GameObject& obj) {
 
 std::vector<glm::vec2> SizesOf(const std::vector<RectTransform*>& children) {
     std::vector<glm::vec2> sizes;
-    for (RectTransform* c : children)
-        sizes.push_back(c->size());
+    for (RectTransform* c : children) sizes.push_back(c->size());
     return sizes;
 }
 
 float RowWidth(const std::vector<glm::vec2>& sizes, float spacing) {
     float w = 0;
-    for (const glm::vec2& s : sizes)
-        w += s.x;
+    for (const glm::vec2& s : sizes) w += s.x;
     if (sizes.size() > 1) w += spacing * static_cast<float>(sizes.size() - 1);
     return w;
 }
 
 } // namespace
 
-void HorizontalLayoutGroup::OnEnable() {
-    detail::EnabledList<HorizontalLayoutGroup>::Add(this);
-}
-void HorizontalLayoutGroup::OnDisable() {
-    detail::EnabledList<HorizontalLayoutGroup>::Remove(this);
-}
+void HorizontalLayoutGroup::OnEnable() { detail::EnabledList<HorizontalLayoutGroup>::Add(this); }
+void HorizontalLayoutGroup::OnDisable() { detail::EnabledList<HorizontalLayoutGroup>::Remove(this); }
 
 float HorizontalLayoutGroup::preferredWidth() const {
     return padding.left + padding.right + RowWidth(SizesOf(LaidOutChildren(gameObject())), spacing);

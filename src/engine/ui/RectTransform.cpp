@@ -1,7 +1,7 @@
 #include "engine/ui/RectTransform.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 
 namespace engine::ui {
@@ -17,9 +17,7 @@ glm::vec2 LocalScale2(const GameObject& obj) {
     return {s.x, s.y};
 }
 
-glm::vec2 ScreenSize() {
-    return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
-}
+glm::vec2 ScreenSize() { return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)}; }
 
 // The size of a rectangle and where its pivot sits, in the local space of its parent.
 struct Placement {
@@ -87,13 +85,9 @@ UiFrame RectTransform::FrameIn(const GameObject& obj, const UiFrame& parent) {
     return {parent.ToScreen(p.pivotInParent), parent.scale * scale, p.rect};
 }
 
-UiFrame RectTransform::CanvasFrame(const GameObject& canvasObject) {
-    return RootCanvasFrame(canvasObject);
-}
+UiFrame RectTransform::CanvasFrame(const GameObject& canvasObject) { return RootCanvasFrame(canvasObject); }
 
-UiFrame RectTransform::frame() const {
-    return FrameOf(gameObject());
-}
+UiFrame RectTransform::frame() const { return FrameOf(gameObject()); }
 
 Rect RectTransform::rect() const {
     if (IsRootCanvas(gameObject())) return RootCanvasFrame(gameObject()).rect;
@@ -114,9 +108,7 @@ std::array<glm::vec3, 4> RectTransform::GetWorldCorners() const {
     return {glm::vec3(bl, 0.0f), glm::vec3(tl, 0.0f), glm::vec3(tr, 0.0f), glm::vec3(br, 0.0f)};
 }
 
-glm::vec2 RectTransform::position() const {
-    return frame().origin;
-}
+glm::vec2 RectTransform::position() const { return frame().origin; }
 
 void RectTransform::SetPosition(glm::vec2 screenPoint) {
     if (IsRootCanvas(gameObject())) return;

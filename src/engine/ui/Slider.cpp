@@ -1,7 +1,7 @@
 #include "engine/ui/Slider.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 
 #include <algorithm>
@@ -32,21 +32,13 @@ float Slider::normalizedValue() const {
     return Math::Clamp01((value() - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float t) {
-    SetValue(minValue + (maxValue - minValue) * Math::Clamp01(t));
-}
+void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * Math::Clamp01(t)); }
 
-bool Slider::IsInteractable() const {
-    return interactable && CanvasGroup::IsInteractable(gameObject());
-}
+bool Slider::IsInteractable() const { return interactable && CanvasGroup::IsInteractable(gameObject()); }
 
-void Slider::OnPointerDown(const PointerEventData& e) {
-    SetFromPointer(e.position);
-}
+void Slider::OnPointerDown(const PointerEventData& e) { SetFromPointer(e.position); }
 
-void Slider::OnDrag(const PointerEventData& e) {
-    SetFromPointer(e.position);
-}
+void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e.position); }
 
 void Slider::SetFromPointer(glm::vec2 screenPoint) {
     if (!IsInteractable()) return;

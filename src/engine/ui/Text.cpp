@@ -1,7 +1,7 @@
 #include "engine/ui/Text.hpp"
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/TextRender.hpp"
 
@@ -31,9 +31,7 @@ std::vector<TextRun> RunsOf(const Text& t) {
 
 } // namespace
 
-void Text::OnEnable() {
-    detail::AcquireFont(fontPath, PixelSize(fontSize, CanvasScaleOf(gameObject())));
-}
+void Text::OnEnable() { detail::AcquireFont(fontPath, PixelSize(fontSize, CanvasScaleOf(gameObject()))); }
 
 glm::vec2 Text::PreferredSize() const {
     float scale = CanvasScaleOf(gameObject());
@@ -41,8 +39,7 @@ glm::vec2 Text::PreferredSize() const {
     if (!font) return glm::vec2(0.0f);
     std::vector<detail::TextLine> lines = detail::LayoutText(font, RunsOf(*this), 0);
     int width = 0;
-    for (const auto& line : lines)
-        width = std::max(width, line.width);
+    for (const auto& line : lines) width = std::max(width, line.width);
     float height = static_cast<float>(TTF_FontLineSkip(font) * static_cast<int>(lines.size()));
     return glm::vec2(static_cast<float>(width), height) / scale;
 }

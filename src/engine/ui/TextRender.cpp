@@ -25,8 +25,7 @@ struct FontCache {
     std::set<std::string> reported; // paths whose failure has been logged
 
     ~FontCache() {
-        for (auto& [key, font] : open)
-            TTF_CloseFont(font);
+        for (auto& [key, font] : open) TTF_CloseFont(font);
         if (TTF_WasInit()) TTF_Quit();
     }
 };
@@ -157,8 +156,7 @@ public:
         for (TextLine& line : lines_) {
             std::erase_if(line.pieces, [](const TextPiece& p) { return p.text.empty(); });
             line.width = 0;
-            for (TextPiece& p : line.pieces)
-                line.width += p.width = Measure(font_, p.style, p.text);
+            for (TextPiece& p : line.pieces) line.width += p.width = Measure(font_, p.style, p.text);
         }
         TTF_SetFontStyle(font_, TTF_STYLE_NORMAL);
         return std::move(lines_);
@@ -193,8 +191,7 @@ std::vector<TextLine> LayoutText(TTF_Font* font, const std::vector<TextRun>& run
             std::size_t nl = run.text.find('\n', start);
             std::string segment =
                 run.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-            for (const std::string& word : SplitWords(segment))
-                builder.AddWord(word, run);
+            for (const std::string& word : SplitWords(segment)) builder.AddWord(word, run);
             if (nl == std::string::npos) break;
             builder.NewLine();
             start = nl + 1;
@@ -228,9 +225,7 @@ PieceTexture GetPieceTexture(SDL_Renderer* renderer, const std::string& fontPath
     return made;
 }
 
-void BeginTextDraw(SDL_Renderer* renderer) {
-    ++Textures().drawCount[renderer];
-}
+void BeginTextDraw(SDL_Renderer* renderer) { ++Textures().drawCount[renderer]; }
 
 void EndTextDraw(SDL_Renderer* renderer) {
     TextureCache& tc = Textures();
@@ -252,9 +247,7 @@ void ReleaseTextTextures(SDL_Renderer* renderer) {
     tc.drawCount.erase(renderer);
 }
 
-int CachedTextureCount() {
-    return static_cast<int>(Textures().entries.size());
-}
+int CachedTextureCount() { return static_cast<int>(Textures().entries.size()); }
 
 void ResetTextForTests() {
     // The textures are forgotten, not destroyed: their renderers may be gone, and they free them.

@@ -26,8 +26,7 @@ public:
 
     void Invoke(Args... args) const {
         auto snapshot = listeners_;
-        for (auto& [id, listener] : snapshot)
-            listener(args...);
+        for (auto& [id, listener] : snapshot) listener(args...);
     }
 
 private:

@@ -72,8 +72,7 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
 }
 
 UiTree CollectTree() {
-    for (HorizontalLayoutGroup* g : EnabledList<HorizontalLayoutGroup>::Live())
-        g->Layout();
+    for (HorizontalLayoutGroup* g : EnabledList<HorizontalLayoutGroup>::Live()) g->Layout();
     UiTree tree;
     for (Canvas* c : CanvasesInDrawOrder()) {
         const GameObject& root = c->gameObject();

@@ -41,8 +41,6 @@ bool Read(const std::string& path, const char* kind, const std::function<void(en
     return true;
 }
 
-std::string Label(int index, const std::string& name) {
-    return std::to_string(index) + " - " + name;
-}
+std::string Label(int index, const std::string& name) { return std::to_string(index) + " - " + name; }
 
 } // namespace Zelvorn::content_db

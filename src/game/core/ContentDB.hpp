@@ -7,8 +7,8 @@
 // old assets exist for this game.
 #pragma once
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Log.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/io/Serialize.hpp"
 
 #include <functional>
@@ -35,8 +35,7 @@ template <class Item, class NameOf>
 std::vector<std::string> Labels(const std::vector<Item>& list, NameOf nameOf) {
     std::vector<std::string> out;
     out.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        out.push_back(Label(static_cast<int>(i), nameOf(list[i])));
+    for (std::size_t i = 0; i < list.size(); ++i) out.push_back(Label(static_cast<int>(i), nameOf(list[i])));
     return out;
 }
 

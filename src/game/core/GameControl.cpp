@@ -21,9 +21,7 @@ void GameControl::Awake() {
     highestLevelID = std::max(highestLevelID, levelID);
 }
 
-void GameControl::Start() {
-    StartRoutine(FirstFrame());
-}
+void GameControl::Start() { StartRoutine(FirstFrame()); }
 
 engine::Routine GameControl::FirstFrame() {
     RscManager::MatchRscList(rscGainOnWin, 0.0f);
@@ -33,21 +31,11 @@ engine::Routine GameControl::FirstFrame() {
 
 // ---- state --------------------------------------------------------------------------------------
 
-bool GameControl::HasGameStarted() {
-    return instance && instance->gameState != _GameState::Init;
-}
-bool GameControl::IsGamePlaying() {
-    return instance && instance->gameState == _GameState::Playing;
-}
-bool GameControl::IsGamePaused() {
-    return instance && instance->gameState == _GameState::Paused;
-}
-bool GameControl::IsGameOver() {
-    return instance && instance->gameState == _GameState::Over;
-}
-bool GameControl::HasPlayerWon() {
-    return instance && instance->playerWon;
-}
+bool GameControl::HasGameStarted() { return instance && instance->gameState != _GameState::Init; }
+bool GameControl::IsGamePlaying() { return instance && instance->gameState == _GameState::Playing; }
+bool GameControl::IsGamePaused() { return instance && instance->gameState == _GameState::Paused; }
+bool GameControl::IsGameOver() { return instance && instance->gameState == _GameState::Over; }
+bool GameControl::HasPlayerWon() { return instance && instance->playerWon; }
 
 void GameControl::StartGame() {
     if (instance) instance->gameState = _GameState::Playing;
@@ -55,15 +43,9 @@ void GameControl::StartGame() {
 
 // ---- life ---------------------------------------------------------------------------------------
 
-int GameControl::GetLife() {
-    return instance ? instance->life : 0;
-}
-int GameControl::GetLifeCap() {
-    return instance ? instance->lifeCap : 0;
-}
-bool GameControl::CapLife() {
-    return instance && instance->capLife;
-}
+int GameControl::GetLife() { return instance ? instance->life : 0; }
+int GameControl::GetLifeCap() { return instance ? instance->lifeCap : 0; }
+bool GameControl::CapLife() { return instance && instance->capLife; }
 
 void GameControl::GainLife(int value) {
     GameControl* gc = instance.get();
@@ -91,7 +73,7 @@ void GameControl::ModifyLifeCap(int value) {
     GameControl* gc = instance.get();
     if (!gc || value == 0 || !gc->capLife) return;
     gc->lifeCap += value;
-    if (value > 0) gc->life += value; // raising the cap heals by the same amount
+    if (value > 0) gc->life += value;                        // raising the cap heals by the same amount
     gc->life = std::max(0, std::min(gc->life, gc->lifeCap)); // a cap below 0 must not make life negative
     Zelvorn::OnLifeChanged(gc->life);
 }
@@ -104,9 +86,7 @@ void GameControl::ModifyLifeRegenMultiplier(float value) {
     if (instance) instance->lifeRegenMul += value;
 }
 
-void GameControl::FixedUpdate() {
-    RegenerateLife();
-}
+void GameControl::FixedUpdate() { RegenerateLife(); }
 
 void GameControl::RegenerateLife() {
     if (!regenLife || lifeRegen == 0 || (capLife && life >= lifeCap)) return;

@@ -78,9 +78,7 @@ bool RscManager::Init() {
     return false;
 }
 
-RscManager* RscManager::Live() {
-    return Init() ? instance.get() : nullptr;
-}
+RscManager* RscManager::Live() { return Init() ? instance.get() : nullptr; }
 
 int RscManager::GetResourceCount() {
     if (instance) return static_cast<int>(instance->rscList.size());
@@ -127,14 +125,12 @@ bool RscManager::Carries(int idx) {
 // A perk list shorter than the manager's changes only the entries it has.
 void RscManager::ModifyRegenModRate(const std::vector<float>& list) {
     if (RscManager* m = Live())
-        for (std::size_t i = 0; i < Common(m->regenModList, list); ++i)
-            m->regenModList[i] += list[i];
+        for (std::size_t i = 0; i < Common(m->regenModList, list); ++i) m->regenModList[i] += list[i];
 }
 
 void RscManager::ModifyRegenMulRate(const std::vector<float>& list) {
     if (RscManager* m = Live())
-        for (std::size_t i = 0; i < Common(m->regenMulList, list); ++i)
-            m->regenMulList[i] += list[i];
+        for (std::size_t i = 0; i < Common(m->regenMulList, list); ++i) m->regenMulList[i] += list[i];
 }
 
 // ---- gain, spend, affordability -----------------------------------------------------------------
@@ -148,9 +144,7 @@ void RscManager::GainRsc(std::vector<float>& list, _GainType type) {
     if (RscManager* m = Live()) m->_GainRsc(list, type);
 }
 
-bool RscManager::SpendRsc(const std::vector<int>& list) {
-    return SpendRsc(IntToFloatList(list));
-}
+bool RscManager::SpendRsc(const std::vector<int>& list) { return SpendRsc(IntToFloatList(list)); }
 
 bool RscManager::SpendRsc(const std::vector<float>& list) {
     RscManager* m = Live();
@@ -168,22 +162,18 @@ bool RscManager::HasSufficientRsc(const std::vector<float>& list) {
 
 // The perk manager's gain modifiers for the type (flat additions, then multipliers, in place) go
 // here. There is no perk manager yet, and without one a gain is granted as it is.
-std::vector<float>& RscManager::ApplyGainFilter(std::vector<float>& list, _GainType) {
-    return list;
-}
+std::vector<float>& RscManager::ApplyGainFilter(std::vector<float>& list, _GainType) { return list; }
 
 void RscManager::_GainRsc(std::vector<float>& list, _GainType type) {
     if (rscList.size() < list.size()) return;
     ApplyGainFilter(list, type);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        rscList[i] += engine::Math::RoundToInt(list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i) rscList[i] += engine::Math::RoundToInt(list[i]);
     Zelvorn::OnRscChanged(rscList);
 }
 
 bool RscManager::_SpendRsc(const std::vector<float>& list) {
     if (!_HasSufficientRsc(list)) return false;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        rscList[i] -= engine::Math::RoundToInt(list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i) rscList[i] -= engine::Math::RoundToInt(list[i]);
     Zelvorn::OnRscChanged(rscList);
     return true;
 }
@@ -212,9 +202,7 @@ std::vector<float> RscManager::IntToFloatList(const std::vector<int>& list) {
     return std::vector<float>(list.begin(), list.end());
 }
 
-std::vector<int>& RscManager::MatchRscList(std::vector<int>& list, int fill) {
-    return Match(list, fill);
-}
+std::vector<int>& RscManager::MatchRscList(std::vector<int>& list, int fill) { return Match(list, fill); }
 
 std::vector<float>& RscManager::MatchRscList(std::vector<float>& list, float fill) {
     return Match(list, fill);
@@ -222,34 +210,29 @@ std::vector<float>& RscManager::MatchRscList(std::vector<float>& list, float fil
 
 std::vector<int>& RscManager::ApplyModifier(std::vector<int>& list, const std::vector<float>& mod) {
     if (list.size() != mod.size()) return list;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        list[i] += engine::Math::Truncate(mod[i]);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] += engine::Math::Truncate(mod[i]);
     return list;
 }
 
 std::vector<float>& RscManager::ApplyModifier(std::vector<float>& list, const std::vector<float>& mod) {
     if (list.size() != mod.size()) return list;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        list[i] += mod[i];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] += mod[i];
     return list;
 }
 
 std::vector<int>& RscManager::ApplyMultiplier(std::vector<int>& list, float mul) {
-    for (int& v : list)
-        v = engine::Math::RoundToInt(static_cast<float>(v) * mul);
+    for (int& v : list) v = engine::Math::RoundToInt(static_cast<float>(v) * mul);
     return list;
 }
 
 std::vector<float>& RscManager::ApplyMultiplier(std::vector<float>& list, const std::vector<float>& mul) {
     if (list.size() != mul.size()) return list;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        list[i] *= mul[i];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] *= mul[i];
     return list;
 }
 
 std::vector<float>& RscManager::ApplyMultiplier(std::vector<float>& list, float mul) {
-    for (float& v : list)
-        v *= mul;
+    for (float& v : list) v *= mul;
     return list;
 }
 

@@ -105,8 +105,7 @@ private:
     // Holding the list being walked keeps it alive and unchanged while handlers add or remove.
     void Fire(Args... args) const {
         std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
-        for (const Handler& h : *snapshot)
-            h(args...);
+        for (const Handler& h : *snapshot) h(args...);
     }
 
     static std::shared_ptr<const std::vector<Handler>> Empty() {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "engine/core/Transform.hpp"
+#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "game/units/Stats.hpp"
 
 #include <glm/gtc/quaternion.hpp>

@@ -86,15 +86,11 @@ void Pool::MatchObjectCount(int n) {
     }
 }
 
-int Pool::GetTotalObjectCount() const {
-    return static_cast<int>(inactiveList.size() + activeList.size());
-}
+int Pool::GetTotalObjectCount() const { return static_cast<int>(inactiveList.size() + activeList.size()); }
 
 void Pool::Clear() {
-    for (auto& r : inactiveList)
-        engine::Destroy(r.get());
-    for (auto& r : activeList)
-        engine::Destroy(r.get());
+    for (auto& r : inactiveList) engine::Destroy(r.get());
+    for (auto& r : activeList) engine::Destroy(r.get());
     inactiveList.clear();
     activeList.clear();
 }
@@ -171,9 +167,7 @@ void ObjectPoolManager::Unspawn(GameObject* obj) {
     instance->_Unspawn(obj);
 }
 
-void ObjectPoolManager::Unspawn(Transform* obj) {
-    Unspawn(obj ? &obj->gameObject() : nullptr);
-}
+void ObjectPoolManager::Unspawn(Transform* obj) { Unspawn(obj ? &obj->gameObject() : nullptr); }
 
 void ObjectPoolManager::_Unspawn(GameObject* obj) {
     // By index: parking runs the copy's disable hooks, which may add pools.
@@ -226,14 +220,11 @@ int ObjectPoolManager::FindPoolID(const GameObject* obj) const {
     return -1;
 }
 
-Transform* ObjectPoolManager::GetOPMTransform() {
-    return instance ? &instance->transform() : nullptr;
-}
+Transform* ObjectPoolManager::GetOPMTransform() { return instance ? &instance->transform() : nullptr; }
 
 void ObjectPoolManager::ClearAll() {
     if (!instance) return;
-    for (Pool& pool : instance->poolList)
-        pool.Clear();
+    for (Pool& pool : instance->poolList) pool.Clear();
     instance->poolList = {};
 }
 

@@ -20,8 +20,7 @@ TEST(AudioLibrary, EveryNamedClipIsAudibleBoundedAndShort) {
         ASSERT_TRUE(clip) << name;
         EXPECT_EQ(clip->name(), name);
         float peak = 0;
-        for (float s : clip->samples())
-            peak = std::max(peak, std::abs(s));
+        for (float s : clip->samples()) peak = std::max(peak, std::abs(s));
         EXPECT_GT(peak, 0.5f) << name;
         EXPECT_LE(peak, 1.0f) << name;
         EXPECT_GT(clip->length(), 0.01f) << name;

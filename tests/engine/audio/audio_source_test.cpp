@@ -1,10 +1,10 @@
 // Audio sources on the silent backend: a clip plays for its length of game time and then stops,
 // looping, stopping and one-shots, the listener volume, and clips named in scene fields.
 #include "engine/Log.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/audio/Audio.hpp"
 #include "engine/audio/AudioLibrary.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Time.hpp"
 #include "support/EngineTest.hpp"
 
 using namespace engine;

@@ -67,15 +67,16 @@ TEST_F(LifecycleTest, AComponentAddedDuringUpdateStartsBeforeItsOwnFirstUpdate) 
         AddRecorder(*CreateObject("B"), "b");
     };
     RunFrames(2);
-    std::vector<std::string> expected = {"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake",
-                                         "b.OnEnable", "b.Start", "a.Update", "b.Update"};
+    std::vector<std::string> expected = {"a.Awake",    "a.OnEnable", "a.Start",  "a.Update", "b.Awake",
+                                         "b.OnEnable", "b.Start",    "a.Update", "b.Update"};
     EXPECT_EQ(calls, expected);
 }
 
 TEST_F(LifecycleTest, SceneLoadRunsAwakeThenOnEnableOnEveryObject) {
     Resources::SetAssetsDir(testing_support::TestAssetsDir());
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lifecycle"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Lifecycle");
 }
 

@@ -101,6 +101,7 @@ TEST_F(TimeTest, ChangingTheFixedStepLengthNeitherStallsNorBurstsTheSteps) {
         Time::fixedDeltaTime = c.after;
         int steps = run(60);
         EXPECT_EQ(steps, c.stepsAfter) << c.before << " -> " << c.after;
-        EXPECT_NEAR(Time::fixedTime, lastStep + c.stepsAfter * c.after, 1e-4f) << c.before << " -> " << c.after;
+        EXPECT_NEAR(Time::fixedTime, lastStep + c.stepsAfter * c.after, 1e-4f)
+            << c.before << " -> " << c.after;
     }
 }

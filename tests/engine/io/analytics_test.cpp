@@ -1,7 +1,7 @@
 #include "engine/io/Analytics.hpp"
 
-#include "engine/io/Files.hpp"
 #include "engine/Log.hpp"
+#include "engine/io/Files.hpp"
 #include "support/EngineTest.hpp"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,7 @@ protected:
     static std::vector<nlohmann::json> FileLines() {
         std::vector<nlohmann::json> out;
         std::istringstream in(Files::ReadText(Analytics::FilePath()).value_or(""));
-        for (std::string line; std::getline(in, line);)
-            out.push_back(nlohmann::json::parse(line));
+        for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
         return out;
     }
 };

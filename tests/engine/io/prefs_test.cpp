@@ -1,7 +1,7 @@
 #include "engine/io/Prefs.hpp"
 
-#include "engine/io/Files.hpp"
 #include "engine/Log.hpp"
+#include "engine/io/Files.hpp"
 #include "support/EngineTest.hpp"
 
 #include <gtest/gtest.h>

@@ -111,12 +111,15 @@ TEST_F(SerializeTest, BadInputIsAnErrorNamingFileObjectComponentAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "t.json: object 'A', component 'Nope': unknown component type 'Nope'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "speed": "fast"}]}]})",
-         "t.json: object 'A', component 'Settings', field 'speed': expected a number, got the string \"fast\""},
+         "t.json: object 'A', component 'Settings', field 'speed': expected a number, got the string "
+         "\"fast\""},
         {R"({"objects": [{"name": "P", "children": [{"name": "A", "components": [{"type": "Settings", "waves": [{}, {"count": 1.5}]}]}]}]})",
-         "t.json: object 'P/A', component 'Settings', field 'waves[1].count': expected an integer, got a number"},
+         "t.json: object 'P/A', component 'Settings', field 'waves[1].count': expected an integer, got a "
+         "number"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "target": {"ref": "Missing"}}]}]})",
          "t.json: object 'A', component 'Settings', field 'target': reference \"Missing\" not found"},
-        {R"({"objects": [{"name": "A", "layer": 40}]})", "t.json: object 'A', field 'layer': layer must be 0..31"},
+        {R"({"objects": [{"name": "A", "layer": 40}]})",
+         "t.json: object 'A', field 'layer': layer must be 0..31"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "target": {"prefab": "../etc/passwd"}}]}]})",
          "refused template path '../etc/passwd'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Settings", "tint": "#-1-1-1"}]}]})",
@@ -172,12 +175,19 @@ TEST_F(SerializeTest, NamesAndTemplatePathsAreCheckedWithoutRecursingPerCharacte
         bool safe;
     };
     const std::string longName(300000, 'a');
-    const Case cases[] = {{"towers/Cannon", true}, {"x-y_z/9", true}, {longName, true},
-                          {longName + "/" + longName, true}, {"", false}, {"/abs", false}, {"dir/", false},
-                          {"a//b", false}, {"a/../b", false}, {"a b", false}, {"a\\b", false},
+    const Case cases[] = {{"towers/Cannon", true},
+                          {"x-y_z/9", true},
+                          {longName, true},
+                          {longName + "/" + longName, true},
+                          {"", false},
+                          {"/abs", false},
+                          {"dir/", false},
+                          {"a//b", false},
+                          {"a/../b", false},
+                          {"a b", false},
+                          {"a\\b", false},
                           {longName + "!", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(Resources::IsSafePath(c.path), c.safe) << c.path.substr(0, 40);
+    for (const Case& c : cases) EXPECT_EQ(Resources::IsSafePath(c.path), c.safe) << c.path.substr(0, 40);
 
     EXPECT_TRUE(SceneManager::IsValidSceneName(longName));
     EXPECT_FALSE(SceneManager::IsValidSceneName(longName + "-"));
@@ -210,7 +220,8 @@ TEST_F(SerializeTest, AnIntegerTheFieldCannotHoldIsAnError) {
         const char* expected; // "" when the read succeeds
     };
     const Case cases[] = {
-        {R"({"signedCount": -2147483648, "mask": 4294967295, "big": -9223372036854775808, "small": 255})", ""},
+        {R"({"signedCount": -2147483648, "mask": 4294967295, "big": -9223372036854775808, "small": 255})",
+         ""},
         {R"({"signedCount": 2147483647.0, "big": 4611686018427387904.0})", ""},
         {R"({"signedCount": 2147483648})", "field 'signedCount': integer 2147483648 is out of range"},
         {R"({"signedCount": -2147483649})", "field 'signedCount': integer -2147483649 is out of range"},

@@ -1,7 +1,7 @@
 #include "engine/physics/Physics.hpp"
 
-#include "engine/physics/Collider.hpp"
 #include "engine/Math.hpp"
+#include "engine/physics/Collider.hpp"
 #include "support/EngineTest.hpp"
 
 #include <cmath>
@@ -59,8 +59,7 @@ protected:
     }
     static std::vector<std::string> Names(const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (Collider* c : cs)
-            out.push_back(c->gameObject().name);
+        for (Collider* c : cs) out.push_back(c->gameObject().name);
         return out;
     }
 };
@@ -137,8 +136,7 @@ TEST_F(PhysicsTest, RaycastAllAnswersNearestFirstWithTheNearestPointOfEach) {
     auto hits = Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}));
     ASSERT_EQ(hits.size(), 3u);
     std::vector<std::string> order;
-    for (const auto& h : hits)
-        order.push_back(h.transform->gameObject().name);
+    for (const auto& h : hits) order.push_back(h.transform->gameObject().name);
     EXPECT_EQ(order, (std::vector<std::string>{"near", "middle", "far"}));
     EXPECT_NEAR(hits[0].distance, 9, Eps);
     EXPECT_NEAR(hits[1].distance, 19, Eps);

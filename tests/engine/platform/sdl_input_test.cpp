@@ -66,8 +66,7 @@ protected:
     }
     void Frame(const std::vector<SDL_Event>& events) {
         input.BeginFrame(Input::NextFrameBase());
-        for (const SDL_Event& e : events)
-            input.Handle(e);
+        for (const SDL_Event& e : events) input.Handle(e);
         Input::QueueFrame(input.frame());
         Input::BeginFrame();
     }

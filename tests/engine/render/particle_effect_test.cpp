@@ -112,7 +112,6 @@ TEST_F(ParticleTest, NewParticlesTakeTheStartRotationAndLeaveTheGameRandomSequen
     fx->startRotation = 1.25f;
     fx->Emit(20);
     ASSERT_EQ(fx->particleCount(), 20);
-    for (const Particle& p : fx->particles())
-        EXPECT_FLOAT_EQ(p.rotation, 1.25f);
+    for (const Particle& p : fx->particles()) EXPECT_FLOAT_EQ(p.rotation, 1.25f);
     EXPECT_FLOAT_EQ(Random::value(), expected);
 }

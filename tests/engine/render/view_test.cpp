@@ -1,8 +1,8 @@
 // Projection of the world onto a render target: it agrees with the camera's own projection, and
 // polygons are cut at the near plane and at the target's edges.
-#include "engine/render/Camera.hpp"
 #include "engine/Math.hpp"
 #include "engine/Screen.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/View.hpp"
 #include "support/EngineTest.hpp"
 

@@ -2,9 +2,9 @@
 // built in code, and an offscreen software renderer whose pixels tests can read.
 #pragma once
 
-#include "engine/core/GameObject.hpp"
 #include "engine/Input.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasRenderer.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -95,8 +95,7 @@ public:
     template <class Pred> int Count(Pred pred) const {
         int n = 0;
         for (int y = 0; y < surface_->h; ++y)
-            for (int x = 0; x < surface_->w; ++x)
-                n += pred(At(x, y)) ? 1 : 0;
+            for (int x = 0; x < surface_->w; ++x) n += pred(At(x, y)) ? 1 : 0;
         return n;
     }
 

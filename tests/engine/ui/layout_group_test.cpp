@@ -11,12 +11,8 @@ using ui_test::UiTest;
 
 namespace {
 
-float Left(const RectTransform& rt) {
-    return rt.GetWorldCorners()[0].x;
-}
-float Bottom(const RectTransform& rt) {
-    return rt.GetWorldCorners()[0].y;
-}
+float Left(const RectTransform& rt) { return rt.GetWorldCorners()[0].x; }
+float Bottom(const RectTransform& rt) { return rt.GetWorldCorners()[0].y; }
 
 } // namespace
 

@@ -19,18 +19,10 @@ using ui_test::UiTest;
 
 namespace {
 
-bool Near(int v, int target, int tolerance = 12) {
-    return std::abs(v - target) <= tolerance;
-}
-bool IsOrange(SDL_Color c) {
-    return Near(c.r, 255) && Near(c.g, 150) && Near(c.b, 50);
-}
-bool IsWhite(SDL_Color c) {
-    return c.r > 235 && c.g > 235 && c.b > 235;
-}
-bool IsLit(SDL_Color c) {
-    return c.r > 40 || c.g > 40 || c.b > 40;
-}
+bool Near(int v, int target, int tolerance = 12) { return std::abs(v - target) <= tolerance; }
+bool IsOrange(SDL_Color c) { return Near(c.r, 255) && Near(c.g, 150) && Near(c.b, 50); }
+bool IsWhite(SDL_Color c) { return c.r > 235 && c.g > 235 && c.b > 235; }
+bool IsLit(SDL_Color c) { return c.r > 40 || c.g > 40 || c.b > 40; }
 
 } // namespace
 
@@ -67,8 +59,7 @@ TEST(RichText, TagsSplitTheTextIntoColouredRuns) {
         for (std::size_t i = 0; i < runs.size(); ++i) {
             EXPECT_EQ(runs[i].text, c.runs[i].text) << c.markup;
             EXPECT_EQ(runs[i].bold, c.runs[i].bold) << c.markup;
-            for (int k = 0; k < 4; ++k)
-                EXPECT_NEAR(runs[i].color[k], c.runs[i].color[k], 1e-6f) << c.markup;
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(runs[i].color[k], c.runs[i].color[k], 1e-6f) << c.markup;
         }
     }
 }
@@ -162,8 +153,7 @@ TEST_F(TextTest, LinesBreakAtNewlinesAndBetweenWordsThatDoNotFit) {
         std::vector<std::string> texts;
         for (const auto& line : lines) {
             std::string s;
-            for (const auto& p : line.pieces)
-                s += p.text;
+            for (const auto& p : line.pieces) s += p.text;
             texts.push_back(s);
             if (c.maxWidth > 0 && texts.back().find(' ') != std::string::npos) {
                 EXPECT_LE(line.width, c.maxWidth) << c.text;
@@ -184,8 +174,7 @@ TEST_F(TextTest, TextTexturesAreReusedAcrossColoursAndDroppedOnceUnused) {
     EXPECT_EQ(ui::detail::CachedTextureCount(), one);
 
     t->text = "Lives 19";
-    for (int i = 0; i <= ui::detail::EvictAfterDraws + 1; ++i)
-        out.Draw();
+    for (int i = 0; i <= ui::detail::EvictAfterDraws + 1; ++i) out.Draw();
     EXPECT_EQ(ui::detail::CachedTextureCount(), one) << "the texture of the old string went";
     ui::ReleaseRendererResources(out.renderer());
     EXPECT_EQ(ui::detail::CachedTextureCount(), 0);

@@ -284,12 +284,10 @@ TEST_F(DatabasesTest, TheShippedContentLoadsCleanly) {
     const auto& damage = DamageTable_DB::GetDamageList();
     EXPECT_GE(armor.size(), 3u);
     EXPECT_GE(damage.size(), 3u);
-    for (const ArmorType& a : armor)
-        EXPECT_EQ(a.modifiers.size(), damage.size()) << a.name;
+    for (const ArmorType& a : armor) EXPECT_EQ(a.modifiers.size(), damage.size()) << a.name;
 
     std::vector<std::string> effects;
-    for (const Effect& e : Effect_DB::GetList())
-        effects.push_back(e.name);
+    for (const Effect& e : Effect_DB::GetList()) effects.push_back(e.name);
     for (const char* name : {"Slow", "Stun", "Poison", "Empower"})
         EXPECT_NE(std::find(effects.begin(), effects.end(), name), effects.end()) << name;
 
@@ -299,10 +297,8 @@ TEST_F(DatabasesTest, TheShippedContentLoadsCleanly) {
                   Ability_DB::CheckPrefabID() + Perk_DB::CheckPrefabID(),
               0);
     for (const Perk& p : Perk_DB::GetList()) {
-        for (int id : p.towerPIDList)
-            EXPECT_GE(Tower_DB::GetPrefabIndex(id), 0) << p.name;
-        for (int id : p.effectPIDList)
-            EXPECT_GE(Effect_DB::GetPrefabIndex(id), 0) << p.name;
+        for (int id : p.towerPIDList) EXPECT_GE(Tower_DB::GetPrefabIndex(id), 0) << p.name;
+        for (int id : p.effectPIDList) EXPECT_GE(Effect_DB::GetPrefabIndex(id), 0) << p.name;
     }
     EXPECT_FALSE(Ability_DB::GetRscIcon().empty());
     EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Warning), 0);

@@ -1,8 +1,8 @@
 // The level controller: life, its cap and regeneration, the end of the level, scene changes.
 #include "engine/Log.hpp"
-#include "engine/io/Resources.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/io/Resources.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"

@@ -22,12 +22,8 @@ struct Listener {
     }
 };
 
-void FreeOnNewWave(int wave) {
-    calls.push_back("free" + std::to_string(wave));
-}
-void OtherFreeOnNewWave(int wave) {
-    calls.push_back("other" + std::to_string(wave));
-}
+void FreeOnNewWave(int wave) { calls.push_back("free" + std::to_string(wave)); }
+void OtherFreeOnNewWave(int wave) { calls.push_back("other" + std::to_string(wave)); }
 
 // Takes any handler parameters; used to fill every list of the hub.
 struct AnyListener {
@@ -151,8 +147,7 @@ TEST_F(ZelvornTest, ResetEmptiesEveryHandlerList) {
         Hub::onNewTowerE.Count(),       Hub::onNewBuildableE.Count(),    Hub::onReplaceBuildableE.Count(),
         Hub::onNewAbilityE.Count(),     Hub::onActivateAbilityE.Count(),
     };
-    for (int c : counts)
-        EXPECT_EQ(c, 0);
+    for (int c : counts) EXPECT_EQ(c, 0);
 }
 
 TEST_F(ZelvornTest, LayerGettersMatchTheEngineLayerNames) {
@@ -166,8 +161,7 @@ TEST_F(ZelvornTest, LayerGettersMatchTheEngineLayerNames) {
         {Hub::GetLayerCreep(), "Creep"},       {Hub::GetLayerObstacle(), "Obstacle"},
         {Hub::GetLayerNoBuild(), "NoBuild"},   {Hub::GetLayerPlatformHeightOffset(), "PlatformHeightOffset"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.layer, engine::LayerMask::NameToLayer(c.name)) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(c.layer, engine::LayerMask::NameToLayer(c.name)) << c.name;
     EXPECT_EQ(Hub::GetLayerPlatform(), 29);
 }
 

@@ -2,8 +2,8 @@
 // reported once and never retried; short armour rows are reported once each at load.
 #include "support/EngineTest.hpp"
 
-#include "engine/io/Files.hpp"
 #include "engine/Log.hpp"
+#include "engine/io/Files.hpp"
 #include "engine/io/Resources.hpp"
 #include "game/core/DamageTable_DB.hpp"
 #include "game/core/GameStatics.hpp"
@@ -31,8 +31,7 @@ protected:
         for (int a = 0; a < 3; ++a) {
             ArmorType t;
             t.name = "A" + std::to_string(a);
-            for (int d = 0; d < 3; ++d)
-                t.modifiers.push_back(1 + a / 10.0f + d / 100.0f);
+            for (int d = 0; d < 3; ++d) t.modifiers.push_back(1 + a / 10.0f + d / 100.0f);
             armor.push_back(t);
         }
         DamageTable_DB::SetForTests(armor, {DamageType{{"D0"}}, DamageType{{"D1"}}, DamageType{{"D2"}}});

@@ -104,13 +104,10 @@ TEST_F(StatsTest, FieldsAreNamedAndDefaultedInDeclarationOrder) {
         "cooldown_Rsc": 1, "rscGain": [], "editTurret": false, "editAOE": false, "editMine": false})");
     const engine::Json actual = engine::ToJson(Stats());
     std::vector<std::string> expectedKeys, actualKeys;
-    for (auto& [k, v] : expected.items())
-        expectedKeys.push_back(k);
-    for (auto& [k, v] : actual.items())
-        actualKeys.push_back(k);
+    for (auto& [k, v] : expected.items()) expectedKeys.push_back(k);
+    for (auto& [k, v] : actual.items()) actualKeys.push_back(k);
     EXPECT_EQ(actualKeys, expectedKeys);
-    for (auto& [k, v] : expected.items())
-        EXPECT_EQ(actual[k], v) << k;
+    for (auto& [k, v] : expected.items()) EXPECT_EQ(actual[k], v) << k;
 }
 
 TEST_F(StatsTest, ResetMakesEveryModifiableStatNeutralAndMatchesTheResourceLists) {
@@ -123,8 +120,7 @@ TEST_F(StatsTest, ResetMakesEveryModifiableStatNeutralAndMatchesTheResourceLists
         Stats s = Unusual();
         s.Reset(c.isMultiplier);
         const engine::Json after = engine::ToJson(s);
-        for (const std::string& key : kModifiable)
-            EXPECT_EQ(after[key].get<float>(), c.neutral) << key;
+        for (const std::string& key : kModifiable) EXPECT_EQ(after[key].get<float>(), c.neutral) << key;
         EXPECT_EQ(s.cost, std::vector<float>(3, c.neutral));
         EXPECT_EQ(s.rscGain, std::vector<float>(3, c.neutral));
 
@@ -211,8 +207,7 @@ TEST_F(StatsTest, CloneCopiesEveryFieldButTheAuthoringFlagsAndSharesNoList) {
     }
     EXPECT_EQ(a, b);
 
-    for (auto* list : {&copy.cost, &copy.sellValue, &copy.rscGain})
-        list->push_back(99);
+    for (auto* list : {&copy.cost, &copy.sellValue, &copy.rscGain}) list->push_back(99);
     for (auto* list : {&copy.effectOnHitIDList, &copy.effectOnHitIDList_AOE, &copy.effectOnHitIDList_Mine,
                        &copy.effectOnHitIDList_Support})
         list->at(0) = 99;

@@ -122,8 +122,7 @@ TEST_F(ObjectPoolTest, NewPreFillsUpToTheCapOnly) {
 
     EXPECT_EQ(ObjectPoolManager::New(other, 5), 1);
     EXPECT_EQ(PoolOf(1).inactiveList.size(), 5u);
-    for (auto& r : PoolOf(1).inactiveList)
-        EXPECT_TRUE(IsParked(r.get()));
+    for (auto& r : PoolOf(1).inactiveList) EXPECT_TRUE(IsParked(r.get()));
 
     ObjectPoolManager::Spawn(other);
     EXPECT_EQ(ObjectPoolManager::New(other, 3), 1); // handed-out copies count towards the fill
@@ -257,15 +256,12 @@ TEST_F(ObjectPoolTest, CopiesWhoseHooksSpawnFromNewPoolsKeepEveryPoolIntact) {
 
     // Spawning re-enables parked copies and then makes new ones; unspawning disables them.
     std::vector<GameObject*> spawned;
-    for (int i = 0; i < 5; ++i)
-        spawned.push_back(ObjectPoolManager::Spawn(creep));
-    for (GameObject* copy : spawned)
-        ObjectPoolManager::Unspawn(copy);
+    for (int i = 0; i < 5; ++i) spawned.push_back(ObjectPoolManager::Spawn(creep));
+    for (GameObject* copy : spawned) ObjectPoolManager::Unspawn(copy);
 
     EXPECT_EQ(PoolOf(0).prefab.get(), creep);
     EXPECT_TRUE(PoolOf(0).activeList.empty());
     EXPECT_EQ(PoolOf(0).inactiveList.size(), 5u);
-    for (GameObject* copy : spawned)
-        EXPECT_TRUE(Contains(PoolOf(0).inactiveList, copy));
+    for (GameObject* copy : spawned) EXPECT_TRUE(Contains(PoolOf(0).inactiveList, copy));
     EXPECT_EQ(ObjectPoolManager::instance->poolList.size(), 3u); // the creep and its two visuals
 }
