@@ -1,0 +1,86 @@
+// GridSearch: the grid search over a platform's node graph, with its smoothing modes. It needs no
+// scene: settings come in a plain record and free smoothing asks a callback whether a straight
+// step is clear. The open set keeps the slot numbers a fixed array with reuse of the oldest freed
+// slot would give, and orders open nodes in a binary heap keyed (scoreF, scoreG, slot) with lazy
+// re-insertion, so it expands nodes in the same order as a linear scan of that array.
+#pragma once
+
+#include "game/paths/NodeTD.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace Zelvorn {
+
+enum class _Smoothing { None = 0, Diagonal = 1, Free = 2 };
+
+struct GridSettings {
+    float gridSize = 1;
+    bool diagonalNeighbour = false;
+    _Smoothing smoothing = _Smoothing::None;
+};
+
+// True when a line from a to b meets no tower and no obstacle.
+using StepClearFn = std::function<bool(const glm::vec3& a, const glm::vec3& b)>;
+
+using NodeGraph = std::vector<NodeTD>;
+
+class GridSearch {
+public:
+    GridSettings settings;
+    StepClearFn stepClear; // free smoothing only; without one every step counts as clear
+
+    // Node ids of the route from start to end (both included); empty when there is none.
+    // `blockN` >= 0 is treated as not walkable for this search only. Only the nodes the search
+    // reached are reset afterwards.
+    std::vector<int> SearchNodes(NodeGraph& graph, int startN, int endN, int blockN = -1);
+    // The route as positions, smoothed as the settings say when `smoothing` is asked.
+    std::vector<glm::vec3> Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing);
+
+    bool IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN) const;
+    void PathSmoothingFree(std::vector<glm::vec3>& path, bool reverse) const;
+    std::vector<glm::vec3> PathSmoothing(const NodeGraph& graph, std::vector<int> nodes) const;
+    void ResamplePath(std::vector<glm::vec3>& path) const;
+    // The neighbour of `from` reached by stepping along the unit direction `dir`, or -1.
+    int GetDiagonalNode(const NodeGraph& graph, int from, const glm::vec3& dir) const;
+
+    // Score update of the neighbours of node `c` toward `target`.
+    void ProcessNeighbour(NodeGraph& graph, int c, int target);
+
+    // Nodes in the order the last search expanded them (current nodes, start first).
+    const std::vector<int>& LastExpansion() const { return expanded_; }
+
+    static float GetHorizontalDistance(const glm::vec3& p1, const glm::vec3& p2);
+    // By 3D distance, first node on ties. searchMode 0: all nodes, 1: walkable, 2: unwalkable,
+    // other: none. -1 when there is no candidate.
+    static int GetNearestNode(const glm::vec3& point, const NodeGraph& graph, int searchMode);
+    // Neighbour links of every walkable node of a graph laid out in rows of `tilesPerRow`.
+    static void ConnectNeighbours(NodeGraph& graph, int tilesPerRow, float gridSize, bool diagonal);
+    // A flat grid in the x-z plane with tile centres at (column, 0, row) * gridSize.
+    static NodeGraph MakeFlatGrid(int columns, int rows, float gridSize, bool diagonal);
+    static void ResetGraph(NodeGraph& graph);
+
+private:
+    struct OpenEntry {
+        float scoreF;
+        float scoreG;
+        int slot;
+        int node;
+    };
+    static bool Later(const OpenEntry& a, const OpenEntry& b); // heap order: smallest key on top
+
+    void Touch(NodeGraph& graph, int n);
+    void ResetTouched(NodeGraph& graph);
+
+    std::vector<OpenEntry> heap_;
+    std::vector<int> slotOf_;   // per node: its open-set slot while open
+    std::deque<int> freeSlots_; // freed slots, oldest first
+    std::vector<int> touched_;  // nodes whose search fields the search changed
+    std::vector<std::uint8_t> touchedMark_;
+    std::vector<int> expanded_;
+};
+
+} // namespace Zelvorn
