@@ -6,6 +6,7 @@
 #include "engine/core/Time.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/frontend/HitPointManager.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ std::vector<int> SubUnitOverride::GetRsc(const std::vector<int>& list) const {
 void UnitCreep::SetHP(float value) {
     Stats& s = CurStats();
     if (cachedHP < 0) cachedHP = s.hp;
-    s.hp = (value > 0 ? value : cachedHP) * HitPointMultiplier();
+    s.hp = (value > 0 ? value : cachedHP) * HitPointManager::GetMultiplier();
 }
 
 void UnitCreep::SetSH(float value) {
@@ -81,9 +82,6 @@ void UnitCreep::ResetRscGainOnDestroy() {
     if (!cachedRscOnDestroy.empty()) rscGainOnDestroyed = cachedRscOnDestroy;
 }
 
-// No difficulty hit-point manager exists in the game yet: creeps keep their hit points.
-float UnitCreep::HitPointMultiplier() { return 1.0f; }
-
 // ---- stopping to attack ----------------------------------------------------------------------------
 
 void UnitCreep::CreepAttackCount() {
@@ -96,7 +94,7 @@ void UnitCreep::CreepAttackCount() {
     }
 }
 
-bool UnitCreep::IsDestroyed() const { return reachedDestination_ || Unit::IsDestroyed(); }
+bool UnitCreep::IsDestroyed() const { return removed_ || Unit::IsDestroyed(); }
 
 } // namespace Zelvorn
 
