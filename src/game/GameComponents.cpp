@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/frontend/HitPointManager.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ObjectPoolManager>();
     engine::ComponentRegistry::Register<UnitTower>();
     engine::ComponentRegistry::Register<UnitCreep>();
+    engine::ComponentRegistry::Register<HitPointManager>();
 }
 
 } // namespace Zelvorn

@@ -10,6 +10,7 @@
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/frontend/HitPointManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -29,6 +30,7 @@ void ResetGameStatics() {
     Rsc_DB::ResetStatics();
     DamageTable::ResetStatics();
     ObjectPoolManager::ResetStatics();
+    HitPointManager::ResetForTests();
     Unit::damagePerShootPoint = false;
 }
 
