@@ -46,19 +46,21 @@ void AStar::ConfigureSearch(GridSearch& search) {
     Init();
     search.settings = Settings();
     static const int mask = (1 << Zelvorn::GetLayerTower()) | (1 << Zelvorn::GetLayerObstacle());
-    search.stepClear = [](const glm::vec3& a, const glm::vec3& b) { return !engine::Physics::Linecast(a, b, mask); };
+    search.stepClear = [](const glm::vec3& a, const glm::vec3& b) {
+        return !engine::Physics::Linecast(a, b, mask);
+    };
 }
 
 NodeGraph AStar::GenerateNode(BuildPlatform& platform, float gridSize, float heightOffset) {
     engine::Transform& t = platform.transform();
-    const int perRow = engine::Truncate(t.localScale.x / gridSize);
-    const int rows = engine::Truncate(t.localScale.y / gridSize);
+    const int perRow = engine::Math::Truncate(t.localScale.x / gridSize);
+    const int rows = engine::Math::Truncate(t.localScale.y / gridSize);
     NodeGraph graph;
     if (perRow <= 0 || rows <= 0) return graph;
     graph.reserve(std::size_t(perRow) * std::size_t(rows));
 
     // The probe lies in the platform plane: its x and z axes run along the platform's x and y.
-    const glm::quat probeRot = t.rotation() * engine::Euler(-90, 0, 0);
+    const glm::quat probeRot = t.rotation() * engine::Math::Euler(-90, 0, 0);
     const glm::vec3 stepX = probeRot * glm::vec3(gridSize, 0, 0);
     const glm::vec3 stepZ = probeRot * glm::vec3(0, 0, gridSize);
     glm::vec3 probe = t.TransformPoint(glm::vec3(-0.5f, -0.5f, 0)) +
@@ -69,7 +71,8 @@ NodeGraph AStar::GenerateNode(BuildPlatform& platform, float gridSize, float hei
         for (int c = 0; c < perRow; ++c) {
             glm::vec3 pos = probe;
             engine::RaycastHit hit;
-            if (engine::Physics::Linecast(probe + glm::vec3(0, 500, 0), probe - glm::vec3(0, 500, 0), hit, heightMask))
+            if (engine::Physics::Linecast(probe + glm::vec3(0, 500, 0), probe - glm::vec3(0, 500, 0), hit,
+                                          heightMask))
                 pos = hit.point + glm::vec3(0, 0.05f, 0);
             graph.emplace_back(r * perRow + c, pos);
             probe += stepX;

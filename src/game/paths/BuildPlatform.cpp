@@ -33,18 +33,19 @@ void BuildPlatform::Format(float gridSize, bool autoAdjustTextureToGrid) {
     if (formatted) return;
     formatted = true;
     if (!(gridSize > 0)) {
-        engine::Log::Warning("BuildPlatform " + gameObject().name + ": grid size " + std::to_string(gridSize) +
-                             " is not positive, using 1");
+        engine::Log::Warning("BuildPlatform " + gameObject().name + ": grid size " +
+                             std::to_string(gridSize) + " is not positive, using 1");
         gridSize = 1;
     }
     engine::Transform& t = transform();
     t.SetEulerAngles(glm::vec3(90, t.eulerAngles().y, 0));
 
     const glm::vec3 scale = t.lossyScale();
-    int tilesX = engine::RoundToInt(scale.x / gridSize);
-    int tilesY = engine::RoundToInt(scale.y / gridSize);
+    int tilesX = engine::Math::RoundToInt(scale.x / gridSize);
+    int tilesY = engine::Math::RoundToInt(scale.y / gridSize);
     if (tilesX < 1 || tilesY < 1)
-        engine::Log::Warning("BuildPlatform " + gameObject().name + ": size below one tile, laid out as one tile");
+        engine::Log::Warning("BuildPlatform " + gameObject().name +
+                             ": size below one tile, laid out as one tile");
     tilesX = std::max(tilesX, 1);
     tilesY = std::max(tilesY, 1);
 
@@ -72,9 +73,9 @@ glm::quat BuildPlatform::GetRot() const { return transform().rotation(); }
 
 glm::vec3 BuildPlatform::GetTilePos(const BuildPlatform& platform, const glm::vec3& hitPos, float gridSize) {
     const engine::Transform& t = platform.transform();
-    const glm::vec3 turned = engine::Euler(0, -t.eulerAngles().y, 0) * (hitPos - t.position());
-    const float offX = engine::Truncate(platform.size.x) % 2 == 0 ? gridSize / 2 : 0;
-    const float offY = engine::Truncate(platform.size.y) % 2 == 0 ? gridSize / 2 : 0;
+    const glm::vec3 turned = engine::Math::Euler(0, -t.eulerAngles().y, 0) * (hitPos - t.position());
+    const float offX = engine::Math::Truncate(platform.size.x) % 2 == 0 ? gridSize / 2 : 0;
+    const float offY = engine::Math::Truncate(platform.size.y) % 2 == 0 ? gridSize / 2 : 0;
     const float col = std::nearbyint((turned.x + offX) / gridSize);
     const float row = std::nearbyint((turned.z + offY) / gridSize);
     return t.position() + t.rotation() * glm::vec3(col * gridSize - offX, row * gridSize - offY, 0);
@@ -155,14 +156,16 @@ void BuildPlatform::AddPath(Path* path) { pathList.emplace_back(path); }
 
 void BuildPlatform::CreateNodeVisualizers() {
     if (!nodeVisualizerPrefab) {
-        engine::Log::Warning("BuildPlatform " + gameObject().name + ": node visualizer template is not assigned");
+        engine::Log::Warning("BuildPlatform " + gameObject().name +
+                             ": node visualizer template is not assigned");
         return;
     }
     ClearNodeVisualizers();
     const engine::GameObject& prefab = *nodeVisualizerPrefab;
     for (const NodeTD& node : nodeGraph)
         if (node.IsBlocked())
-            nodeVisualizers.emplace_back(engine::Instantiate(prefab, node.pos, prefab.transform().rotation()));
+            nodeVisualizers.emplace_back(
+                engine::Instantiate(prefab, node.pos, prefab.transform().rotation()));
 }
 
 void BuildPlatform::ClearNodeVisualizers() {

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 namespace Zelvorn {
 
@@ -128,7 +129,8 @@ std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
 
         for (int n : node.Neighbours()) {
             NodeTD& nb = graph[std::size_t(n)];
-            if (nb.listState != _ListStateTD::Unassigned || nb.IsBlocked() || IsDiagonallyBlocked(graph, cur, n))
+            if (nb.listState != _ListStateTD::Unassigned || nb.IsBlocked() ||
+                IsDiagonallyBlocked(graph, cur, n))
                 continue;
             nb.listState = _ListStateTD::Open;
             Touch(n);
@@ -180,7 +182,8 @@ std::vector<int> GridSearch::SearchNodes(NodeGraph& graph, int startN, int endN,
     return route;
 }
 
-std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing) {
+std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN, int blockN,
+                                          bool smoothing) {
     if (!Valid(graph, startN) || !Valid(graph, endN) || graph[std::size_t(startN)].IsBlocked()) return {};
     const bool blockValid = Valid(graph, blockN);
     const bool blockWalkable = blockValid && graph[std::size_t(blockN)].walkable;
@@ -278,8 +281,8 @@ std::vector<glm::vec3> GridSearch::PathSmoothing(const NodeGraph& graph, std::ve
             const glm::vec3 pi = graph[std::size_t(nodes[i])].pos;
             const glm::vec3 pj = graph[std::size_t(nodes[j])].pos;
             const float dx = pj.x - pi.x, dz = pj.z - pi.z;
-            const bool diagonal =
-                !NearlyEqual(dx, 0, g) && !NearlyEqual(dz, 0, g) && NearlyEqual(std::fabs(dx), std::fabs(dz), g);
+            const bool diagonal = !NearlyEqual(dx, 0, g) && !NearlyEqual(dz, 0, g) &&
+                                  NearlyEqual(std::fabs(dx), std::fabs(dz), g);
             if (!diagonal) continue; // widen the window
 
             if (s == 2) {
@@ -352,7 +355,8 @@ void GridSearch::ConnectNeighbours(NodeGraph& graph, int tilesPerRow, float grid
         node.neighbourCount = 0;
         if (!node.IsWalkable()) continue;
         const int id = node.ID;
-        const int candidates[8] = {id + 1, id - 1, id + t, id - t, id + t + 1, id + t - 1, id - t + 1, id - t - 1};
+        const int candidates[8] = {id + 1,     id - 1,     id + t,     id - t,
+                                   id + t + 1, id + t - 1, id - t + 1, id - t - 1};
         for (int c : candidates) {
             if (c < 0 || c >= count) continue;
             float d = GetHorizontalDistance(node.pos, graph[std::size_t(c)].pos);
