@@ -19,7 +19,6 @@ class AStar : public engine::Component {
     ENGINE_COMPONENT(AStar)
 public:
     static inline engine::Ref<AStar> instance;
-    static inline engine::Ref<engine::Transform> refT; // probe moved over a platform to place nodes
 
     bool flyingBypass = false;
     bool diagonalNeighbour = false;
@@ -36,6 +35,8 @@ public:
     // Edge of a grid tile. It is the tower manager's; a level without one uses its default, 1.
     static float GetGridSize() { return 1.0f; }
     static GridSettings Settings();
+    // Readies a search for the scene: Init, the settings, line casts for free smoothing.
+    static void ConfigureSearch(GridSearch& search);
 
     static void Init(); // finds the scene's instance or creates an "AStar" object with defaults
     static NodeGraph GenerateNode(BuildPlatform& platform, float gridSize, float heightOffset);

@@ -72,7 +72,8 @@ private:
     };
     static bool Later(const OpenEntry& a, const OpenEntry& b); // heap order: smallest key on top
 
-    void Touch(NodeGraph& graph, int n);
+    std::vector<int> Expand(NodeGraph& graph, int startN, int endN); // node ids, end first
+    void Touch(int n);
     void ResetTouched(NodeGraph& graph);
 
     std::vector<OpenEntry> heap_;

@@ -77,7 +77,7 @@ public:
     int GetWPCount() const { return static_cast<int>(wpSecList.size()); }
     WPSection* GetWpSec(int idx);
     std::vector<glm::vec3> GetWP(int idx, bool bypass); // a copy of the section's current route
-    glm::vec3 GetFirstWP() const;
+    glm::vec3 GetFirstWP() const;                       // also before the sections are built
     glm::vec3 GetLastWP(int idx = 0) const;
     glm::vec3 GetSpawnPoint() const;
     std::vector<glm::vec3> GetAllWaypointList();
@@ -120,6 +120,7 @@ public:
     }
 
 private:
+    static void CutCycles(const std::vector<Path*>& paths);
     void StartUp();
     void FitToTerrain();
     void BuildSections();

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Transform.hpp"
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -43,9 +44,10 @@ public:
 
     glm::vec3 GetEntryPoint() const;
     glm::vec3 GetExitPoint(int i = 0) const;
-    // The section's route: a new one-point list for a plain waypoint, the section's own list for a
-    // platform (bypass, branch `nextPathIdx`, or single exit).
-    std::vector<glm::vec3>& GetWaypointList(int nextPathIdx, bool bypass);
+    // The section's route as a new list: the waypoint alone, or the platform route for the bypass,
+    // branch `nextPathIdx` (empty for an index that names no branch) or the single exit. A copy, so
+    // a creep that trims its own list leaves the section's route whole for the next creep.
+    std::vector<glm::vec3> GetWaypointList(int nextPathIdx, bool bypass) const;
     int ExitCount() const { return branch ? static_cast<int>(exitNodeIDList.size()) : 1; }
     bool HasRoute(int exit) const; // the exit's route is not empty (plain waypoints always)
     bool AnyRoute() const;
@@ -61,9 +63,10 @@ public:
     bool CheckForNodeAlt(int nodeIdx, const std::vector<Path*>& ignoreList);
 
 private:
-    std::vector<glm::vec3> plainScratch_; // the one-point list GetWaypointList hands out
-    int NodeOf(UnitCreep* creep);
-    bool CreepRoute(UnitCreep* creep, bool toExit, int nodeIdx);
+    glm::vec3 wpPos_{0.0f}; // the waypoint's position when the section was built
+    glm::vec3 NodePos(int id, const glm::vec3& fallback) const;
+    int ExitNodeToward(int nextPathIdx) const; // -1 when the index names no exit
+    Path* Parent() const { return parentPath.get(); }
 };
 
 } // namespace Zelvorn
