@@ -111,7 +111,7 @@ bool SpawnManager::OnFinalWave() {
 }
 
 std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const Unit& srcUnit, float range, int tgtGroup) {
-    return GetUnitsWithinRange(srcUnit.transform().position(), range, tgtGroup);
+    return GetUnitsWithinRange(srcUnit.GetPos(), range, tgtGroup);
 }
 
 std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const glm::vec3& pos, float range, int tgtGroup) {
@@ -121,13 +121,9 @@ std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const glm::vec3& pos, float
     for (const engine::Ref<Unit>& ref : sm->activeUnitList) {
         Unit* unit = ref.get();
         if (!unit) continue;
-        if (tgtGroup == 1 || tgtGroup == 2) {
-            auto* creep = dynamic_cast<UnitCreep*>(unit);
-            bool flying = creep && creep->flying;
-            if (flying != (tgtGroup == 2)) continue;
-        }
-        if (glm::distance(pos, unit->transform().position()) < range + unit->unitRadius)
-            result.push_back(unit);
+        if ((tgtGroup == 1 || tgtGroup == 2) && unit->IsFlying() != (tgtGroup == 2))
+            continue; // 1 ground, 2 air
+        if (glm::distance(pos, unit->GetPos()) < range + unit->GetRadius()) result.push_back(unit);
     }
     return result;
 }
