@@ -7,6 +7,7 @@
 #include "game/paths/UnitCreep.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
 
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UnitTower>();
     engine::ComponentRegistry::Register<UnitCreep>();
     engine::ComponentRegistry::Register<HitPointManager>();
+    engine::ComponentRegistry::Register<SpawnManager>();
 }
 
 } // namespace Zelvorn
