@@ -5,6 +5,7 @@
 #include "engine/core/Ref.hpp"
 
 #include <array>
+#include <cstdint>
 #include <glm/vec3.hpp>
 #include <span>
 
@@ -12,7 +13,7 @@ namespace Zelvorn {
 
 class UnitTower;
 
-enum class _ListStateTD { Unassigned = 0, Open = 1, Close = 2 };
+enum class _ListStateTD : std::uint8_t { Unassigned = 0, Open = 1, Close = 2 };
 
 struct NodeTD {
     static constexpr int MaxNeighbours = 8;
@@ -48,12 +49,16 @@ struct NodeTD {
     bool IsWalkable() const { return walkable; }
     void SetBlockedForTower(bool on) { blockedForTower = on; }
     bool IsBlockedForTower() const { return !walkable || blockedForTower; }
-    bool IsBlocked() const; // not walkable, or a tower that is not a mine stands here
+    // not walkable, or a tower that is not a mine stands here
+    bool IsBlocked() const { return !walkable || (occupiedTower && TowerBlocks()); }
     bool IsOccupied() const { return static_cast<bool>(occupiedTower); }
 
     std::span<const int> Neighbours() const { return {neighbourNode.data(), std::size_t(neighbourCount)}; }
     void AddNeighbour(int id, float cost);
     void ResetSearch(); // back to Unassigned, no parent, scores 0
+
+private:
+    bool TowerBlocks() const; // creeps walk over mines
 };
 
 } // namespace Zelvorn
