@@ -52,7 +52,7 @@ def platform(name, center, tiles_x, tiles_z):
     # Lies flat (rotation x 90): its local x and y span the ground's x and z, one tile per grid unit.
     return {"name": name, "layer": 29, "position": list(center), "rotation": [90, 0, 0],
             "scale": [tiles_x, tiles_z, 1],
-            "components": [{"type": "BuildPlatform"},
+            "components": [{"type": "BuildPlatform", "nodeVisualizerPrefab": {"prefab": "visuals/NodeBlocked"}},
                            {"type": "MeshRenderer", "shape": "quad",
                             "material": {"color": "#c9c2b4", "texture": "grid", "textureScale": [tiles_x, tiles_z]},
                             "sortingOrder": -1}]}

@@ -14,6 +14,7 @@
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
 
@@ -31,6 +32,7 @@ void ResetGameStatics() {
     DamageTable::ResetStatics();
     ObjectPoolManager::ResetStatics();
     HitPointManager::ResetForTests();
+    SpawnManager::ResetForTests();
     Unit::damagePerShootPoint = false;
 }
 

@@ -232,8 +232,6 @@ public:
     void Move(float deltaT);
 
 private:
-    // The difficulty's hit-point multiplier (1 without a manager for it).
-    static float HitPointMultiplier();
     void NextWaypoint();
     void StepBackward();
     void ReachDestination();
@@ -241,13 +239,13 @@ private:
     void ClearOnRemoval();
     void TurretStop();
     void CreepFunctions(float step);
-    void AOEAttack();
     void SupportScan(float step);
     void SpawnerRelease(float step);
+    void ReleaseCreeps(UnitCreep* prefab, int count, const SubUnitOverride& scaling);
     void LeavePath();
-    void EnterPath(Path* p);
+    bool NextPointForOffset(glm::vec3& out);
 
-    bool reachedDestination_ = false;
+    bool removed_ = false; // destroyed or arrived: nothing more happens to it until the next Init
 };
 
 } // namespace Zelvorn
