@@ -1,6 +1,7 @@
 #include "game/paths/GridSearch.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -27,10 +28,10 @@ bool NearlyEqual(float a, float b, float gridSize) { return std::fabs(a - b) <= 
 
 // ---- open set -----------------------------------------------------------------------------------
 
-bool GridSearch::Later(const OpenEntry& a, const OpenEntry& b) {
-    if (a.scoreF != b.scoreF) return a.scoreF > b.scoreF;
-    if (a.scoreG != b.scoreG) return a.scoreG > b.scoreG;
-    return a.slot > b.slot;
+std::uint64_t GridSearch::Key(float f, float g) {
+    // +0 for -0, so that equal scores give equal keys
+    return (std::uint64_t(std::bit_cast<std::uint32_t>(f + 0.0f)) << 32) |
+           std::bit_cast<std::uint32_t>(g + 0.0f);
 }
 
 void GridSearch::Touch(int n) {
@@ -63,9 +64,11 @@ bool GridSearch::IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN)
     return false;
 }
 
-void GridSearch::ProcessNeighbour(NodeGraph& graph, int c, int target) {
+// The score update of every neighbour of `c` and the opening of the new ones, in one pass: the
+// update of one neighbour reads nothing that opening another changes, so this is the same as
+// updating all first and opening after.
+void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos) {
     NodeTD& cur = graph[std::size_t(c)];
-    const glm::vec3 targetPos = graph[std::size_t(target)].pos;
     glm::vec3 inDir(0.0f);
     const bool hasParent = cur.parent >= 0;
     if (hasParent) inDir = glm::normalize(cur.pos - graph[std::size_t(cur.parent)].pos);
@@ -73,13 +76,18 @@ void GridSearch::ProcessNeighbour(NodeGraph& graph, int c, int target) {
     for (int i = 0; i < cur.neighbourCount; ++i) {
         const int n = cur.neighbourNode[std::size_t(i)];
         NodeTD& nb = graph[std::size_t(n)];
-        if (nb.IsBlocked() || nb.listState == _ListStateTD::Close) continue;
+        if (nb.listState == _ListStateTD::Close || nb.IsBlocked()) continue;
 
-        const float penalty = IsDiagonallyBlocked(graph, c, n) ? 2 * settings.gridSize : 0.0f;
+        const bool diagonalBlocked = IsDiagonallyBlocked(graph, c, n);
+        const float penalty = diagonalBlocked ? 2 * settings.gridSize : 0.0f;
         float factor = 1;
         if (hasParent) {
-            glm::vec3 d = inDir - glm::normalize(nb.pos - cur.pos);
-            if (glm::dot(d, d) < 1e-10f) factor = 0.95f; // going straight on is cheaper
+            // a step at 90 degrees or more to the way in cannot be straight on: skip the square root
+            const glm::vec3 step = nb.pos - cur.pos;
+            if (glm::dot(step, inDir) > 0) {
+                glm::vec3 d = inDir - glm::normalize(step);
+                if (glm::dot(d, d) < 1e-10f) factor = 0.95f; // going straight on is cheaper
+            }
         }
         const float g = cur.scoreG + factor * (penalty + cur.neighbourCost[std::size_t(i)]);
         cur.tempScoreG = g;
@@ -90,17 +98,63 @@ void GridSearch::ProcessNeighbour(NodeGraph& graph, int c, int target) {
                 nb.scoreG = g;
                 nb.scoreF = g + nb.scoreH;
                 // lazy re-insertion: the old entry stays and is skipped when it surfaces
-                heap_.push_back({nb.scoreF, nb.scoreG, slotOf_[std::size_t(n)], n});
-                std::push_heap(heap_.begin(), heap_.end(), Later);
+                PushOpen(nb.scoreF, nb.scoreG, slotOf_[std::size_t(n)], n);
             }
-        } else {
-            nb.scoreH = penalty + glm::distance(nb.pos, targetPos);
-            nb.parent = c;
-            nb.scoreG = g;
-            nb.scoreF = g + nb.scoreH;
-            Touch(n);
+            continue;
         }
+        nb.scoreH = penalty + glm::distance(nb.pos, targetPos);
+        nb.parent = c;
+        nb.scoreG = g;
+        nb.scoreF = g + nb.scoreH;
+        Touch(n);
+        if (diagonalBlocked) continue; // scored, but never opened from here
+
+        nb.listState = _ListStateTD::Open;
+        int slot = nextSlot_;
+        if (freeHead_ < freeSlots_.size())
+            slot = freeSlots_[freeHead_++]; // the oldest freed slot
+        else
+            ++nextSlot_;
+        slotOf_[std::size_t(n)] = slot;
+        PushOpen(nb.scoreF, nb.scoreG, slot, n);
     }
+}
+
+// The open set is a 4-ary heap: half the depth of a binary one, and the four children of a node
+// share a cache line.
+void GridSearch::PushOpen(float f, float g, int slot, int node) {
+    const OpenEntry e{Key(f, g), slot, node};
+    std::size_t i = heap_.size();
+    heap_.push_back(e);
+    while (i > 0) {
+        const std::size_t up = (i - 1) / 4;
+        if (!Later{}(heap_[up], e)) break;
+        heap_[i] = heap_[up];
+        i = up;
+    }
+    heap_[i] = e;
+}
+
+GridSearch::OpenEntry GridSearch::PopOpen() {
+    const OpenEntry top = heap_.front();
+    const OpenEntry last = heap_.back();
+    heap_.pop_back();
+    const std::size_t n = heap_.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t first = 4 * i + 1;
+        if (first >= n) break;
+        std::size_t best = first;
+        const std::size_t end = std::min(first + 4, n);
+        for (std::size_t c = first + 1; c < end; ++c)
+            if (Later{}(heap_[best], heap_[c])) best = c;
+        if (!Later{}(last, heap_[best])) break;
+        heap_[i] = heap_[best];
+        i = best;
+    }
+    heap_[i] = last;
+    return top;
 }
 
 std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
@@ -109,8 +163,9 @@ std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
     if (slotOf_.size() < count) slotOf_.resize(count, -1);
     heap_.clear();
     freeSlots_.clear();
+    freeHead_ = 0;
+    nextSlot_ = 0;
     expanded_.clear();
-    int nextSlot = 0;
 
     std::vector<int> route;
     if (startN == endN) {
@@ -118,41 +173,21 @@ std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
         return route;
     }
 
+    const glm::vec3 targetPos = graph[std::size_t(endN)].pos;
     int cur = startN;
     bool found = false;
     for (;;) {
-        NodeTD& node = graph[std::size_t(cur)];
-        node.listState = _ListStateTD::Close;
+        graph[std::size_t(cur)].listState = _ListStateTD::Close;
         Touch(cur);
         expanded_.push_back(cur);
-        ProcessNeighbour(graph, cur, endN);
-
-        for (int n : node.Neighbours()) {
-            NodeTD& nb = graph[std::size_t(n)];
-            if (nb.listState != _ListStateTD::Unassigned || nb.IsBlocked() ||
-                IsDiagonallyBlocked(graph, cur, n))
-                continue;
-            nb.listState = _ListStateTD::Open;
-            Touch(n);
-            int slot = nextSlot;
-            if (!freeSlots_.empty()) {
-                slot = freeSlots_.front();
-                freeSlots_.pop_front();
-            } else {
-                ++nextSlot;
-            }
-            slotOf_[std::size_t(n)] = slot;
-            heap_.push_back({nb.scoreF, nb.scoreG, slot, n});
-            std::push_heap(heap_.begin(), heap_.end(), Later);
-        }
+        ExpandNeighbours(graph, cur, targetPos);
 
         int next = -1;
         while (!heap_.empty()) {
-            std::pop_heap(heap_.begin(), heap_.end(), Later);
-            OpenEntry top = heap_.back();
-            heap_.pop_back();
+            const OpenEntry top = PopOpen();
             const NodeTD& cand = graph[std::size_t(top.node)];
-            if (cand.listState != _ListStateTD::Open || cand.scoreG != top.scoreG) continue; // stale
+            if (cand.listState != _ListStateTD::Open || Key(cand.scoreF, cand.scoreG) != top.scores)
+                continue; // stale
             next = top.node;
             freeSlots_.push_back(top.slot);
             break;

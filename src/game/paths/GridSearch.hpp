@@ -8,7 +8,6 @@
 #include "game/paths/NodeTD.hpp"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -47,9 +46,6 @@ public:
     // The neighbour of `from` reached by stepping along the unit direction `dir`, or -1.
     int GetDiagonalNode(const NodeGraph& graph, int from, const glm::vec3& dir) const;
 
-    // Score update of the neighbours of node `c` toward `target`.
-    void ProcessNeighbour(NodeGraph& graph, int c, int target);
-
     // Nodes in the order the last search expanded them (current nodes, start first).
     const std::vector<int>& LastExpansion() const { return expanded_; }
 
@@ -64,22 +60,33 @@ public:
     static void ResetGraph(NodeGraph& graph);
 
 private:
+    // Scores are never negative, so their bit patterns order like the floats: (scoreF, scoreG)
+    // packs into one integer and the key compares as two integers.
     struct OpenEntry {
-        float scoreF;
-        float scoreG;
+        std::uint64_t scores; // scoreF bits high, scoreG bits low
         int slot;
         int node;
     };
-    static bool Later(const OpenEntry& a, const OpenEntry& b); // heap order: smallest key on top
+    struct Later { // heap order: the smallest key on top
+        bool operator()(const OpenEntry& a, const OpenEntry& b) const {
+            return a.scores != b.scores ? a.scores > b.scores : a.slot > b.slot;
+        }
+    };
+    static std::uint64_t Key(float f, float g);
 
     std::vector<int> Expand(NodeGraph& graph, int startN, int endN); // node ids, end first
+    void ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos);
+    void PushOpen(float f, float g, int slot, int node);
+    OpenEntry PopOpen();
     void Touch(int n);
     void ResetTouched(NodeGraph& graph);
 
     std::vector<OpenEntry> heap_;
-    std::vector<int> slotOf_;   // per node: its open-set slot while open
-    std::deque<int> freeSlots_; // freed slots, oldest first
-    std::vector<int> touched_;  // nodes whose search fields the search changed
+    std::vector<int> slotOf_;    // per node: its open-set slot while open
+    std::vector<int> freeSlots_; // freed slots, oldest first from freeHead_ on
+    std::size_t freeHead_ = 0;
+    int nextSlot_ = 0;         // the slot after the last used one
+    std::vector<int> touched_; // nodes whose search fields the search changed
     std::vector<std::uint8_t> touchedMark_;
     std::vector<int> expanded_;
 };

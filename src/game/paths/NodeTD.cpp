@@ -9,10 +9,9 @@ namespace Zelvorn {
 void NodeTD::SetTower(UnitTower* tower) { occupiedTower = engine::Ref<UnitTower>(tower); }
 void NodeTD::ClearTower() { occupiedTower = engine::Ref<UnitTower>(); }
 
-bool NodeTD::IsBlocked() const {
-    if (!walkable) return true;
+bool NodeTD::TowerBlocks() const {
     const UnitTower* tower = occupiedTower.get();
-    return tower && !tower->isMine; // creeps walk over mines
+    return tower && !tower->isMine;
 }
 
 void NodeTD::AddNeighbour(int id, float cost) {

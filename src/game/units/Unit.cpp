@@ -7,6 +7,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +178,7 @@ void Unit::CountDownCooldowns(float step) {
     if (cooldown > 0) cooldown -= step;
     if (cooldownAOE > 0) cooldownAOE -= step;
     if (cooldownMine > 0) cooldownMine -= step;
-    if (cooldownRsc > 0) cooldownRsc -= step;
+    if (cooldownRsc > 0 && !SpawnManager::IsBetweenWaves()) cooldownRsc -= step;
 }
 
 // ---- accessors ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/frontend/HitPointManager.hpp"
@@ -14,6 +15,7 @@
 #include "game/paths/UnitCreep.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/waves/SpawnManager.hpp"
 #include "support/LevelTest.hpp"
 
 #include <algorithm>
@@ -392,6 +394,57 @@ TEST_F(CreepTest, ASpawnerReleasesOnItsCooldown) {
     RunSteps(10);
     EXPECT_EQ(released(), 4);
     EXPECT_FALSE(spawner->IsDestroyed());
+}
+
+TEST_F(CreepTest, ASupportCreepBuffsCreepsInRangeAndDropsTheBuffWhenOutOfRangeOrArrived) {
+    Effect rally;
+    rally.prefabID = 5;
+    rally.effType = Effect::_EffType::Modifier;
+    rally.stats.Reset(false);
+    rally.stats.dodge = 0.5f;
+    rally.duration = 1;
+    Zelvorn::Effect_DB::SetForTests({rally});
+    engine::CreateObject("SpawnManager")->AddComponent<Zelvorn::SpawnManager>();
+    Path* road = MakePath("Road", {{0, 0, 0}, {3, 0, 0}});
+    Path* away = MakePath("Away", {{0, 0, 1}, {100, 0, 1}});
+    Path* beside = MakePath("Beside", {{3, 0, 1}, {3, 0, 100}});
+    Path::Init();
+    auto live = [](UnitCreep* c) {
+        Zelvorn::SpawnManager::AddActiveUnit(*c);
+        return c;
+    };
+    UnitCreep* support = live(Spawn(road, [](UnitCreep& u) {
+        u.prefabID = 9;
+        u.isSupport = true;
+        u.statsList[0].speed = 1;
+        u.statsList[0].attackRange_Support = 2;
+        u.statsList[0].effectOnHitIDList_Support = {5};
+    }));
+    UnitCreep* runner = live(Spawn(away, [](UnitCreep& u) { u.statsList[0].speed = 4; }));
+    UnitCreep* waiter = live(Spawn(beside, [](UnitCreep& u) { u.statsList[0].speed = 0.01f; }));
+    UnitCreep* otherSupport = live(Spawn(road, [](UnitCreep& u) {
+        u.isSupport = true;
+        u.statsList[0].attackRange_Support = 0;
+    }));
+
+    RunSteps(2);
+    EXPECT_FLOAT_EQ(runner->GetDodge(), 0.5f);
+    EXPECT_EQ(runner->supportSrcList.size(), 1u);
+    EXPECT_FLOAT_EQ(otherSupport->GetDodge(), 0); // support creeps buff no support creep
+    EXPECT_FLOAT_EQ(waiter->GetDodge(), 0);       // out of range at first
+
+    RunSteps(43); // 0.9 s: the runner is beyond range + 0.25
+    EXPECT_FLOAT_EQ(runner->GetDodge(), 0);
+    EXPECT_TRUE(runner->supportSrcList.empty());
+    EXPECT_FLOAT_EQ(waiter->GetDodge(), 0);
+    RunSteps(30); // 1.5 s: the support has come within range of the waiter
+    EXPECT_FLOAT_EQ(waiter->GetDodge(), 0.5f);
+
+    RunUntil([&] { return support->IsDestroyed(); });
+    RunSteps(1);
+    EXPECT_FLOAT_EQ(waiter->GetDodge(), 0); // arriving takes its buffs away
+    EXPECT_TRUE(waiter->supportSrcList.empty());
+    EXPECT_TRUE(support->supportTgtList.empty());
 }
 
 // ---- platforms: re-routing and turning back --------------------------------------------------------

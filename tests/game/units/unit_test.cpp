@@ -5,6 +5,7 @@
 #include "engine/render/Animator.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/units/Unit.hpp"
+#include "game/waves/SpawnManager.hpp"
 #include "support/LevelTest.hpp"
 
 #include <functional>
@@ -158,6 +159,21 @@ TEST_F(UnitTest, CooldownsAreFrozenWhileStunnedAndEffectsStillRunOut) {
     EXPECT_FALSE(u->IsStunned());
     EXPECT_LT(u->cooldown, 1);
     EXPECT_NEAR(u->cooldown, u->cooldownMine, 1e-6f);
+}
+
+TEST_F(UnitTest, TheResourceCooldownWaitsWhileTheLevelIsBetweenWaves) {
+    auto sm = std::make_unique<Zelvorn::SpawnManager>();
+    sm->spawnCDType = Zelvorn::SpawnManager::_SpawnCDType::None;
+    engine::CreateObject("SpawnManager")->AddComponent(std::move(sm));
+    CountingUnit* u = MakeUnit([](CountingUnit& c) { c.cooldownRsc = 1; });
+    ASSERT_TRUE(Zelvorn::SpawnManager::IsBetweenWaves());
+    RunSteps(10);
+    EXPECT_FLOAT_EQ(u->cooldownRsc, 1);
+
+    CountingUnit* creep = MakeUnit();
+    Zelvorn::SpawnManager::AddActiveUnit(*creep); // a wave is on
+    RunSteps(10);
+    EXPECT_NEAR(u->cooldownRsc, 0.8f, 1e-4f);
 }
 
 TEST_F(UnitTest, ADestroyedUnitOnlyCountsDownItsEffects) {
