@@ -1,6 +1,7 @@
 #include "game/paths/UnitCreep.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/Math.hpp"
 #include "engine/Random.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
@@ -57,7 +58,7 @@ float SubUnitOverride::GetSpd(const UnitCreep& parent) const {
 
 int SubUnitOverride::GetExp(const UnitCreep& parent) const {
     if (mulExp < 0) return -1;
-    return static_cast<int>(std::nearbyint(mulExp * static_cast<float>(parent.expGainOnDestroyed)));
+    return engine::Math::RoundToInt(mulExp * static_cast<float>(parent.expGainOnDestroyed));
 }
 
 std::vector<int> SubUnitOverride::GetRsc(const std::vector<int>& list) const {
@@ -88,7 +89,11 @@ void UnitCreep::SetSpeed(float value) {
 }
 
 void UnitCreep::SetRscGainOnDestroy(const std::vector<int>* list) {
-    if (cachedRscOnDestroy.empty()) cachedRscOnDestroy = rscGainOnDestroyed;
+    if (cachedRscOnDestroy.empty()) {
+        // An empty saved list reads as "not saved": a template without rewards saves its zeros.
+        RscManager::MatchRscList(rscGainOnDestroyed, 0);
+        cachedRscOnDestroy = rscGainOnDestroyed;
+    }
     rscGainOnDestroyed = list ? *list : cachedRscOnDestroy;
 }
 
@@ -161,7 +166,7 @@ void UnitCreep::Update() {
     const glm::vec3 pos = GetPos();
     const glm::vec3 d = targetPos - pos;
     if (glm::dot(d, d) < 1e-10f) return;
-    const glm::quat facing = glm::quatLookAtLH(glm::normalize(d), glm::vec3(0, 1, 0));
+    const glm::quat facing = engine::Math::LookRotation(d);
     if (snapToDir) {
         transform().SetRotation(facing);
     } else {
@@ -245,8 +250,7 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
             const std::vector<glm::vec3> next = p->GetWP(1, EnableBypass());
             if (!next.empty()) {
                 const glm::vec3 dir = next.front() + pathOffsetV - GetPos();
-                if (glm::dot(dir, dir) > 1e-10f)
-                    transform().SetRotation(glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0)));
+                if (glm::dot(dir, dir) > 1e-10f) transform().SetRotation(engine::Math::LookRotation(dir));
             }
         }
     }
@@ -539,8 +543,7 @@ void UnitCreep::ReachDestination() {
             if (faceTravelingDir && p->GetWPCount() > 1) {
                 const std::vector<glm::vec3> next = p->GetWP(1, EnableBypass());
                 const glm::vec3 dir = next.empty() ? glm::vec3(0.0f) : next.front() + pathOffsetV - GetPos();
-                if (glm::dot(dir, dir) > 1e-10f)
-                    transform().SetRotation(glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0)));
+                if (glm::dot(dir, dir) > 1e-10f) transform().SetRotation(engine::Math::LookRotation(dir));
             }
         }
         return;

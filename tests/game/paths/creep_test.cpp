@@ -186,6 +186,7 @@ TEST_F(CreepTest, AlignToPathKeepsTheLaneAndStretchesItBySqrtTwoAtARightAngle) {
     RunUntil([&] { return c->wpIdx == 2; });
     RunSteps(5); // along the second leg: the lane is pathOffset to the side again
     EXPECT_NEAR(std::abs(c->GetPos().x - 4), 0.4f, 1e-4f);
+    EXPECT_NEAR(glm::dot(c->transform().forward(), glm::vec3(0, 0, 1)), 1, 1e-4f); // facing its way
 }
 
 TEST_F(CreepTest, SpeedHasAFloorOfZero) {
@@ -388,11 +389,38 @@ TEST_F(CreepTest, ASplittingCreepReleasesScaledCreepsThatKeepTheirTemplateReward
     EXPECT_FLOAT_EQ(reused->statsList[0].hp, 7);
 }
 
+TEST_F(CreepTest, AReleasedCopyOfATemplateWithoutRewardsGetsNoneBackWhenReused) {
+    Path* p = MakePath("Road", {{0, 0, 0}, {2, 0, 0}});
+    Path::Init();
+    UnitCreep* child = MakeCreep();
+    child->rscGainOnDestroyed.clear(); // as authored: no rewards
+    UnitCreep* parent = Spawn(p, [&](UnitCreep& u) {
+        u.rscGainOnDestroyed = {10, 4};
+        u.spawnOnDestroyed = child;
+        u.sodCount = 1;
+    });
+    RunSteps(1);
+    parent->Destroyed(true, true);
+    std::vector<UnitCreep*> released = LiveCreepsOn(p);
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_EQ(released[0]->rscGainOnDestroyed, (std::vector<int>{5, 2}));
+
+    released[0]->SetRscGainOnDestroy(nullptr); // the next spawn of this copy with no reward override
+    EXPECT_EQ(released[0]->rscGainOnDestroyed, (std::vector<int>{0, 0}));
+    released[0]->SetRscGainOnDestroy(&parent->rscGainOnDestroyed);
+    released[0]->ResetRscGainOnDestroy();
+    EXPECT_EQ(released[0]->rscGainOnDestroyed, (std::vector<int>{0, 0}));
+}
+
 TEST_F(CreepTest, ASpawnerReleasesOnItsCooldown) {
     Path* p = MakePath("Road", {{0, 0, 0}, {100, 0, 0}});
     Path::Init();
-    UnitCreep* brood = MakeCreep([](UnitCreep& u) { u.statsList[0].speed = 0.1f; });
+    UnitCreep* brood = MakeCreep([](UnitCreep& u) {
+        u.statsList[0].speed = 0.1f;
+        u.rscGainOnDestroyed = {2, 0};
+    });
     UnitCreep* spawner = Spawn(p, [&](UnitCreep& u) {
+        u.rscGainOnDestroyed = {9, 0};
         u.isSpawner = true;
         u.statsList[0].speed = 0.1f;
         u.spawnerPrefab = brood;
@@ -410,6 +438,10 @@ TEST_F(CreepTest, ASpawnerReleasesOnItsCooldown) {
     RunSteps(10);
     EXPECT_EQ(released(), 4);
     EXPECT_FALSE(spawner->IsDestroyed());
+    for (UnitCreep* r : LiveCreepsOn(p)) { // no multiplier: they keep their own rewards
+        if (r == spawner) continue;
+        EXPECT_EQ(r->rscGainOnDestroyed, (std::vector<int>{2, 0}));
+    }
 }
 
 TEST_F(CreepTest, ASupportCreepBuffsCreepsInRangeAndDropsTheBuffWhenOutOfRangeOrArrived) {
