@@ -145,6 +145,9 @@ float UnitCreep::GetMoveAngle() const {
 void UnitCreep::Start() {
     Unit::Start();
     RscManager::MatchRscList(rscGainOnDestroyed, 0);
+    // A fresh pool copy is started on its path before this hook repairs its stats: hit points
+    // taken from an unrepaired level would leave it destroyed yet never reported.
+    if (path && !removed_ && hp <= 0) hp = GetFullHP();
     if (isSpawner && cooldown_Spawner <= 0) {
         engine::Log::Warning("Creep '" + NameOf(*this) +
                              "' releases creeps with a cooldown of 0 or less. Adjust it to 1 instead");
@@ -301,7 +304,7 @@ void UnitCreep::NextWaypoint() {
     for (int guard = 0; guard < 100000; ++guard) {
         Path* p = path.get();
         if (!p) return;
-        if (subWpIdx >= 0 && subWpIdx < static_cast<int>(subPath.size()))
+        if (guard == 0 && subWpIdx >= 0 && subWpIdx < static_cast<int>(subPath.size()))
             lastTargetPos = subPath[static_cast<std::size_t>(subWpIdx)];
 
         if (reverse) {
@@ -339,10 +342,15 @@ void UnitCreep::NextWaypoint() {
             subWpIdx = 0;
             break;
         }
-        subPath = p->GetWP(wpIdx, EnableBypass());
-        if (!subPath.empty() && glm::distance(subPath.front(), lastTargetPos) <= 0.05f)
-            subPath.erase(subPath.begin());
-        if (!subPath.empty()) break;
+        // An emptied route is not taken: a closed platform further on then has a sub-path to walk again.
+        std::vector<glm::vec3> route = p->GetWP(wpIdx, EnableBypass());
+        if (!route.empty() && glm::distance(route.front(), lastTargetPos) <= 0.05f)
+            route.erase(route.begin());
+        if (!route.empty()) {
+            subPath = std::move(route);
+            break;
+        }
+        subWpIdx = static_cast<int>(subPath.size()); // finished: the next pass moves on a section
         if (guard + 1 == 100000)
             engine::Log::Warning("Creep '" + NameOf(*this) + "' found no point to walk to");
     }

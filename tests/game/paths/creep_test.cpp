@@ -188,7 +188,7 @@ TEST_F(CreepTest, AlignToPathKeepsTheLaneAndStretchesItBySqrtTwoAtARightAngle) {
     EXPECT_NEAR(std::abs(c->GetPos().x - 4), 0.4f, 1e-4f);
 }
 
-TEST_F(CreepTest, SpeedHasAFloorOfZeroAndAStatSpeedOfZeroIsRepairedWithAWarning) {
+TEST_F(CreepTest, SpeedHasAFloorOfZero) {
     Path* p = MakePath("Road", {{0, 0, 0}, {10, 0, 0}});
     Path::Init();
     UnitCreep* slowed = Spawn(p, [](UnitCreep& u) { u.statsList[0].speed = 3; });
@@ -200,12 +200,28 @@ TEST_F(CreepTest, SpeedHasAFloorOfZeroAndAStatSpeedOfZeroIsRepairedWithAWarning)
     RunSteps(10);
     EXPECT_EQ(slowed->GetPos(), before); // stopped, not walking backwards
     EXPECT_FLOAT_EQ(slowed->currentSpeed, 0);
+}
 
+TEST_F(CreepTest, ACreepStartedWithoutSpeedOrHitPointsIsRepairedWithAWarningAndWalks) {
+    Path* p = MakePath("Road", {{0, 0, 0}, {3, 0, 0}});
+    Path::Init();
     engine::LogCapture log;
-    UnitCreep* still = Spawn(p, [](UnitCreep& u) { u.statsList[0].speed = -1; });
-    EXPECT_TRUE(log.Contains("Grunt"));
-    EXPECT_TRUE(log.Contains("speed of 0 or less"));
-    EXPECT_FLOAT_EQ(still->statsList[0].speed, 1);
+    // As the spawn manager does with a fresh pool copy: started on its path before its start-up hook.
+    auto fresh = std::make_unique<UnitCreep>();
+    fresh->unitName = "Grunt";
+    fresh->statsList[0].speed = -1;
+    fresh->statsList[0].hp = 0;
+    auto* c = static_cast<UnitCreep*>(engine::CreateObject("Creep")->AddComponent(std::move(fresh)));
+    c->Init(0, p, -1, -1, true, false, nullptr, nullptr);
+    RunSteps(1);
+
+    EXPECT_EQ(log.Count("Grunt' has a speed of 0 or less"), 1);
+    EXPECT_FLOAT_EQ(c->statsList[0].speed, 1);
+    EXPECT_FLOAT_EQ(c->statsList[0].hp, 1);
+    EXPECT_FLOAT_EQ(c->hp, 1);
+    EXPECT_FALSE(c->IsDestroyed());
+    RunUntil([&] { return c->IsDestroyed(); });
+    EXPECT_EQ(GameControl::GetLife(), 19); // it walked to the destination
 }
 
 // ---- loops ------------------------------------------------------------------------------------------
@@ -447,6 +463,41 @@ TEST_F(CreepTest, ASupportCreepBuffsCreepsInRangeAndDropsTheBuffWhenOutOfRangeOr
     EXPECT_TRUE(support->supportTgtList.empty());
 }
 
+TEST_F(CreepTest, ATurretCreepHaltsWhileItHasATargetUntilItsStopIsCountedOut) {
+    struct Case {
+        int limit;
+        bool stopEnds;
+    };
+    for (const Case& tc : {Case{3, true}, Case{0, false}}) {
+        Path::ResetForTests();
+        Path* p = MakePath("Road", {{0, 0, 0}, {50, 0, 0}});
+        Path::Init();
+        UnitCreep* target = MakeCreep();
+        UnitCreep* c = Spawn(p, [&](UnitCreep& u) {
+            u.isTurret = true;
+            u.stopToAttack = true;
+            u.attackLimitPerStop = tc.limit;
+            u.stopToAttackCooldown = 3;
+        });
+        c->SetAttackTarget(target);
+        RunSteps(2);
+        const glm::vec3 halted = c->GetPos();
+        RunSteps(10);
+        EXPECT_EQ(c->GetPos(), halted) << "limit " << tc.limit;
+
+        for (int i = 0; i < 3; ++i) c->CreepAttackCount();
+        EXPECT_EQ(c->HasTarget(), !tc.stopEnds) << "limit " << tc.limit;
+        EXPECT_EQ(c->CreepIsOnAttackCD(), tc.stopEnds);
+        EXPECT_EQ(c->attackLimitPerStopCounter, tc.stopEnds ? 0 : 3);
+        RunSteps(20); // still halted for half a second after the last attack
+        EXPECT_EQ(c->GetPos(), halted);
+        RunSteps(10);
+        EXPECT_EQ(c->GetPos() != halted, tc.stopEnds) << "limit " << tc.limit;
+        c->gameObject().SetActive(false);
+        p->gameObject().SetActive(false);
+    }
+}
+
 // ---- platforms: re-routing and turning back --------------------------------------------------------
 
 class PlatformCreepTest : public CreepTest {
@@ -543,6 +594,29 @@ TEST_F(PlatformCreepTest, AClosedRouteTurnsGroundCreepsBackUntilItReopensButNotB
     RunUntil([&] { return walker->IsDestroyed(); });
     EXPECT_TRUE(walker->IsDestroyed());
     EXPECT_EQ(GameControl::GetLife(), 18);
+}
+
+TEST_F(PlatformCreepTest, ACreepReachingAClosedPlatformPassesStraightOverItToTheNextSection) {
+    Build(5, 1);
+    UnitCreep* c = Spawn(in, [](UnitCreep& u) { u.statsList[0].speed = 3; });
+    TowerOn(NodeNearest(glm::vec3(0, 0, 0)));
+    RunSteps(2);
+    ASSERT_TRUE(cross->IsBlocked());
+    ASSERT_FALSE(c->reverse); // it is not on the closed path yet
+
+    bool atEntry = false;
+    float offLine = 0;
+    RunUntil([&] {
+        const glm::vec3 pos = c->GetPos();
+        if (c->path.get() == cross) {
+            atEntry = atEntry || glm::distance(pos, glm::vec3(-3, 0, 0)) < 1e-5f;
+            offLine = std::max(offLine, std::abs(pos.z));
+        }
+        return c->IsDestroyed();
+    });
+    EXPECT_TRUE(atEntry);      // it arrives at the waypoint before the platform once more
+    EXPECT_LT(offLine, 1e-4f); // then heads straight for the point after the platform
+    EXPECT_EQ(GameControl::GetLife(), 19);
 }
 
 } // namespace
