@@ -628,6 +628,31 @@ TEST_F(PlatformCreepTest, AClosedRouteTurnsGroundCreepsBackUntilItReopensButNotB
     EXPECT_EQ(GameControl::GetLife(), 18);
 }
 
+TEST_F(PlatformCreepTest, WalkingDependsOnFixedStepsOnlyNotOnFrameLengths) {
+    std::vector<std::vector<glm::vec3>> runs;
+    for (double frame : {1.0 / 30.0, 1.0 / 60.0, 1.0 / 144.0}) {
+        if (!runs.empty()) { // a fresh level and clock for each frame length
+            TearDown();
+            SetUp();
+        }
+        engine::Random::Seed(7);
+        Build(5, 3);
+        cross->dynamicOffset = 0.4f;
+        std::vector<UnitCreep*> creeps;
+        for (int i = 0; i < 3; ++i)
+            creeps.push_back(Spawn(in, [&](UnitCreep& u) {
+                u.statsList[0].speed = 1.5f + static_cast<float>(i);
+                u.pathOffsetMode = UnitCreep::_PathOffsetMode::AlignToPath;
+            }));
+        RunSeconds(3.0, frame);
+        std::vector<glm::vec3> at;
+        for (UnitCreep* c : creeps) at.push_back(c->GetPos());
+        runs.push_back(at);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_EQ(runs[0], runs[2]);
+}
+
 TEST_F(PlatformCreepTest, ACreepReachingAClosedPlatformPassesStraightOverItToTheNextSection) {
     Build(5, 1);
     UnitCreep* c = Spawn(in, [](UnitCreep& u) { u.statsList[0].speed = 3; });
