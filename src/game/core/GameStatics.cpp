@@ -1,5 +1,7 @@
 #include "game/core/GameStatics.hpp"
 
+#include "game/building/SelectControl.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Creep_DB.hpp"
 #include "game/core/DamageTable_DB.hpp"
@@ -33,6 +35,8 @@ void ResetGameStatics() {
     ObjectPoolManager::ResetStatics();
     HitPointManager::ResetForTests();
     SpawnManager::ResetForTests();
+    TowerManager::ResetForTests();
+    SelectControl::ResetForTests();
     Unit::damagePerShootPoint = false;
 }
 
