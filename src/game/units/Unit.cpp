@@ -129,7 +129,7 @@ void Unit::Start() {
 
 void Unit::Update() {
     aimCD -= engine::Time::deltaTime;
-    // Aiming is the targeting code's; a turret that is free to aim does so here once it exists.
+    if (aimCD < 0 && !IsStunned() && IsTurret() && !IsPreview() && !InConstruction()) Aim();
 }
 
 void Unit::FixedUpdate() {
@@ -143,7 +143,10 @@ void Unit::FixedUpdate() {
     }
     if (IsStunned() || InConstruction() || IsDestroyed()) return;
     CountDownCooldowns(step);
-    // Turrets scan for targets and attack here once targeting and firing exist.
+    if (IsTurret()) {
+        ScanForTarget();
+        Attack();
+    }
 }
 
 bool Unit::RegenerateAndBleed(float step) {
