@@ -307,6 +307,7 @@ void Unit::UpdateActiveEffect() {
     activeEffectMod = NeutralEffect(false);
     activeEffectMul = NeutralEffect(true);
     for (const Effect& e : allEffectList) {
+        if (e.stats.rscGain.size() < activeEffectMod.stats.rscGain.size()) WarnShortEffect(e);
         activeEffectMod.stun = activeEffectMod.stun || e.stun;
         if (e.IsMultiplier()) {
             FoldMultiplier(activeEffectMul, e);

@@ -387,6 +387,9 @@ public:
     void FireMiscEffect(engine::GameObject* vObj, float activeDuration = -1);
     // Units a scan may pick from: creeps in the target group for towers, towers for creeps.
     virtual std::vector<Unit*> GetTargetCandidates(float range);
+    // Reports, once per effect id, an effect whose resource list is shorter than the resource types
+    // (the fold treats the missing entries as neutral).
+    static void WarnShortEffect(const Effect& effect);
     // Forgets which content problems (missing effect ids, shot templates) were reported (tests).
     static void ResetCombatWarnings();
 

@@ -108,6 +108,13 @@ glm::vec3 Flat(glm::vec3 v) {
 
 void Unit::ResetCombatWarnings() { Warned().clear(); }
 
+void Unit::WarnShortEffect(const Effect& effect) {
+    if (!FirstWarning("short " + std::to_string(effect.prefabID))) return;
+    engine::Log::Warning(
+        "Effect " + std::to_string(effect.prefabID) + " ('" + effect.name +
+        "') has fewer resource entries than there are resource types; the rest count as neutral");
+}
+
 // ---- attack resolution ----------------------------------------------------------------------------
 
 void Unit::ApplyAttack(AttackInfo& aInfo) {
