@@ -11,6 +11,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -32,6 +33,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<SelectControl>();
     engine::ComponentRegistry::Register<RangeIndicator>();
     engine::ComponentRegistry::Register<SelectIndicator>();
+    engine::ComponentRegistry::Register<ShootObject>();
 }
 
 } // namespace Zelvorn

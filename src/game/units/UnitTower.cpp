@@ -9,6 +9,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/units/AttackInfo.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -153,6 +154,7 @@ void UnitTower::TowerFunction() {
         if (betweenWaves && activeBetweenWave && cooldownRsc > 0) cooldownRsc -= engine::Time::fixedDeltaTime;
         if (cooldownRsc <= 0) {
             if (betweenWaves && !activeBetweenWave) return;
+            PlayAlongShootPoints(shootEffObj_Resource);
             std::vector<float> gain = GetRscGain();
             RscManager::GainRsc(gain, RscManager::_GainType::RscTower);
             cooldownRsc = AtLeastOneStep(GetCooldown_Rsc());
@@ -167,6 +169,7 @@ void UnitTower::TowerFunction() {
         if (found.empty()) {
             cooldownAOE = 0.1f;
         } else {
+            PlayAlongShootPoints(shootEffObj_AOE);
             cooldownAOE = AtLeastOneStep(GetCooldown_AOE());
             for (Unit* creep : found) StrikeCreep(*creep, 1);
         }
@@ -180,6 +183,7 @@ void UnitTower::TowerFunction() {
         if (hit.empty()) {
             cooldownMine = 0.1f;
         } else {
+            PlayAlongShootPoints(shootEffObj_Mine);
             for (Unit* creep : hit) StrikeCreep(*creep, 2);
             cooldownMine = AtLeastOneStep(GetCooldown_Mine());
             if (destroyOnTrigger) {
@@ -190,10 +194,13 @@ void UnitTower::TowerFunction() {
     }
 }
 
-// The area and mine attacks are built by the attack code.
 void UnitTower::StrikeCreep(Unit& creep, int type) {
-    (void)creep;
-    (void)type;
+    AttackInfo attack(this, &creep, type, true);
+    creep.ApplyAttack(attack);
+}
+
+void UnitTower::PlayAlongShootPoints(const VisualObject& vObj) {
+    FireMiscEffect(vObj.obj.get(), vObj.autoDestroy ? std::max(vObj.duration, 1e-6f) : -1);
 }
 
 // ---- destruction --------------------------------------------------------------------------------
