@@ -48,7 +48,29 @@ float Distance(const UnitTower& a, const UnitTower& b) { return glm::distance(a.
 void UnitTower::Start() {
     Unit::Start();
     std::erase_if(upgradeTowerList, [](const engine::Ref<UnitTower>& t) { return !t; });
+    RepairBuildStats();
     StartRoutine(InitNextFrame());
+}
+
+// Negative amounts or durations would pay the player for building or never complete.
+void UnitTower::RepairBuildStats() {
+    auto warn = [this](const char* what, std::size_t lvl) {
+        engine::Log::Warning("UnitTower " + unitName + " (" + std::to_string(prefabID) + "): negative " +
+                             what + " at level " + std::to_string(lvl) + ", set to 0");
+    };
+    for (std::size_t i = 0; i < statsList.size(); ++i) {
+        Stats& s = statsList[i];
+        for (std::vector<float>* list : {&s.cost, &s.sellValue})
+            if (std::any_of(list->begin(), list->end(), [](float v) { return v < 0; })) {
+                warn(list == &s.cost ? "cost" : "sell value", i);
+                for (float& v : *list) v = std::max(v, 0.0f);
+            }
+        for (float* d : {&s.buildDuration, &s.sellDuration})
+            if (*d < 0) {
+                warn(d == &s.buildDuration ? "build duration" : "sell duration", i);
+                *d = 0;
+            }
+    }
 }
 
 engine::Routine UnitTower::InitNextFrame() {

@@ -163,6 +163,7 @@ public:
 
 private:
     engine::Routine InitNextFrame();
+    void RepairBuildStats();
     void Construction();
     void TowerFunction();
     void RemoveObject(float delay);

@@ -9,6 +9,7 @@
 
 #include <limits>
 
+using Zelvorn::BuildPlatform;
 using Zelvorn::Effect;
 using Zelvorn::GameControl;
 using Zelvorn::RscManager;
@@ -106,6 +107,60 @@ TEST_F(TowerTest, AnUpgradeRaisesHitPointsByTheLevelsDifferenceWhenItCompletes) 
     EXPECT_FLOAT_EQ(t->hp, 12);
     EXPECT_EQ(t->GetDisplayLevel(), 2);
     EXPECT_EQ(t->GetUpgradeType(), -1);
+}
+
+TEST_F(TowerTest, AReplacementUpgradeTakesTheNodeAndPaysOnlyWhenTheNewTowerIsAffordable) {
+    UnitTower* next = NewTower([](UnitTower& u) {
+        u.prefabID = 9;
+        u.isPreview = true;
+        u.statsList[0].cost = {30};
+    });
+    BuildPlatform* p = MakeSolidPlatform({0, 0, 0}, 3, 3);
+    RunFrames(1, 0.0);
+    for (int gold : {10, 100}) {
+        RscManager::instance->rscList = {gold, 0};
+        UnitTower* base = TowerManager::BuildTower(*NewTower([next](UnitTower& u) {
+            u.isPreview = true;
+            u.upgradeTowerList = {engine::Ref<UnitTower>(next)};
+        }),
+                                                   p, 4, false);
+        RunFrames(2, 0.0);
+        engine::Ref<UnitTower> old(base);
+        ASSERT_EQ(base->GetUpgradeType(), 1);
+        base->Upgrade(0);
+        RunFrames(1, 0.0);
+        UnitTower* standing = p->GetNode(4)->GetTower();
+        ASSERT_NE(standing, nullptr);
+        if (gold < 30) {
+            EXPECT_EQ(standing, old.get()) << "nothing replaced";
+            EXPECT_EQ(Gold(), gold);
+            engine::Destroy(&base->gameObject());
+            p->RemoveTower(4, false);
+            TowerManager::RemoveTower(*base);
+            RunFrames(1, 0.0);
+        } else {
+            EXPECT_FALSE(old);
+            EXPECT_EQ(standing->prefabID, 9);
+            EXPECT_EQ(standing->buildPlatform.get(), p);
+            EXPECT_EQ(Gold(), gold - 30);
+            EXPECT_EQ(TowerManager::GetActiveTowerList()->size(), 1u);
+        }
+    }
+}
+
+TEST_F(TowerTest, NegativeCostsAndDurationsAreRepairedWithAWarningNamingTheTemplate) {
+    engine::LogCapture log;
+    UnitTower* t = Placed([](UnitTower& u) {
+        u.unitName = "Leaky";
+        u.statsList[0].cost = {-5};
+        u.statsList[0].sellValue = {-2};
+        u.statsList[0].buildDuration = -1;
+    });
+    EXPECT_EQ(log.Count("UnitTower Leaky"), 3);
+    EXPECT_EQ(t->GetCost()[0], 0);
+    EXPECT_EQ(t->GetSellValue(), std::vector<float>{0});
+    EXPECT_FALSE(t->InConstruction()) << "built at once";
+    EXPECT_EQ(Gold(), 100);
 }
 
 class SupportTest : public TowerTest {
@@ -246,6 +301,26 @@ TEST_F(TowerFunctionTest, AnAreaTowerWithNothingInRangeLooksAgainEveryTenthOfASe
     MakeCreep({1, 0, 0});
     RunSteps(5);
     EXPECT_GT(t->cooldownAOE, 0.9f) << "pulsed: full cooldown";
+}
+
+TEST_F(TowerFunctionTest, AnAreaPulseHitsEveryCreepInRangeOfItsGroupAndCreepsFindTowersInTheirs) {
+    MakeSpawnManager();
+    UnitTower* t = Placed([](UnitTower& u) {
+        u.isTurret = false;
+        u.isAOE = true;
+        u.statsList[0].attackRange_AOE = 2;
+        u.statsList[0].damageMin_AOE = u.statsList[0].damageMax_AOE = 3;
+    });
+    Zelvorn::Unit* inside = MakeCreep({1.5f, 0, 0});
+    Zelvorn::Unit* outside = MakeCreep({3, 0, 0});
+    RunSteps(2);
+    EXPECT_FLOAT_EQ(inside->hp, 7);
+    EXPECT_FLOAT_EQ(outside->hp, 10);
+
+    UnitTower* other = Placed({}, {4, 0, 0});
+    EXPECT_EQ(outside->GetTargetCandidates(2.8f), (std::vector<Zelvorn::Unit*>{t, other}))
+        << "range plus the tower's radius, in registration order";
+    EXPECT_EQ(inside->GetTargetCandidates(1.3f), (std::vector<Zelvorn::Unit*>{t}));
 }
 
 TEST_F(TowerFunctionTest, AMineGoesOffOnceWithoutLifeCostAndWaitsWhileNothingIsInsideItsHitRadius) {
