@@ -3,7 +3,9 @@
 #include "TowerFixture.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "game/building/SelectControl.hpp"
 #include "game/building/SelectInfo.hpp"
+#include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 
 #include <string>
@@ -187,6 +189,103 @@ TEST_F(TowerManagerTest, ATowerPlacedInTheSceneSnapsToANearNodeOrGetsItsOwnPlatf
     EXPECT_EQ(farTower->instanceID, 1);
     UnitTower* built = TowerManager::BuildTower(*farTower, p, 0, false);
     EXPECT_EQ(built->instanceID, 2) << "ids in order of registration, whoever registers";
+}
+
+TEST_F(TowerManagerTest, FreePlacementDropsATowerOnItsOwnPlatformWhereNothingElseStands) {
+    UnitTower* turret = Template(1, [](UnitTower& u) { u.radius = 0.6f; });
+    TowerManager* tm = Manager({turret});
+    tm->freeFormMode = true;
+    std::vector<std::string> popups;
+    struct Listener {
+        std::vector<std::string>* out;
+        void On(const std::string& m) { out->push_back(m); }
+    } listener{&popups};
+    Zelvorn::Zelvorn::onPopupMessageE.Add(&listener, &Listener::On);
+
+    struct Case {
+        glm::vec3 at;
+        bool built;
+    };
+    std::vector<engine::Ref<UnitTower>> built;
+    for (const Case c : {Case{{3, 0, 3}, true}, Case{{3.5f, 0, 3}, false}, Case{{6, 0, 3}, true}}) {
+        popups.clear();
+        engine::Ref<UnitTower> dragged(TowerManager::CreateDragNDropTower(*turret));
+        engine::Input::QueueFrame(engine::Input::NextFrameBase().MoveMouse(glm::vec2(Pointer(c.at))));
+        RunFrames(12);
+        EXPECT_EQ(TowerManager::DnDHasValidPos(), c.built) << c.at.x;
+        if (!c.built) {
+            EXPECT_EQ(TowerManager::sInfo->invalidText, "Invalid build-point!");
+        }
+        engine::Input::QueueFrame(engine::Input::NextFrameBase().ReleaseMouse(0));
+        RunFrames(2);
+        EXPECT_EQ(popups.empty(), c.built) << c.at.x;
+        ASSERT_EQ(static_cast<bool>(dragged), c.built) << c.at.x;
+        if (!c.built) continue;
+        built.push_back(dragged);
+        BuildPlatform* own = dragged->buildPlatform.get();
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->transform().parent(), &dragged->transform());
+        EXPECT_EQ(dragged->nodeID, 0);
+        EXPECT_NEAR(glm::distance(dragged->GetPos(), c.at), 0, 1e-3f);
+    }
+    EXPECT_EQ(RscManager::GetResourceList()[0], 80);
+    EXPECT_EQ(TowerManager::GetActiveTowerList()->size(), 2u);
+
+    // sold, its own platform goes with it
+    engine::Ref<BuildPlatform> own(built[0]->buildPlatform.get());
+    built[0]->Sell();
+    RunSeconds(1.5);
+    EXPECT_FALSE(built[0]);
+    EXPECT_FALSE(own);
+    Zelvorn::Zelvorn::onPopupMessageE.Remove(&listener, &Listener::On);
+}
+
+TEST_F(TowerManagerTest, TheBuildableListFollowsTheDatabaseWithAnInactivePreviewCopyOfEach) {
+    UnitTower* shown = Template(1);
+    UnitTower* unavailable = Template(2);
+    UnitTower* hidden = Template(3, [](UnitTower& u) { u.hideInInspector = true; });
+    UnitTower* unlocked = Template(4);
+    Zelvorn::Tower_DB db;
+    for (UnitTower* t : {shown, unavailable, hidden, unlocked}) db.towerList.emplace_back(t);
+    Zelvorn::Tower_DB::SetDBForTests(db);
+    MakeManager([](TowerManager& m) {
+        m.unavailablePrefabIDList = {2};
+        m.greyedOutPrefabIDList = {4};
+    });
+    BuildPlatform* p = MakeSolidPlatform({0, 0, 0}, 3, 3);
+    RunFrames(1, 0.0);
+
+    std::vector<engine::Ref<UnitTower>>& buildable = *TowerManager::GetBuildableList();
+    ASSERT_EQ(buildable.size(), 2u);
+    EXPECT_EQ(buildable[0].get(), shown);
+    EXPECT_EQ(buildable[1].get(), unlocked);
+    EXPECT_TRUE(TowerManager::IsTowerGreyedOut(4));
+    EXPECT_FALSE(TowerManager::IsTowerGreyedOut(1));
+    TowerManager* tm = TowerManager::GetInstance();
+    ASSERT_EQ(tm->sampleList.size(), 2u);
+    UnitTower* sample = tm->sampleList[0].get();
+    EXPECT_TRUE(sample->isPreview);
+    EXPECT_FALSE(sample->gameObject().activeSelf());
+
+    const SelectInfo node(p, 8);
+    TowerManager::ShowSampleTower(1, node);
+    EXPECT_TRUE(sample->gameObject().activeSelf());
+    EXPECT_NEAR(glm::distance(sample->GetPos(), node.GetPos()), 0, 1e-4f);
+    EXPECT_EQ(Zelvorn::SelectControl::GetSelectedUnit(), sample);
+    RunSteps(100);
+    EXPECT_TRUE(TowerManager::GetActiveTowerList()->empty()) << "a preview never registers";
+    TowerManager::HideSampleTower();
+    EXPECT_FALSE(sample->gameObject().activeSelf());
+    EXPECT_EQ(Zelvorn::SelectControl::GetSelectedUnit(), nullptr);
+
+    engine::LogCapture log;
+    TowerManager::AddBuildable(99);
+    EXPECT_TRUE(log.Contains("Invalid prefabID?"));
+    TowerManager::AddBuildable(2, 1);
+    EXPECT_EQ(buildable[0].get(), unavailable) << "replaces in place";
+    EXPECT_EQ(tm->sampleList[0]->prefabID, 2);
+    TowerManager::AddBuildable(3);
+    EXPECT_EQ(buildable.size(), 3u);
 }
 
 TEST_F(TowerManagerTest, LookUpsWithTheSamePositiveCallerIdOverOneNodeShareTheirBuildPoint) {
