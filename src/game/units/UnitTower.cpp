@@ -168,7 +168,8 @@ void UnitTower::Construction() {
 // ---- tower functions ----------------------------------------------------------------------------
 
 void UnitTower::TowerFunction() {
-    if (!GameControl::HasGameStarted() || InConstruction() || IsStunned() || IsDestroyed()) return;
+    if (!GameControl::HasGameStarted() || GameControl::IsGamePaused()) return; // as the unit's own work
+    if (InConstruction() || IsStunned() || IsDestroyed()) return;
     const bool betweenWaves = SpawnManager::IsBetweenWaves();
 
     if (isResource) {

@@ -70,6 +70,7 @@ TEST_F(TowerTest, ASaleRefundsTheCurrentLevelsValueTimesTheMultiplierAfterItsSto
         u.level = 2;
     });
     RunSteps(1);
+    ASSERT_FALSE(GameControl::HasGameStarted()) << "towers build and sell before the first wave";
     const int before = Gold();
     t->Sell();
     EXPECT_EQ(t->constructState, UnitTower::_ConstructState::Sell);
@@ -344,7 +345,8 @@ TEST_F(TowerFunctionTest, BetweenWavesAreaTowersAndMinesIdleAndResourceTowersPay
     MakeSpawnManager(false);
     ASSERT_TRUE(Zelvorn::SpawnManager::IsBetweenWaves());
     UnitTower* area = Area();
-    MakeCreep({1, 0, 0});
+    UnitTower* mine = Mine(0.5f);
+    MakeCreep({0.1f, 0, 0});
     Zelvorn::SpawnManager::instance->activeUnitList.clear(); // still in the scene, not in a wave
     for (bool active : {false, true}) {
         UnitTower* rsc = Placed([active](UnitTower& u) {
@@ -360,6 +362,8 @@ TEST_F(TowerFunctionTest, BetweenWavesAreaTowersAndMinesIdleAndResourceTowersPay
         engine::Destroy(&rsc->gameObject());
     }
     EXPECT_FLOAT_EQ(area->cooldownAOE, 0) << "no pulse, no re-check";
+    EXPECT_FLOAT_EQ(mine->cooldownMine, 0);
+    EXPECT_FALSE(mine->IsDestroyed());
 }
 
 TEST_F(TowerFunctionTest, CreepsDestroyingATowerCostItsLifeCostWhileASaleCostsNone) {
