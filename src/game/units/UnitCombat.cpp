@@ -194,7 +194,7 @@ bool Unit::CheckTargetLOS(const Unit* tgtUnit) const {
 }
 
 void Unit::CycleTargetMode() {
-    targetMode = static_cast<_TargetMode>((static_cast<int>(targetMode) + 1) % 5);
+    targetMode = static_cast<_TargetMode>(((static_cast<int>(targetMode) + 1) % 5 + 5) % 5);
 }
 
 void Unit::ScanForTarget() {
@@ -230,6 +230,13 @@ void Unit::ScanForTarget() {
         if (cands.empty()) return;
     }
 
+    if (static_cast<int>(targetMode) < 0 || static_cast<int>(targetMode) > 4) {
+        if (FirstWarning("mode " + NameOf(*this)))
+            engine::Log::Warning("Unit '" + NameOf(*this) + "' has target mode " +
+                                 std::to_string(static_cast<int>(targetMode)) +
+                                 ", which is no mode; it targets the creep nearest to the destination");
+        targetMode = _TargetMode::NearestToDestination;
+    }
     if (IsCreep() && targetMode == _TargetMode::NearestToDestination) targetMode = _TargetMode::Random;
 
     const int n = targetCountPerAttack - static_cast<int>(attackTargetList.size());

@@ -3,6 +3,7 @@
 // smoothly turning turret that holds fire until it points at its target.
 #include "attack_test_support.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/units/AttackInfo.hpp"
@@ -241,6 +242,7 @@ TEST_F(TargetingTest, ATurretAttacksEveryTargetOnceItsCooldownIsOverAndNeverFast
             c.statsList[0].hp = 1000;
             c.hp = 1000;
         }));
+    engine::LogCapture log;
     TestUnit* t = Turret([](TestUnit& u) {
         u.targetCountPerAttack = 2;
         u.statsList[0].damageMin = u.statsList[0].damageMax = 1;
@@ -260,6 +262,29 @@ TEST_F(TargetingTest, ATurretAttacksEveryTargetOnceItsCooldownIsOverAndNeverFast
     t->ApplyEffect(faster);
     RunSteps(10);
     EXPECT_GE(t->cooldown, engine::Time::fixedDeltaTime);
+    EXPECT_EQ(log.Count("has no shot template"), 1);
+}
+
+TEST_F(TargetingTest, TargetModesCycleInOrderAndAModeOutOfRangeFallsBackWithOneWarning) {
+    const std::pair<int, int> cycle[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}};
+    TestUnit* t = Turret();
+    for (auto [from, to] : cycle) {
+        t->targetMode = static_cast<Mode>(from);
+        t->CycleTargetMode();
+        EXPECT_EQ(static_cast<int>(t->targetMode), to) << from;
+    }
+
+    Named("far", {4, 0, 0}, [](TestUnit& c) { c.pathDist = 9; });
+    Named("near", {3, 0, 0}, [](TestUnit& c) { c.pathDist = 2; });
+    engine::LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        t->ClearTarget();
+        t->targetMode = static_cast<Mode>(7);
+        t->ScanForTarget();
+        EXPECT_EQ(Targets(*t), (std::vector<std::string>{"near"}));
+        EXPECT_EQ(t->targetMode, Mode::NearestToDestination);
+    }
+    EXPECT_EQ(log.Count("target mode 7"), 1);
 }
 
 TEST_F(TargetingTest, ANonSnappingTurretHoldsFireUntilItPointsWithinFiveDegrees) {
