@@ -1,6 +1,7 @@
 #include "game/paths/UnitCreep.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/Math.hpp"
 #include "engine/Random.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
@@ -40,7 +41,7 @@ std::string NameOf(const Zelvorn::UnitCreep& c) {
 
 namespace Zelvorn {
 
-// ---- released creeps' scaling ---------------------------------------------------------------------
+// ---- released creeps' scaling -------------------------------------------------------------------
 
 float SubUnitOverride::GetHP(const UnitCreep& parent) const {
     return mulHP < 0 ? -1.0f : parent.GetFullHP() * mulHP;
@@ -57,7 +58,7 @@ float SubUnitOverride::GetSpd(const UnitCreep& parent) const {
 
 int SubUnitOverride::GetExp(const UnitCreep& parent) const {
     if (mulExp < 0) return -1;
-    return static_cast<int>(std::nearbyint(mulExp * static_cast<float>(parent.expGainOnDestroyed)));
+    return engine::Math::RoundToInt(mulExp * static_cast<float>(parent.expGainOnDestroyed));
 }
 
 std::vector<int> SubUnitOverride::GetRsc(const std::vector<int>& list) const {
@@ -67,7 +68,7 @@ std::vector<int> SubUnitOverride::GetRsc(const std::vector<int>& list) const {
     return copy;
 }
 
-// ---- template overrides ----------------------------------------------------------------------------
+// ---- template overrides -------------------------------------------------------------------------
 
 void UnitCreep::SetHP(float value) {
     Stats& s = CurStats();
@@ -88,7 +89,11 @@ void UnitCreep::SetSpeed(float value) {
 }
 
 void UnitCreep::SetRscGainOnDestroy(const std::vector<int>* list) {
-    if (cachedRscOnDestroy.empty()) cachedRscOnDestroy = rscGainOnDestroyed;
+    if (cachedRscOnDestroy.empty()) {
+        // An empty saved list reads as "not saved": a template without rewards saves its zeros.
+        RscManager::MatchRscList(rscGainOnDestroyed, 0);
+        cachedRscOnDestroy = rscGainOnDestroyed;
+    }
     rscGainOnDestroyed = list ? *list : cachedRscOnDestroy;
 }
 
@@ -108,7 +113,7 @@ void UnitCreep::ResetRscGainOnDestroy() {
     if (!cachedRscOnDestroy.empty()) rscGainOnDestroyed = cachedRscOnDestroy;
 }
 
-// ---- stopping to attack ----------------------------------------------------------------------------
+// ---- stopping to attack -------------------------------------------------------------------------
 
 void UnitCreep::CreepAttackCount() {
     lastAttackTime = engine::Time::time;
@@ -122,7 +127,7 @@ void UnitCreep::CreepAttackCount() {
 
 bool UnitCreep::IsDestroyed() const { return removed_ || Unit::IsDestroyed(); }
 
-// ---- kind ------------------------------------------------------------------------------------------
+// ---- kind ---------------------------------------------------------------------------------------
 
 bool UnitCreep::EnableBypass() const { return flying && AStar::EnableFlyingBypass(); }
 
@@ -140,11 +145,14 @@ float UnitCreep::GetMoveAngle() const {
     return angle;
 }
 
-// ---- hooks -----------------------------------------------------------------------------------------
+// ---- hooks --------------------------------------------------------------------------------------
 
 void UnitCreep::Start() {
     Unit::Start();
     RscManager::MatchRscList(rscGainOnDestroyed, 0);
+    // A fresh pool copy is started on its path before this hook repairs its stats: hit points
+    // taken from an unrepaired level would leave it destroyed yet never reported.
+    if (path && !removed_ && hp <= 0) hp = GetFullHP();
     if (isSpawner && cooldown_Spawner <= 0) {
         engine::Log::Warning("Creep '" + NameOf(*this) +
                              "' releases creeps with a cooldown of 0 or less. Adjust it to 1 instead");
@@ -158,7 +166,7 @@ void UnitCreep::Update() {
     const glm::vec3 pos = GetPos();
     const glm::vec3 d = targetPos - pos;
     if (glm::dot(d, d) < 1e-10f) return;
-    const glm::quat facing = glm::quatLookAtLH(glm::normalize(d), glm::vec3(0, 1, 0));
+    const glm::quat facing = engine::Math::LookRotation(d);
     if (snapToDir) {
         transform().SetRotation(facing);
     } else {
@@ -190,7 +198,7 @@ void UnitCreep::TurretStop() {
     // Returning the turret to rest belongs to the aiming code.
 }
 
-// ---- start on a path -------------------------------------------------------------------------------
+// ---- start on a path ----------------------------------------------------------------------------
 
 void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool resetPos, bool rr,
                      const std::vector<engine::Ref<Path>>* prevP, const std::vector<glm::vec3>* sPath) {
@@ -242,8 +250,7 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
             const std::vector<glm::vec3> next = p->GetWP(1, EnableBypass());
             if (!next.empty()) {
                 const glm::vec3 dir = next.front() + pathOffsetV - GetPos();
-                if (glm::dot(dir, dir) > 1e-10f)
-                    transform().SetRotation(glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0)));
+                if (glm::dot(dir, dir) > 1e-10f) transform().SetRotation(engine::Math::LookRotation(dir));
             }
         }
     }
@@ -260,7 +267,7 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
     Zelvorn::OnNewUnit(*this);
 }
 
-// ---- template overrides are above; walking -------------------------------------------------------
+// ---- walking ------------------------------------------------------------------------------------
 
 void UnitCreep::Move(float deltaT) {
     Path* p = path.get();
@@ -301,7 +308,7 @@ void UnitCreep::NextWaypoint() {
     for (int guard = 0; guard < 100000; ++guard) {
         Path* p = path.get();
         if (!p) return;
-        if (subWpIdx >= 0 && subWpIdx < static_cast<int>(subPath.size()))
+        if (guard == 0 && subWpIdx >= 0 && subWpIdx < static_cast<int>(subPath.size()))
             lastTargetPos = subPath[static_cast<std::size_t>(subWpIdx)];
 
         if (reverse) {
@@ -339,10 +346,15 @@ void UnitCreep::NextWaypoint() {
             subWpIdx = 0;
             break;
         }
-        subPath = p->GetWP(wpIdx, EnableBypass());
-        if (!subPath.empty() && glm::distance(subPath.front(), lastTargetPos) <= 0.05f)
-            subPath.erase(subPath.begin());
-        if (!subPath.empty()) break;
+        // An emptied route is not taken: a closed platform further on then has a sub-path to walk again.
+        std::vector<glm::vec3> route = p->GetWP(wpIdx, EnableBypass());
+        if (!route.empty() && glm::distance(route.front(), lastTargetPos) <= 0.05f)
+            route.erase(route.begin());
+        if (!route.empty()) {
+            subPath = std::move(route);
+            break;
+        }
+        subWpIdx = static_cast<int>(subPath.size()); // finished: the next pass moves on a section
         if (guard + 1 == 100000)
             engine::Log::Warning("Creep '" + NameOf(*this) + "' found no point to walk to");
     }
@@ -386,7 +398,7 @@ void UnitCreep::StepBackward() {
     }
 }
 
-// ---- lateral offset ---------------------------------------------------------------------------------
+// ---- lateral offset -----------------------------------------------------------------------------
 
 bool UnitCreep::NextPointForOffset(glm::vec3& out) {
     Path* p = path.get();
@@ -446,7 +458,8 @@ glm::vec3 UnitCreep::GetPathOffset() {
     const glm::vec3 b = Unit3(d1 + d2);
     const bool zero = glm::length(d1) == 0 || glm::length(d2) == 0;
     const float theta = zero ? 0.0f : glm::degrees(std::acos(std::clamp(glm::dot(d1, d2), -1.0f, 1.0f)));
-    // Perpendicular to the bisector, stretched at corners (up to sqrt 2) so parallel lanes keep their spacing.
+    // Perpendicular to the bisector, stretched at corners (up to sqrt 2) so that parallel lanes
+    // keep their spacing.
     return glm::vec3(-b.z, 0, b.x) * pathOffset * (1.0f + 0.4142f * std::min(theta / 90.0f, 1.0f));
 }
 
@@ -454,7 +467,7 @@ void UnitCreep::ResetPathOffset() {
     if (pathOffsetMode == _PathOffsetMode::AlignToPath) pathOffsetV = GetPathOffset();
 }
 
-// ---- re-routing --------------------------------------------------------------------------------------
+// ---- re-routing ---------------------------------------------------------------------------------
 
 void UnitCreep::Reverse() {
     // A creep crossing on the bypass never needs the ground route back.
@@ -498,7 +511,7 @@ void UnitCreep::ForceAltPath() {
     altPath.clear();
 }
 
-// ---- the end of a creep ----------------------------------------------------------------------------
+// ---- the end of a creep -------------------------------------------------------------------------
 
 void UnitCreep::LeavePath() {
     if (Path* p = path.get()) p->OnCreepExit(this);
@@ -531,8 +544,7 @@ void UnitCreep::ReachDestination() {
             if (faceTravelingDir && p->GetWPCount() > 1) {
                 const std::vector<glm::vec3> next = p->GetWP(1, EnableBypass());
                 const glm::vec3 dir = next.empty() ? glm::vec3(0.0f) : next.front() + pathOffsetV - GetPos();
-                if (glm::dot(dir, dir) > 1e-10f)
-                    transform().SetRotation(glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0)));
+                if (glm::dot(dir, dir) > 1e-10f) transform().SetRotation(engine::Math::LookRotation(dir));
             }
         }
         return;
@@ -569,7 +581,7 @@ void UnitCreep::Destroyed(bool spawnEffDestroyed, bool) {
     ObjectPoolManager::Unspawn(&gameObject(), duration);
 }
 
-// ---- released creeps -----------------------------------------------------------------------------
+// ---- released creeps ----------------------------------------------------------------------------
 
 void UnitCreep::ReleaseCreeps(UnitCreep* prefab, int count, const SubUnitOverride& scaling) {
     const float orHP = scaling.GetHP(*this);
@@ -607,7 +619,7 @@ UnitCreep* UnitCreep::SpawnSubCreep(UnitCreep* prefab, float orHP, float orSH, f
     return creep;
 }
 
-// ---- creep functions -------------------------------------------------------------------------------
+// ---- creep functions ----------------------------------------------------------------------------
 
 void UnitCreep::CreepFunctions(float step) {
     // Area creeps attack towers once the towers' range query exists; until then there is none to hit.

@@ -3,10 +3,11 @@
 // clears waves and ends the level after the last one. One per level scene, reached through `instance`.
 // Choices: a wave that is marked spawned with no live creep (all died early, or none spawned) clears
 // at once by the same path as a last creep's removal; a removal of a creep that is not on the live
-// list is ignored with a warning, so a creep reported twice cannot clear its wave early; content
-// that could never go on (no waves, no starting path, a zero count-down nobody may skip) is warned
-// about by name and falls back to something that ends. Endless mode and generated waves need the
-// wave generator, which is not in the game yet: such a level warns and plays its authored waves.
+// list is ignored with a warning, so a creep reported twice cannot clear its wave early. Content
+// that could stall is warned about by name: a level without waves or without a starting path never
+// begins; a zero count-down nobody may skip starts the next wave at the next step; no wave starts
+// past the last one. Endless mode and generated waves need the wave generator, which is not in the
+// game yet: such a level warns and plays its authored waves.
 #pragma once
 
 #include "engine/core/Component.hpp"
