@@ -48,6 +48,10 @@ public:
 
     // Nodes in the order the last search expanded them (current nodes, start first).
     const std::vector<int>& LastExpansion() const { return expanded_; }
+    // The open-set slot the last search gave node `n` (meaningful for nodes it opened).
+    int SlotOf(int n) const {
+        return n >= 0 && std::size_t(n) < slotOf_.size() ? slotOf_[std::size_t(n)] : -1;
+    }
 
     static float GetHorizontalDistance(const glm::vec3& p1, const glm::vec3& p2);
     // By 3D distance, first node on ties. searchMode 0: all nodes, 1: walkable, 2: unwalkable,
