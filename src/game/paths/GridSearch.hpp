@@ -48,6 +48,10 @@ public:
 
     // Nodes in the order the last search expanded them (current nodes, start first).
     const std::vector<int>& LastExpansion() const { return expanded_; }
+    // The open-set slot the last search gave node `n` (meaningful for nodes it opened).
+    int SlotOf(int n) const {
+        return n >= 0 && std::size_t(n) < slotOf_.size() ? slotOf_[std::size_t(n)] : -1;
+    }
 
     static float GetHorizontalDistance(const glm::vec3& p1, const glm::vec3& p2);
     // By 3D distance, first node on ties. searchMode 0: all nodes, 1: walkable, 2: unwalkable,
@@ -78,7 +82,6 @@ private:
     void ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos);
     void PushOpen(float f, float g, int slot, int node);
     OpenEntry PopOpen();
-    void Touch(int n);
     void ResetTouched(NodeGraph& graph);
 
     std::vector<OpenEntry> heap_;
@@ -87,7 +90,6 @@ private:
     std::size_t freeHead_ = 0;
     int nextSlot_ = 0;         // the slot after the last used one
     std::vector<int> touched_; // nodes whose search fields the search changed
-    std::vector<std::uint8_t> touchedMark_;
     std::vector<int> expanded_;
 };
 

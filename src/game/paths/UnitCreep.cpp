@@ -41,7 +41,7 @@ std::string NameOf(const Zelvorn::UnitCreep& c) {
 
 namespace Zelvorn {
 
-// ---- released creeps' scaling ---------------------------------------------------------------------
+// ---- released creeps' scaling -------------------------------------------------------------------
 
 float SubUnitOverride::GetHP(const UnitCreep& parent) const {
     return mulHP < 0 ? -1.0f : parent.GetFullHP() * mulHP;
@@ -68,7 +68,7 @@ std::vector<int> SubUnitOverride::GetRsc(const std::vector<int>& list) const {
     return copy;
 }
 
-// ---- template overrides ----------------------------------------------------------------------------
+// ---- template overrides -------------------------------------------------------------------------
 
 void UnitCreep::SetHP(float value) {
     Stats& s = CurStats();
@@ -113,7 +113,7 @@ void UnitCreep::ResetRscGainOnDestroy() {
     if (!cachedRscOnDestroy.empty()) rscGainOnDestroyed = cachedRscOnDestroy;
 }
 
-// ---- stopping to attack ----------------------------------------------------------------------------
+// ---- stopping to attack -------------------------------------------------------------------------
 
 void UnitCreep::CreepAttackCount() {
     lastAttackTime = engine::Time::time;
@@ -127,7 +127,7 @@ void UnitCreep::CreepAttackCount() {
 
 bool UnitCreep::IsDestroyed() const { return removed_ || Unit::IsDestroyed(); }
 
-// ---- kind ------------------------------------------------------------------------------------------
+// ---- kind ---------------------------------------------------------------------------------------
 
 bool UnitCreep::EnableBypass() const { return flying && AStar::EnableFlyingBypass(); }
 
@@ -145,7 +145,7 @@ float UnitCreep::GetMoveAngle() const {
     return angle;
 }
 
-// ---- hooks -----------------------------------------------------------------------------------------
+// ---- hooks --------------------------------------------------------------------------------------
 
 void UnitCreep::Start() {
     Unit::Start();
@@ -198,7 +198,7 @@ void UnitCreep::TurretStop() {
     // Returning the turret to rest belongs to the aiming code.
 }
 
-// ---- start on a path -------------------------------------------------------------------------------
+// ---- start on a path ----------------------------------------------------------------------------
 
 void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool resetPos, bool rr,
                      const std::vector<engine::Ref<Path>>* prevP, const std::vector<glm::vec3>* sPath) {
@@ -267,7 +267,7 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
     Zelvorn::OnNewUnit(*this);
 }
 
-// ---- template overrides are above; walking -------------------------------------------------------
+// ---- walking ------------------------------------------------------------------------------------
 
 void UnitCreep::Move(float deltaT) {
     Path* p = path.get();
@@ -398,7 +398,7 @@ void UnitCreep::StepBackward() {
     }
 }
 
-// ---- lateral offset ---------------------------------------------------------------------------------
+// ---- lateral offset -----------------------------------------------------------------------------
 
 bool UnitCreep::NextPointForOffset(glm::vec3& out) {
     Path* p = path.get();
@@ -458,7 +458,8 @@ glm::vec3 UnitCreep::GetPathOffset() {
     const glm::vec3 b = Unit3(d1 + d2);
     const bool zero = glm::length(d1) == 0 || glm::length(d2) == 0;
     const float theta = zero ? 0.0f : glm::degrees(std::acos(std::clamp(glm::dot(d1, d2), -1.0f, 1.0f)));
-    // Perpendicular to the bisector, stretched at corners (up to sqrt 2) so parallel lanes keep their spacing.
+    // Perpendicular to the bisector, stretched at corners (up to sqrt 2) so that parallel lanes
+    // keep their spacing.
     return glm::vec3(-b.z, 0, b.x) * pathOffset * (1.0f + 0.4142f * std::min(theta / 90.0f, 1.0f));
 }
 
@@ -466,7 +467,7 @@ void UnitCreep::ResetPathOffset() {
     if (pathOffsetMode == _PathOffsetMode::AlignToPath) pathOffsetV = GetPathOffset();
 }
 
-// ---- re-routing --------------------------------------------------------------------------------------
+// ---- re-routing ---------------------------------------------------------------------------------
 
 void UnitCreep::Reverse() {
     // A creep crossing on the bypass never needs the ground route back.
@@ -510,7 +511,7 @@ void UnitCreep::ForceAltPath() {
     altPath.clear();
 }
 
-// ---- the end of a creep ----------------------------------------------------------------------------
+// ---- the end of a creep -------------------------------------------------------------------------
 
 void UnitCreep::LeavePath() {
     if (Path* p = path.get()) p->OnCreepExit(this);
@@ -580,7 +581,7 @@ void UnitCreep::Destroyed(bool spawnEffDestroyed, bool) {
     ObjectPoolManager::Unspawn(&gameObject(), duration);
 }
 
-// ---- released creeps -----------------------------------------------------------------------------
+// ---- released creeps ----------------------------------------------------------------------------
 
 void UnitCreep::ReleaseCreeps(UnitCreep* prefab, int count, const SubUnitOverride& scaling) {
     const float orHP = scaling.GetHP(*this);
@@ -618,7 +619,7 @@ UnitCreep* UnitCreep::SpawnSubCreep(UnitCreep* prefab, float orHP, float orSH, f
     return creep;
 }
 
-// ---- creep functions -------------------------------------------------------------------------------
+// ---- creep functions ----------------------------------------------------------------------------
 
 void UnitCreep::CreepFunctions(float step) {
     // Area creeps attack towers once the towers' range query exists; until then there is none to hit.

@@ -77,10 +77,11 @@ void FoldMultiplier(Effect& into, const Effect& eff) {
         rsc[i] *= eff.stats.rscGain[i];
 }
 
-// Same source: the same template id at the same level and of the same kind, unless either ignores it.
+// Same source: the same level, kind and template of the applying unit; effects that ignore their
+// source are one effect per prefabID whoever applies them.
 bool FromSimilarSource(const Effect& a, const Effect& b) {
-    if (a.ignoreSource || b.ignoreSource) return true;
-    return a.srcType == b.srcType && a.srcPrefabID == b.srcPrefabID && a.ID == b.ID;
+    if (a.ignoreSource && b.ignoreSource && a.prefabID == b.prefabID) return true;
+    return a.ID == b.ID && a.srcType == b.srcType && a.srcPrefabID == b.srcPrefabID;
 }
 
 void ReturnVisual(Effect& eff) {

@@ -139,6 +139,47 @@ TEST_F(UnitTest, ImmunityToCriticalHitsReadsTheBaseValueOnly) {
     EXPECT_TRUE(u->GetImmunedToCrit());
 }
 
+TEST_F(UnitTest, AnEffectFromTheSameSourceRefreshesInsteadOfStacking) {
+    struct Case {
+        const char* what;
+        int secondLevel, secondSrc;
+        bool stackable, ignoreSource, fromSupport;
+        std::size_t instances;
+        int stack;
+    };
+    const Case cases[] = {
+        {"same tower, same level", 0, 7, false, false, false, 1, 1},
+        {"same tower, another level", 1, 7, false, false, false, 2, 1},
+        {"another tower", 0, 8, false, false, false, 2, 1},
+        {"stackable", 0, 7, true, false, false, 2, 1},
+        {"source ignored", 1, 8, false, true, false, 1, 1},
+        {"support keeps it alive", 0, 7, false, false, true, 1, 2},
+    };
+    for (const Case& c : cases) {
+        CountingUnit* u = MakeUnit();
+        Effect first = MakeEffect(false, 2, [](Stats& s) { s.dodge = 0.1f; });
+        first.prefabID = 3;
+        first.srcType = Effect::_SrcType::Tower;
+        first.srcPrefabID = 7;
+        first.stackable = c.stackable;
+        first.ignoreSource = c.ignoreSource;
+        first.fromSupport = c.fromSupport;
+        Effect second = first;
+        second.ID = c.secondLevel;
+        second.srcPrefabID = c.secondSrc;
+        second.duration = 5;
+        u->ApplyEffect(first);
+        RunSteps(10);
+        u->ApplyEffect(second);
+        ASSERT_EQ(u->allEffectList.size(), c.instances) << c.what;
+        EXPECT_EQ(u->allEffectList[0].stack, c.stack) << c.what;
+        if (c.instances == 1) {
+            EXPECT_FLOAT_EQ(u->allEffectList[0].durationRemain, 5) << c.what; // refreshed
+        }
+        EXPECT_NEAR(u->GetDodge(), 0.1f * static_cast<float>(c.instances), 1e-6f) << c.what;
+    }
+}
+
 TEST_F(UnitTest, CooldownsAreFrozenWhileStunnedAndEffectsStillRunOut) {
     CountingUnit* u = MakeUnit([](CountingUnit& c) {
         c.cooldown = 1;
