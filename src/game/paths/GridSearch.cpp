@@ -280,7 +280,9 @@ void GridSearch::ResamplePath(std::vector<glm::vec3>& path) const {
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
         glm::vec3 d = path[i + 1] - path[i];
         float len = glm::length(d);
-        if (len >= step) path.insert(path.begin() + std::ptrdiff_t(i + 1), path[i] + d * (step / len));
+        // a gap of exactly one step (up to rounding) would get a point on top of the next one
+        if (len > step * (1 + 1e-4f))
+            path.insert(path.begin() + std::ptrdiff_t(i + 1), path[i] + d * (step / len));
     }
 }
 
