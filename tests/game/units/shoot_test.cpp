@@ -335,3 +335,29 @@ TEST_F(ShootTest, EveryShippedShotTemplateFliesToItsTargetAndHits) {
     }
     EXPECT_GE(count, 5);
 }
+
+TEST_F(ShootTest, AMiscVisualPlaysAtEachShootPointInTurnAndGoesBackAfterItsLife) {
+    engine::GameObject* visual = engine::CreateObject("Pulse");
+    visual->AddComponent<engine::LineRenderer>();
+    std::vector<glm::vec3> points{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+    TestUnit* tower = MakeTower({0, 0, 0}, [&](TestUnit& t) {
+        for (glm::vec3 p : points) {
+            engine::GameObject* m = engine::CreateObject("Muzzle");
+            m->transform().SetPosition(p);
+            t.shootPoint.emplace_back(&m->transform());
+        }
+    });
+    auto copies = [&] {
+        std::vector<glm::vec3> at;
+        for (engine::LineRenderer* l : engine::FindObjectsOfType<engine::LineRenderer>())
+            if (&l->gameObject() != visual) at.push_back(l->transform().position());
+        return at;
+    };
+    tower->FireMiscEffect(visual, 1);
+    RunFrames(1);
+    EXPECT_EQ(copies(), (std::vector<glm::vec3>{points[0]}));
+    RunSeconds(0.45);
+    EXPECT_EQ(copies(), points);
+    RunSeconds(2);
+    EXPECT_TRUE(copies().empty());
+}

@@ -323,3 +323,21 @@ TEST_F(TargetingTest, ANonSnappingTurretHoldsFireUntilItPointsWithinFiveDegrees)
     EXPECT_TRUE(snap->aimed);
     EXPECT_LT(creep2->hp, hpBefore);
 }
+
+TEST_F(TargetingTest, ATurretLeftWithoutTargetsTurnsBackToItsRestRotation) {
+    engine::GameObject* pivot = engine::CreateObject("Turret");
+    TestUnit* c = MakeCreep({0, 0, 0}, [&](TestUnit& u) {
+        u.turret = true;
+        u.turretPivot = &pivot->transform();
+    });
+    pivot->transform().SetParent(&c->transform(), false);
+    pivot->transform().localRotation = engine::Math::Euler(0, 90, 0);
+    c->turretShifted = true;
+    c->StartRoutine(c->ResetAim());
+    RunFrames(2);
+    EXPECT_TRUE(c->resetingAim);
+    EXPECT_FALSE(c->turretShifted);
+    RunSeconds(3);
+    EXPECT_FALSE(c->resetingAim);
+    EXPECT_LT(engine::Math::Angle(pivot->transform().localRotation, c->turretDefaultRot), 1.0f);
+}
