@@ -10,14 +10,14 @@ namespace testing_support {
 
 void LevelTest::SetUp() {
     EngineTest::SetUp();
-    Zelvorn::ResetGameStatics();
+    Zelvorn::ResetAllForTests();
     Zelvorn::RegisterGameComponents();
     SetRscTypes({"Gold", "Mana"});
 }
 
 void LevelTest::TearDown() {
     EngineTest::TearDown();
-    Zelvorn::ResetGameStatics(); // also drops the resource types SetUp installed
+    Zelvorn::ResetAllForTests(); // also drops the resource types SetUp installed
 }
 
 void LevelTest::SetRscTypes(const std::vector<std::string>& names, const std::vector<bool>& enableCarry) {

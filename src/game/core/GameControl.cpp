@@ -163,7 +163,7 @@ void GameControl::ShowLoadScreen() {}
 
 // ---- process state ------------------------------------------------------------------------------
 
-void GameControl::ResetStatics() {
+void GameControl::ResetForTests() {
     instance.Reset();
     highestLevelID = 0;
 }

@@ -238,7 +238,7 @@ std::vector<float>& RscManager::ApplyMultiplier(std::vector<float>& list, float 
 
 // ---- process state ------------------------------------------------------------------------------
 
-void RscManager::ResetStatics() {
+void RscManager::ResetForTests() {
     cachedList.clear();
     rscItemList.clear();
     instance.Reset();

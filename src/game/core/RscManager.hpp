@@ -85,7 +85,7 @@ public:
     static std::vector<float>& ApplyMultiplier(std::vector<float>& list, float mul);
 
     // No manager, no carried amounts, no types: the start state of the process.
-    static void ResetStatics();
+    static void ResetForTests();
 
 private:
     static RscManager* Live();

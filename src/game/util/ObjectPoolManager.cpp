@@ -228,7 +228,7 @@ void ObjectPoolManager::ClearAll() {
     instance->poolList = {};
 }
 
-void ObjectPoolManager::ResetStatics() {
+void ObjectPoolManager::ResetForTests() {
     instance.Reset();
     disablePooling = false;
 }

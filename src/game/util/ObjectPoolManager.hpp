@@ -77,7 +77,7 @@ public:
     static void ClearAll();
 
     // Back to the start state of the process (tests and scene teardown).
-    static void ResetStatics();
+    static void ResetForTests();
 
 private:
     engine::GameObject* _Spawn(engine::GameObject* obj, const glm::vec3& pos, const glm::quat& rot,

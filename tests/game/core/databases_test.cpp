@@ -35,10 +35,10 @@ class DatabasesTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ResetGameStatics();
+        ResetAllForTests();
     }
     void TearDown() override {
-        ResetGameStatics();
+        ResetAllForTests();
         EngineTest::TearDown();
         if (!assets.empty()) std::filesystem::remove_all(assets);
     }
@@ -149,7 +149,7 @@ TEST_F(DatabasesTest, LabelsAreTheIndexADashAndTheName) {
     EXPECT_EQ(DamageTable_DB::armorlb, (std::vector<std::string>{"0 - Flesh"}));
     EXPECT_EQ(DamageTable_DB::damagelb, (std::vector<std::string>{"0 - Normal", "1 - Blast"}));
 
-    Effect_DB::ResetStatics();
+    Effect_DB::ResetForTests();
     EXPECT_TRUE(Effect_DB::label.empty());
 }
 
@@ -247,7 +247,7 @@ TEST_F(DatabasesTest, ABadDatabaseFileIsAnErrorNamingTheFileAndTheGameRunsOnAnEm
         SCOPED_TRACE(c.expected);
         UseTempAssets();
         if (c.text) Write("DB/TowerDB.json", c.text);
-        ResetGameStatics();
+        ResetAllForTests();
         LogCapture log;
         EXPECT_TRUE(Tower_DB::GetList().empty());
         EXPECT_EQ(Tower_DB::GetItem(0), nullptr);

@@ -18,10 +18,10 @@ class DamageTableTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ResetGameStatics();
+        ResetAllForTests();
     }
     void TearDown() override {
-        ResetGameStatics();
+        ResetAllForTests();
         EngineTest::TearDown();
     }
 
@@ -60,7 +60,7 @@ TEST_F(DamageTableTest, TheTableSharesTheDatabaseListsAndSurvivesADatabaseReset)
     DamageTable::Init();
     EXPECT_EQ(DamageTable::GetAllArmorType(), &DamageTable_DB::GetArmorList());
     EXPECT_EQ(DamageTable::GetAllDamageType(), &DamageTable_DB::GetDamageList());
-    DamageTable_DB::ResetStatics();
+    DamageTable_DB::ResetForTests();
     EXPECT_FLOAT_EQ(DamageTable::GetModifier(2, 1), 1.21f);
 }
 

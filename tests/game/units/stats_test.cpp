@@ -22,11 +22,11 @@ class StatsTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ResetGameStatics();
+        ResetAllForTests();
         Rsc_DB::SetForTests({RscItem{"Gold"}, RscItem{"Mana"}, RscItem{"Wood"}});
     }
     void TearDown() override {
-        ResetGameStatics();
+        ResetAllForTests();
         EngineTest::TearDown();
     }
 };

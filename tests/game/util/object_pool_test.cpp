@@ -20,12 +20,12 @@ class ObjectPoolTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ResetGameStatics();
+        ResetAllForTests();
         shot = engine::CreateObject("Shot");
         engine::CreateObject("Trail", &shot->transform());
     }
     void TearDown() override {
-        ResetGameStatics();
+        ResetAllForTests();
         EngineTest::TearDown();
     }
 
@@ -188,11 +188,11 @@ TEST_F(ObjectPoolTest, InitCreatesTheManagerOnlyWhenTheSceneHasNone) {
     ObjectPoolManager::Init();
     EXPECT_EQ(ObjectPoolManager::instance.get(), created);
 
-    ObjectPoolManager::ResetStatics();
+    ObjectPoolManager::ResetForTests();
     ObjectPoolManager::Init(); // finds the one in the scene
     EXPECT_EQ(ObjectPoolManager::instance.get(), created);
 
-    ObjectPoolManager::ResetStatics();
+    ObjectPoolManager::ResetForTests();
     created->gameObject().SetActive(false); // an inactive manager could not run timed returns
     ObjectPoolManager::Init();
     EXPECT_NE(ObjectPoolManager::instance.get(), created);
