@@ -1,6 +1,6 @@
 // Content databases: index and id lookups, duplicate ids, labels, list verification, loading from
 // files (with the errors of a bad file) and the shipped content.
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/io/Resources.hpp"
@@ -31,15 +31,10 @@ template <class Item> Item Named(int prefabID, std::string name) {
     return item;
 }
 
-class DatabasesTest : public testing_support::EngineTest {
+class DatabasesTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ResetAllForTests();
-    }
     void TearDown() override {
-        ResetAllForTests();
-        EngineTest::TearDown();
+        GameTest::TearDown();
         if (!assets.empty()) std::filesystem::remove_all(assets);
     }
 

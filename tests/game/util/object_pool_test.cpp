@@ -1,9 +1,8 @@
 // ObjectPoolManager: pools of two on first spawn, parking and re-use, timed returns, the pre-fill
 // cap, bypassed pooling, and the manager's own set-up.
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 #include "engine/Log.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 
 #include <algorithm>
@@ -16,19 +15,13 @@ namespace {
 
 const glm::quat kIdentity{1, 0, 0, 0};
 
-class ObjectPoolTest : public testing_support::EngineTest {
+class ObjectPoolTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ResetAllForTests();
+        GameTest::SetUp();
         shot = engine::CreateObject("Shot");
         engine::CreateObject("Trail", &shot->transform());
     }
-    void TearDown() override {
-        ResetAllForTests();
-        EngineTest::TearDown();
-    }
-
     static Pool& PoolOf(int id) { return ObjectPoolManager::instance->poolList.at(id); }
     static bool Contains(const std::vector<engine::Ref<GameObject>>& list, const GameObject* obj) {
         return std::count_if(list.begin(), list.end(), [obj](auto& r) { return r.get() == obj; }) == 1;
