@@ -185,25 +185,25 @@ bool Exceeds(int cost, int held) { return cost > held; }
 bool Exceeds(float cost, int held) { return static_cast<double>(cost) > static_cast<double>(held); }
 } // namespace
 
-template <class T> bool RscManager::SpendList(const std::vector<T>& list) {
-    if (!HasList(list)) return false;
+template <class T> bool RscManager::SpendAmounts(const std::vector<T>& list) {
+    if (!HoldsAmounts(list)) return false;
     for (std::size_t i = 0; i < list.size(); ++i)
         rscList[i] = SaturatingInt::Sub(rscList[i], WholeAmount(list[i]));
     Zelvorn::OnRscChanged(rscList);
     return true;
 }
 
-template <class T> bool RscManager::HasList(const std::vector<T>& list) const {
+template <class T> bool RscManager::HoldsAmounts(const std::vector<T>& list) const {
     if (rscList.size() < list.size()) return false;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (Exceeds(list[i], rscList[i])) return false;
     return true;
 }
 
-bool RscManager::_SpendRsc(const std::vector<int>& list) { return SpendList(list); }
-bool RscManager::_SpendRsc(const std::vector<float>& list) { return SpendList(list); }
-bool RscManager::_HasSufficientRsc(const std::vector<int>& list) const { return HasList(list); }
-bool RscManager::_HasSufficientRsc(const std::vector<float>& list) const { return HasList(list); }
+bool RscManager::_SpendRsc(const std::vector<int>& list) { return SpendAmounts(list); }
+bool RscManager::_SpendRsc(const std::vector<float>& list) { return SpendAmounts(list); }
+bool RscManager::_HasSufficientRsc(const std::vector<int>& list) const { return HoldsAmounts(list); }
+bool RscManager::_HasSufficientRsc(const std::vector<float>& list) const { return HoldsAmounts(list); }
 
 // ---- carry-over ---------------------------------------------------------------------------------
 

@@ -98,8 +98,8 @@ private:
     bool _SpendRsc(const std::vector<float>& list);
     bool _HasSufficientRsc(const std::vector<int>& list) const;
     bool _HasSufficientRsc(const std::vector<float>& list) const;
-    template <class T> bool SpendList(const std::vector<T>& list);
-    template <class T> bool HasList(const std::vector<T>& list) const;
+    template <class T> bool SpendAmounts(const std::vector<T>& list);
+    template <class T> bool HoldsAmounts(const std::vector<T>& list) const;
     void MatchListsToTypes(int count);
 };
 
