@@ -50,6 +50,12 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     for (Transform* c : root.transform().children()) CollectSubtree(c->gameObject(), out);
 }
 
+// New objects go to the parent's scene, or to the active scene when there is no parent.
+Scene& SceneFor(Transform* parent) {
+    if (parent && parent->gameObject().scene()) return *parent->gameObject().scene();
+    return SceneManager::GetActiveScene();
+}
+
 bool IsKept(GameObject& obj) {
     Transform& root = obj.transform().root();
     for (auto& r : W().keepRoots)
@@ -63,26 +69,29 @@ bool IsKept(GameObject& obj) {
 
 namespace detail {
 
-// The world's access to object internals (activation and destruction).
+// The world's one way into object internals: activation, the frame loop's view of a component's
+// state, and destruction.
 struct WorldInternals {
     static void Activate(GameObject& obj) { obj.NotifyActivated(); }
+
+    static bool Runs(const Component& c) { return c.enabled_ && c.started_ && c.enableNotified_; }
+    static bool Started(const Component& c) { return c.started_; }
+    static void Start(Component& c) {
+        c.started_ = true;
+        c.Start();
+    }
+    static void RunRoutines(Component& c) {
+        if (!c.routines_.empty()) c.RunRoutines();
+    }
 
     static void DestroyObjectNow(GameObject& root) {
         if (root.IsDestroyed()) return;
         std::vector<GameObject*> subtree;
         CollectSubtree(root, subtree);
-        bool live = root.scene_ && root.scene_->live();
-        if (live) {
-            for (GameObject* o : subtree) {
-                for (std::size_t i = 0; i < o->components_.size(); ++i) {
-                    Component& c = *o->components_[i];
-                    if (c.enableNotified_) {
-                        c.enableNotified_ = false;
-                        c.OnDisable();
-                    }
-                    c.StopAllRoutines();
-                }
-            }
+        if (root.scene_ && root.scene_->live()) {
+            for (GameObject* o : subtree)
+                for (std::size_t i = 0; i < o->components_.size(); ++i)
+                    o->DeactivateComponent(*o->components_[i], GameObject::Routines::Stop);
             for (GameObject* o : subtree)
                 for (std::size_t i = 0; i < o->components_.size(); ++i) {
                     Component& c = *o->components_[i];
@@ -102,13 +111,9 @@ struct WorldInternals {
             Log::Error("Cannot destroy the Transform of '" + c.gameObject().name + "'");
             return;
         }
-        bool live = c.gameObject().scene() && c.gameObject().scene()->live();
-        if (live) {
-            if (c.enableNotified_) {
-                c.enableNotified_ = false;
-                c.OnDisable();
-            }
-            c.StopAllRoutines();
+        GameObject& owner = c.gameObject();
+        if (owner.scene() && owner.scene()->live()) {
+            owner.DeactivateComponent(c, GameObject::Routines::Stop);
             if (c.awoken_) c.OnDestroy();
         }
         c.MarkDestroyed();
@@ -179,9 +184,7 @@ void DontDestroyOnLoad(GameObject& obj) {
 // ---- objects --------------------------------------------------------------------------------------
 
 GameObject* CreateObject(std::string name, Transform* parent) {
-    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene()
-                                                          : &SceneManager::GetActiveScene();
-    return scene->CreateObject(std::move(name), parent);
+    return SceneFor(parent).CreateObject(std::move(name), parent);
 }
 
 std::vector<Scene*> LiveScenes() {
@@ -287,24 +290,13 @@ template <class Hook> void ForEachRunning(Hook hook) {
 
 } // namespace
 
-struct EngineAccess {
-    static bool Runs(const Component& c) { return c.enabled_ && c.started_ && c.enableNotified_; }
-    static void Start(Component& c) {
-        c.started_ = true;
-        c.Start();
-    }
-    static bool Started(const Component& c) { return c.started_; }
-    static void RunRoutines(Component& c) {
-        if (!c.routines_.empty()) c.RunRoutines();
-    }
-};
-
 void Engine::RunPendingStarts() {
     auto& pending = W().pendingStarts;
     // Start hooks may enable further components: walk by index until none is left.
     for (std::size_t i = 0; i < pending.size(); ++i) {
         Component* c = pending[i].get();
-        if (c && !EngineAccess::Started(*c) && c->isActiveAndEnabled()) EngineAccess::Start(*c);
+        if (c && !detail::WorldInternals::Started(*c) && c->isActiveAndEnabled())
+            detail::WorldInternals::Start(*c);
     }
     pending.clear();
 }
@@ -341,18 +333,18 @@ void Engine::RunFrame(double realSeconds) {
     for (int i = 0; i < steps; ++i) {
         w.clock.BeginFixedStep();
         ForEachRunning([](Component& c) {
-            if (EngineAccess::Runs(c)) c.FixedUpdate();
+            if (detail::WorldInternals::Runs(c)) c.FixedUpdate();
         });
         w.clock.EndFixedStep();
         RunPendingStarts();
     }
     ForEachRunning([](Component& c) {
-        if (EngineAccess::Runs(c)) c.Update();
+        if (detail::WorldInternals::Runs(c)) c.Update();
     });
-    ForEachRunning([](Component& c) { EngineAccess::RunRoutines(c); });
+    ForEachRunning([](Component& c) { detail::WorldInternals::RunRoutines(c); });
     RoutineGraveyard::Flush();
     ForEachRunning([](Component& c) {
-        if (EngineAccess::Runs(c)) c.LateUpdate();
+        if (detail::WorldInternals::Runs(c)) c.LateUpdate();
     });
     if (w.renderHook) w.renderHook();
     ProcessDestroys();
@@ -396,18 +388,14 @@ void Engine::ResetAll() {
 namespace engine {
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene()
-                                                          : &SceneManager::GetActiveScene();
-    GameObject* copy = SceneIO::CopyTree(original, *scene, parent);
+    GameObject* copy = SceneIO::CopyTree(original, SceneFor(parent), parent);
     detail::WorldInternals::Activate(*copy);
     return copy;
 }
 
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene()
-                                                          : &SceneManager::GetActiveScene();
-    GameObject* copy = SceneIO::CopyTree(original, *scene, parent);
+    GameObject* copy = SceneIO::CopyTree(original, SceneFor(parent), parent);
     copy->transform().SetPosition(position);
     copy->transform().SetRotation(rotation);
     detail::WorldInternals::Activate(*copy);
