@@ -2,19 +2,10 @@
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
-#include "engine/Random.hpp"
-#include "engine/Screen.hpp"
-#include "engine/audio/Audio.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/io/Analytics.hpp"
-#include "engine/io/Prefs.hpp"
-#include "engine/io/Resources.hpp"
-#include "engine/io/SceneIO.hpp"
-#include "engine/physics/Physics.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/ui/Interface.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace engine {
@@ -43,6 +34,22 @@ struct WorldState {
 WorldState& W() {
     static WorldState state;
     return state;
+}
+
+// Installed once at start-up and kept across test resets, like the component table.
+SceneFiles& Files() {
+    static SceneFiles files;
+    return files;
+}
+
+const SceneFiles& InstalledSceneFiles() {
+    const SceneFiles& f = Files();
+    if (!f.build || !f.copy) {
+        // A program that loads or copies objects without the file layer is wired wrongly: say so loudly.
+        Log::Error("SceneFiles not installed: call RegisterEngineComponents() at start-up");
+        std::abort();
+    }
+    return f;
 }
 
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -243,12 +250,17 @@ void SceneManager::LoadScene(const std::string& name) { W().pendingScene = name;
 
 const std::string& SceneManager::pendingScene() { return W().pendingScene; }
 
+void SetSceneFiles(SceneFiles files) { Files() = files; }
+
 bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
     std::string why;
-    std::unique_ptr<Scene> scene = SceneIO::BuildScene(name, why);
+    std::unique_ptr<Scene> scene = InstalledSceneFiles().build(name, why);
     if (!scene) {
-        Log::Error(why);
-        if (error) *error = why;
+        // Reported once: to a caller who asked for the reason, otherwise to the log.
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
         return false;
     }
     detail::ActivateScene(std::move(scene));
@@ -357,7 +369,7 @@ void Engine::RunFrame(double realSeconds) {
 
 void Engine::SetRenderHook(std::function<void()> hook) { W().renderHook = std::move(hook); }
 
-void Engine::ResetAll() {
+void Engine::ResetForTests() {
     WorldState& w = W();
     w.active.reset();
     w.kept.reset();
@@ -370,17 +382,6 @@ void Engine::ResetAll() {
     w.clock.Reset();
     w.renderHook = nullptr;
     RoutineGraveyard::Flush();
-    Resources::ResetForTests();
-    Time::Reset();
-    Input::ResetForTests();
-    Physics::ResetForTests();
-    Camera::ResetForTests();
-    Screen::ResetForTests();
-    Random::Reset();
-    Prefs::ResetForTests();
-    Analytics::ResetForTests();
-    ui::ResetForTests();
-    Audio::ResetForTests();
 }
 
 } // namespace engine
@@ -388,14 +389,14 @@ void Engine::ResetAll() {
 namespace engine {
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-    GameObject* copy = SceneIO::CopyTree(original, SceneFor(parent), parent);
+    GameObject* copy = InstalledSceneFiles().copy(original, SceneFor(parent), parent);
     detail::WorldInternals::Activate(*copy);
     return copy;
 }
 
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-    GameObject* copy = SceneIO::CopyTree(original, SceneFor(parent), parent);
+    GameObject* copy = InstalledSceneFiles().copy(original, SceneFor(parent), parent);
     copy->transform().SetPosition(position);
     copy->transform().SetRotation(rotation);
     detail::WorldInternals::Activate(*copy);

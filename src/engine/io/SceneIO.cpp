@@ -294,7 +294,7 @@ std::unique_ptr<Scene> SceneIO::BuildScene(const Json& doc, const std::string& n
 
 std::unique_ptr<Scene> SceneIO::BuildScene(const std::string& name, std::string& why) {
     if (!SceneManager::IsValidSceneName(name)) {
-        why = "Scene name '" + name + "' is not valid: use letters, digits and '_' only";
+        why = "scene name '" + name + "' is not valid: use letters, digits and '_' only";
         return nullptr;
     }
     const std::string file = Resources::AssetsDir() + "/scenes/" + name + ".json";
