@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/runtime/EngineStatics.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,8 @@ public:
 };
 
 void MakeWorld(int objects) {
-    engine::Engine::ResetAll();
+    engine::RegisterEngineComponents(); // Instantiate copies through the scene file layer
+    engine::ResetAllForTests();
     engine::SceneManager::CreateScene("Bench");
     for (int i = 0; i < objects; ++i) engine::CreateObject("Spinner")->AddComponent<Spinner>();
     engine::Engine::RunFrame(1.0 / 60.0);

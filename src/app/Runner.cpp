@@ -171,11 +171,6 @@ int Run(const Options& o) {
     if (!o.dataDir.empty()) engine::Files::SetDataDir(o.dataDir);
     if (o.seed) engine::Random::Seed(*o.seed);
 
-    if (!engine::SceneManager::IsValidSceneName(o.scene)) {
-        std::fprintf(stderr, "brindlemoor: scene name '%s' is not valid: use letters, digits and '_' only\n",
-                     o.scene.c_str());
-        return 2;
-    }
     std::unique_ptr<engine::Window> window = o.headless ? nullptr : OpenWindow(o);
     engine::Input::touchSupported = o.touch;
     engine::Input::mousePresent = !o.touch;
@@ -184,6 +179,7 @@ int Run(const Options& o) {
     engine::Audio::Init(headless);         // headless runs keep time with the silent backend
     engine::AudioLibrary::SynthesizeAll(); // now, not in the middle of play when a sound is first heard
 
+    // The loader checks the name, the file and its content, and hands back the one message to print.
     std::string error;
     if (!engine::SceneManager::LoadSceneNow(o.scene, &error)) {
         std::fprintf(stderr, "brindlemoor: %s\n", error.c_str());

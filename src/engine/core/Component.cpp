@@ -42,12 +42,10 @@ void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->LifecycleLive() || !owner_->activeInHierarchy()) return;
-    if (on) {
+    if (on)
         owner_->ActivateComponent(*this);
-    } else if (enableNotified_) {
-        enableNotified_ = false;
-        OnDisable();
-    }
+    else
+        owner_->DeactivateComponent(*this, GameObject::Routines::Keep);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -18,7 +18,6 @@ class GameObject;
 class Transform;
 class JsonReader;
 class JsonWriter;
-struct EngineAccess;
 namespace detail {
 struct WorldInternals;
 }
@@ -69,7 +68,6 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
-    friend struct EngineAccess;
     friend struct detail::WorldInternals;
 
     struct RoutineSlot {

@@ -58,6 +58,14 @@ void GameObject::ActivateComponent(Component& c) {
     }
 }
 
+void GameObject::DeactivateComponent(Component& c, Routines routines) {
+    if (c.enableNotified_) {
+        c.enableNotified_ = false;
+        c.OnDisable();
+    }
+    if (routines == Routines::Stop) c.StopAllRoutines();
+}
+
 void GameObject::NotifyActivated() {
     if (!LifecycleLive() || !activeInHierarchy()) return;
     // Hooks may add components or children: walk by index.
@@ -73,14 +81,7 @@ void GameObject::NotifyActivated() {
 
 void GameObject::NotifyDeactivated() {
     if (!scene_ || !scene_->live()) return;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (c.enableNotified_) {
-            c.enableNotified_ = false;
-            c.OnDisable();
-        }
-        c.StopAllRoutines();
-    }
+    for (std::size_t i = 0; i < components_.size(); ++i) DeactivateComponent(*components_[i], Routines::Stop);
     for (std::size_t i = 0; i < transform_->children().size(); ++i) {
         GameObject& child = transform_->children()[i]->gameObject();
         if (child.active_) child.NotifyDeactivated();

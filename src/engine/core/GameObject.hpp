@@ -65,12 +65,16 @@ private:
 
     void NotifyActivated();   // subtree became active in hierarchy
     void NotifyDeactivated(); // subtree stopped being active in hierarchy
+    // Awake (first time) and OnEnable for one component, and its Start queued.
     void ActivateComponent(Component& c);
+    // The counterpart: OnDisable if OnEnable ran. An object going inactive or a destroy also stops
+    // the component's routines; disabling the component alone leaves them running.
+    enum class Routines { Keep, Stop };
+    void DeactivateComponent(Component& c, Routines routines);
     bool LifecycleLive() const;
 
     Scene* scene_ = nullptr;
     bool active_ = true;
-    bool destroyPending_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -124,6 +128,8 @@ template <class T> T* Component::GetComponentInParent() const { return owner_->G
 
 } // namespace engine
 
+// Every component type is declared against the field visitor, and reading a Ref needs the complete
+// GameObject: this is the one include from core into io (the layering check allows exactly it).
 #include "engine/io/Serialize.hpp"
 
 namespace engine::detail {

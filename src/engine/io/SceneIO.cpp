@@ -117,6 +117,43 @@ struct PendingRead {
     std::string objectPath;
 };
 
+// The header of an object entry, visited like a component's fields: one list for reading, copying
+// and writing. `active` goes through a local because activation runs through SetActive.
+template <class Ar> void HeaderFields(Ar& ar, GameObject& go, bool& active) {
+    ar("name", go.name);
+    ar("tag", go.tag);
+    ar("layer", go.layer);
+    ar("active", active);
+    Transform& t = go.transform();
+    ar("position", t.localPosition);
+    ar("rotation", t.localRotation);
+    ar("scale", t.localScale);
+}
+
+// Copies header fields in visiting order: a visit of the source notes where each field is, a visit
+// of the copy assigns them (the same visitor gives the same order and types).
+struct FieldAddresses {
+    std::vector<const void*> at;
+    template <class T> void operator()(const char*, T& field) { at.push_back(&field); }
+};
+struct FieldAssigner {
+    const std::vector<const void*>& from;
+    std::size_t next = 0;
+    template <class T> void operator()(const char*, T& field) {
+        field = *static_cast<const T*>(from[next++]);
+    }
+};
+
+void CopyHeader(const GameObject& src, GameObject& dst) {
+    FieldAddresses addresses;
+    bool srcActive = src.activeSelf();
+    HeaderFields(addresses, const_cast<GameObject&>(src), srcActive); // the visitor only reads here
+    FieldAssigner assign{addresses.at};
+    bool active = true;
+    HeaderFields(assign, dst, active);
+    dst.SetActive(active);
+}
+
 class TreeBuilder {
 public:
     TreeBuilder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
@@ -145,21 +182,15 @@ public:
         }
 
         JsonReader r(e, ctx);
-        r("name", go->name);
+        r("name", go->name); // first, so that a fault in any other field names the object
         ctx.object = parentPath.empty() ? go->name : parentPath + "/" + go->name;
-        r("tag", go->tag);
-        r("layer", go->layer);
+        bool active = go->activeSelf();
+        HeaderFields(r, *go, active);
         if (go->layer < 0 || go->layer > 31) {
             ctx.fieldPath = {"layer"};
             ctx.Fail("layer must be 0..31");
         }
-        bool active = go->activeSelf();
-        r("active", active);
         go->SetActive(active);
-        Transform& t = go->transform();
-        r("position", t.localPosition);
-        r("rotation", t.localRotation);
-        r("scale", t.localScale);
 
         if (auto comps = e.find("components"); comps != e.end()) {
             if (!comps->is_array()) ctx.Fail("\"components\" must be an array");
@@ -223,14 +254,9 @@ private:
 
 GameObject* Mirror(const GameObject& src, Scene& scene, Transform* parent,
                    std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
-    GameObject* copy = scene.Adopt(std::make_unique<GameObject>(src.name));
-    copy->tag = src.tag;
-    copy->layer = src.layer;
-    copy->SetActive(src.activeSelf());
+    GameObject* copy = scene.Adopt(std::make_unique<GameObject>());
+    CopyHeader(src, *copy);
     Transform& t = copy->transform();
-    t.localPosition = src.transform().localPosition;
-    t.localRotation = src.transform().localRotation;
-    t.localScale = src.transform().localScale;
     if (parent) t.SetParent(parent, false);
     const auto& comps = src.components();
     for (std::size_t i = 1; i < comps.size(); ++i) {
@@ -294,7 +320,7 @@ std::unique_ptr<Scene> SceneIO::BuildScene(const Json& doc, const std::string& n
 
 std::unique_ptr<Scene> SceneIO::BuildScene(const std::string& name, std::string& why) {
     if (!SceneManager::IsValidSceneName(name)) {
-        why = "Scene name '" + name + "' is not valid: use letters, digits and '_' only";
+        why = "scene name '" + name + "' is not valid: use letters, digits and '_' only";
         return nullptr;
     }
     const std::string file = Resources::AssetsDir() + "/scenes/" + name + ".json";
@@ -330,18 +356,8 @@ Json SceneIO::WriteObject(const GameObject& obj) {
     std::function<Json(const GameObject&)> write = [&](const GameObject& o) {
         Json e = Json::object();
         JsonWriter w(e, &encoder);
-        std::string name = o.name, tag = o.tag;
-        int layer = o.layer;
         bool active = o.activeSelf();
-        glm::vec3 pos = o.transform().localPosition, scale = o.transform().localScale;
-        glm::quat rot = o.transform().localRotation;
-        w("name", name);
-        w("tag", tag);
-        w("layer", layer);
-        w("active", active);
-        w("position", pos);
-        w("rotation", rot);
-        w("scale", scale);
+        HeaderFields(w, const_cast<GameObject&>(o), active); // a writer only reads the fields
         Json comps = Json::array();
         for (std::size_t i = 1; i < o.components().size(); ++i) {
             Component& c = *o.components()[i];
