@@ -7,9 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h> // fsync
+#include <unistd.h>
 
 namespace engine::Files {
 
@@ -17,6 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 bool faultBeforeRename = false;
+std::function<void(const std::string&)> directorySyncObserver;
 std::string dataDirOverride;
 std::string defaultDataDir; // asked of SDL once
 
@@ -25,15 +29,36 @@ bool Fail(const std::string& path, const std::string& problem) {
     return false;
 }
 
-// Writes, flushes and syncs the temporary file; the error text on failure.
-std::string WriteAndSync(const std::string& tmp, std::string_view text) {
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return std::strerror(errno);
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = ok && std::fflush(f) == 0;
-    ok = ok && ::fsync(fileno(f)) == 0;
-    std::string why = ok ? "" : std::strerror(errno);
-    if (std::fclose(f) != 0 && ok) why = std::strerror(errno);
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// Creates a temporary file beside `path` that did not exist before: never a file or link someone
+// else put there. The descriptor, or -1 with the errno text in `why`.
+int CreateTemporary(const std::string& path, std::string& tmp, std::string& why) {
+    static unsigned counter = 0; // unique within the process; the pid makes it unique between them
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    why = "cannot create a temporary file: " + ErrnoText(errno);
+    return -1;
+}
+
+// Writes and syncs `text` to `fd` and closes it; the error text on failure.
+std::string WriteAndSync(int fd, std::string_view text) {
+    std::string why;
+    std::size_t done = 0;
+    while (done < text.size() && why.empty()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            why = n < 0 ? ErrnoText(errno) : "write failed";
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (why.empty() && ::fsync(fd) != 0) why = ErrnoText(errno);
+    if (::close(fd) != 0 && why.empty()) why = ErrnoText(errno);
     return why;
 }
 
@@ -41,26 +66,58 @@ std::string StripTrailingSeparator(std::string dir) {
     while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
     return dir;
 }
+
+// Creates the missing folders of `dir`, syncing the parent of each one made so it survives a crash.
+std::string CreateFolders(const fs::path& dir) {
+    std::vector<fs::path> missing;
+    std::error_code ec;
+    for (fs::path d = dir; !d.empty() && !fs::exists(d, ec); d = d.parent_path()) {
+        missing.push_back(d);
+        if (d == d.parent_path()) break;
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), 0755) != 0 && errno != EEXIST) return ErrnoText(errno);
+        SyncDirectory(it->has_parent_path() ? it->parent_path().string() : ".");
+    }
+    if (!fs::is_directory(dir, ec)) return "not a directory";
+    return "";
+}
 } // namespace
 
+bool SyncDirectory(const std::string& dir) {
+    if (directorySyncObserver) directorySyncObserver(dir);
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 bool WriteAtomic(const std::string& path, std::string_view text) {
-    std::error_code ec;
     fs::path target(path);
+    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
     if (target.has_parent_path()) {
-        fs::create_directories(target.parent_path(), ec);
-        if (ec) return Fail(path, "cannot create its directory: " + ec.message());
+        if (std::string why = CreateFolders(target.parent_path()); !why.empty())
+            return Fail(path, "cannot create its directory: " + why);
     }
-    std::string tmp = path + ".tmp";
-    if (std::string why = WriteAndSync(tmp, text); !why.empty()) {
-        fs::remove(tmp, ec);
+    // A link, folder, FIFO or device named as the target is not ours to replace.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Fail(path, "it exists and is not a regular file");
+    std::string tmp, why;
+    int fd = CreateTemporary(path, tmp, why);
+    if (fd < 0) return Fail(path, why);
+    if (why = WriteAndSync(fd, text); !why.empty()) {
+        ::unlink(tmp.c_str());
         return Fail(path, why);
     }
     if (faultBeforeRename) return Fail(path, "simulated failure before rename");
-    fs::rename(tmp, target, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return Fail(path, "rename failed: " + ec.message());
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        why = ErrnoText(errno); // before unlink can change errno
+        ::unlink(tmp.c_str());
+        return Fail(path, "rename failed: " + why);
     }
+    SyncDirectory(folder); // the rename itself is on disk only once the folder is
     return true;
 }
 
@@ -90,11 +147,35 @@ bool Exists(const std::string& path) {
 }
 
 bool CreateDirectory(const std::string& path) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (fs::is_directory(path, ec)) return true;
-    Log::Error("Files: could not create directory '" + path + "'" + (ec ? ": " + ec.message() : ""));
+    std::string why = CreateFolders(path);
+    if (why.empty()) return true;
+    Log::Error("Files: could not create directory '" + path + "': " + why);
     return false;
+}
+
+bool Append(const std::string& path, std::string_view text) {
+    fs::path target(path);
+    if (target.has_parent_path()) {
+        if (std::string why = CreateFolders(target.parent_path()); !why.empty())
+            return Fail(path, "cannot create its directory: " + why);
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0) return Fail(path, ErrnoText(errno));
+    // Opening does not block on a FIFO with O_NONBLOCK; anything but a regular file is refused here.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Fail(path, "it exists and is not a regular file");
+    }
+    std::string why = WriteAndSync(fd, text);
+    return why.empty() || Fail(path, why);
+}
+
+std::optional<std::uintmax_t> FileSize(const std::string& path) {
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return size;
 }
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
@@ -159,6 +240,13 @@ std::string DataPath(std::string_view name) { return DataDir() + "/" + std::stri
 
 void SetFaultBeforeRenameForTests(bool on) { faultBeforeRename = on; }
 
-void ResetForTests() { faultBeforeRename = false; }
+void SetDirectorySyncObserverForTests(std::function<void(const std::string&)> observer) {
+    directorySyncObserver = std::move(observer);
+}
+
+void ResetForTests() {
+    faultBeforeRename = false;
+    directorySyncObserver = nullptr;
+}
 
 } // namespace engine::Files
