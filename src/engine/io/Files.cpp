@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 bool faultBeforeRename = false;
+std::string readFaultPath; // ReadText of this path fails as an I/O error would
 std::function<void(const std::string&)> directorySyncObserver;
 std::string dataDirOverride;
 std::string defaultDataDir; // asked of SDL once
@@ -33,10 +34,15 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 
 // Creates a temporary file beside `path` that did not exist before: never a file or link someone
 // else put there. The descriptor, or -1 with the errno text in `why`.
+unsigned temporaryCounter = 0; // unique within the process; the pid makes names unique between them
+
+std::string TemporaryName(const std::string& path, unsigned n) {
+    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+}
+
 int CreateTemporary(const std::string& path, std::string& tmp, std::string& why) {
-    static unsigned counter = 0; // unique within the process; the pid makes it unique between them
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        tmp = TemporaryName(path, ++temporaryCounter);
         int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
@@ -93,7 +99,9 @@ bool SyncDirectory(const std::string& dir) {
     return ok;
 }
 
-bool WriteAtomic(const std::string& path, std::string_view text) {
+namespace {
+// Writes `text` beside `path` and renames it there; with `replace` false an existing `path` is kept.
+bool WriteThroughTemporary(const std::string& path, std::string_view text, bool replace) {
     fs::path target(path);
     const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
     if (target.has_parent_path()) {
@@ -111,13 +119,34 @@ bool WriteAtomic(const std::string& path, std::string_view text) {
         ::unlink(tmp.c_str());
         return Fail(path, why);
     }
-    if (faultBeforeRename) return Fail(path, "simulated failure before rename");
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (faultBeforeRename) {
+        ::unlink(tmp.c_str());
+        return Fail(path, "simulated failure before rename");
+    }
+    const int moved = replace ? ::rename(tmp.c_str(), path.c_str())
+                              : ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
+    if (moved != 0) {
         why = ErrnoText(errno); // before unlink can change errno
         ::unlink(tmp.c_str());
         return Fail(path, "rename failed: " + why);
     }
     SyncDirectory(folder); // the rename itself is on disk only once the folder is
+    return true;
+}
+} // namespace
+
+bool WriteAtomic(const std::string& path, std::string_view text) {
+    return WriteThroughTemporary(path, text, true);
+}
+
+bool WriteNew(const std::string& path, std::string_view text) {
+    return WriteThroughTemporary(path, text, false);
+}
+
+bool MoveAside(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
+        return Fail(from, "cannot move it to '" + to + "': " + ErrnoText(errno));
+    SyncDirectory(fs::path(to).has_parent_path() ? fs::path(to).parent_path().string() : ".");
     return true;
 }
 
@@ -129,6 +158,10 @@ std::optional<std::string> ReadText(const std::string& path, std::string* why) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return fail(fs::exists(path, ec) ? "not a regular file" : "no such file");
+    if (!readFaultPath.empty() && path == readFaultPath) return fail("simulated read error");
+    // Nothing the game reads comes near this; a larger file is refused before it fills memory.
+    if (fs::file_size(path, ec) > MaxReadBytes)
+        return fail("larger than " + std::to_string(MaxReadBytes) + " bytes");
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return fail(std::strerror(errno));
     std::string text;
@@ -146,6 +179,11 @@ bool Exists(const std::string& path) {
     return fs::exists(path, ec);
 }
 
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool CreateDirectory(const std::string& path) {
     std::string why = CreateFolders(path);
     if (why.empty()) return true;
@@ -153,19 +191,31 @@ bool CreateDirectory(const std::string& path) {
     return false;
 }
 
-bool Append(const std::string& path, std::string_view text) {
+bool Append(const std::string& path, std::string_view text, bool startOnNewLine) {
     fs::path target(path);
     if (target.has_parent_path()) {
         if (std::string why = CreateFolders(target.parent_path()); !why.empty())
             return Fail(path, "cannot create its directory: " + why);
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return Fail(path, ErrnoText(errno));
     // Opening does not block on a FIFO with O_NONBLOCK; anything but a regular file is refused here.
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         return Fail(path, "it exists and is not a regular file");
+    }
+    if (faultBeforeRename) {
+        ::close(fd);
+        return Fail(path, "simulated failure before writing");
+    }
+    // A torn last line (a crash mid-write) stays on its own line.
+    std::string line;
+    char last = '\n';
+    if (startOnNewLine && st.st_size > 0 && ::pread(fd, &last, 1, st.st_size - 1) == 1 && last != '\n') {
+        line = "\n";
+        line += text;
+        text = line;
     }
     std::string why = WriteAndSync(fd, text);
     return why.empty() || Fail(path, why);
@@ -239,6 +289,14 @@ void SetDataDir(std::string dir) { dataDirOverride = StripTrailingSeparator(std:
 std::string DataPath(std::string_view name) { return DataDir() + "/" + std::string(name); }
 
 void SetFaultBeforeRenameForTests(bool on) { faultBeforeRename = on; }
+void SetReadFaultForTests(const std::string& path) { readFaultPath = path; }
+
+std::vector<std::string> NextTemporaryNamesForTests(const std::string& path, int count) {
+    std::vector<std::string> names;
+    for (int i = 1; i <= count; ++i)
+        names.push_back(TemporaryName(path, temporaryCounter + static_cast<unsigned>(i)));
+    return names;
+}
 
 void SetDirectorySyncObserverForTests(std::function<void(const std::string&)> observer) {
     directorySyncObserver = std::move(observer);
@@ -246,6 +304,7 @@ void SetDirectorySyncObserverForTests(std::function<void(const std::string&)> ob
 
 void ResetForTests() {
     faultBeforeRename = false;
+    readFaultPath.clear();
     directorySyncObserver = nullptr;
 }
 

@@ -24,12 +24,22 @@ bool SyncDirectory(const std::string& dir);
 // the caller knows what the file was for and logs that.
 std::optional<std::string> ReadText(const std::string& path, std::string* why = nullptr);
 
+// As WriteAtomic, but an existing `path` is left as it is and the write fails.
+bool WriteNew(const std::string& path, std::string_view text);
+// Renames `from` to `to` unless `to` exists.
+bool MoveAside(const std::string& from, const std::string& to);
+
 // Appends `text` to a regular file (created when missing), synced; false with one log line, and
-// for a link or special file at `path`.
-bool Append(const std::string& path, std::string_view text);
+// for a link or special file at `path`. With `startOnNewLine`, a file not ending in a newline gets
+// one first.
+bool Append(const std::string& path, std::string_view text, bool startOnNewLine = false);
 std::optional<std::uintmax_t> FileSize(const std::string& path);
 
-bool Exists(const std::string& path);
+// Largest file ReadText reads.
+inline constexpr std::uintmax_t MaxReadBytes = 64u << 20;
+
+bool Exists(const std::string& path); // follows links: false for a dangling one
+bool IsLink(const std::string& path);
 // Creates the directory and its missing parents; true if it exists afterwards.
 bool CreateDirectory(const std::string& path);
 // Full paths of the regular files in `dir` whose names match `pattern` ('*' any run of characters,
@@ -45,8 +55,13 @@ void SetDataDir(std::string dir);
 // `name` inside the data directory.
 std::string DataPath(std::string_view name);
 
-// Makes the next writes stop after the temporary file is written, before the rename, as a crash would.
+// Makes the next writes stop after the temporary file is written, before the rename, as a crash
+// would (appends stop before writing).
 void SetFaultBeforeRenameForTests(bool on);
+// Makes ReadText of `path` fail as an unreadable file would (empty: none).
+void SetReadFaultForTests(const std::string& path);
+// The temporary names the next write of `path` tries first, in order.
+std::vector<std::string> NextTemporaryNamesForTests(const std::string& path, int count);
 // Called with each folder SyncDirectory is asked to sync, before it does.
 void SetDirectorySyncObserverForTests(std::function<void(const std::string&)> observer);
 // Clears the fault. The data directory stays, as the assets directory does for Resources, so a test
