@@ -185,7 +185,12 @@ public:
                 NestedAt nested(depth + 1); // a template built now starts below this entry
                 tpl = Resources::LoadPrefab(p->get<std::string>(), &why);
             }
-            if (!tpl) ctx.Fail("template '" + p->get<std::string>() + "' " + why);
+            if (!tpl) {
+                // Inside a template a failure passes up as it is: a chain of templates would otherwise
+                // repeat every file of the chain in one message. The outermost file adds its own name.
+                if (baseDepth_ > 0) throw SerializeError(why);
+                ctx.Fail("template '" + p->get<std::string>() + "' " + why);
+            }
             // Checked before copying: a template made of copies of copies can hold millions.
             const TreeSize size = Measure(*tpl);
             if (depth + size.height > MaxDepth) ctx.Fail(TooDeep());
