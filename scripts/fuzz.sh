@@ -28,5 +28,5 @@ crashes=build/clang/fuzz-crashes
 mkdir -p "$work" "$crashes"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-"build/clang/fuzz-$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+"build/clang/fuzz/fuzz-$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
     -dict=fuzz/json.dict -artifact_prefix="$crashes/$target-" "$@" "$work" "tests/fuzz-corpus/$target"
