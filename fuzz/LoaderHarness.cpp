@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <unistd.h>
 
@@ -52,10 +53,23 @@ const Folders& PrivateFolders() {
     return folders;
 }
 
+// The harness never throws: libFuzzer's timer signals interrupt file calls now and then.
 void WriteFile(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+// A file of the game's assets as shipped, read once.
+const std::string& ShippedText(const std::string& relativePath) {
+    static std::map<std::string, std::string> texts;
+    auto [it, added] = texts.try_emplace(relativePath);
+    if (added) {
+        std::ifstream in(fs::path(BRINDLEMOOR_SOURCE_ASSETS) / relativePath, std::ios::binary);
+        it->second.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return it->second;
 }
 
 template <class DB> std::string LoadDatabase() {
@@ -78,7 +92,9 @@ const std::map<std::string, std::function<std::string()>, std::less<>>& Database
 std::string LoadPrefs(std::string_view text) {
     const fs::path file = engine::Prefs::FilePath();
     // Copies kept aside from earlier inputs would pile up over a long run.
-    for (const auto& entry : fs::directory_iterator(PrivateFolders().data)) fs::remove_all(entry.path());
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(PrivateFolders().data, ec))
+        fs::remove_all(entry.path(), ec);
     WriteFile(file, text);
     engine::LogCapture log;
     engine::Prefs::Reload();
@@ -145,9 +161,7 @@ std::string Load(const Target& target, std::string_view text) {
         WriteAsset("DB/" + target.database + ".json", text);
         std::string why = it->second();
         // The next input of another database must find this one as the game ships it.
-        fs::copy_file(fs::path(BRINDLEMOOR_SOURCE_ASSETS) / "DB" / (target.database + ".json"),
-                      PrivateFolders().assets / "DB" / (target.database + ".json"),
-                      fs::copy_options::overwrite_existing);
+        WriteAsset("DB/" + target.database + ".json", ShippedText("DB/" + target.database + ".json"));
         return why;
     }
     case Loader::Prefs: return LoadPrefs(text);
