@@ -48,8 +48,12 @@ Json Parse(const std::string& path) {
         // The next change rewrites the file: keep what was there for whoever wants to recover it.
         const std::string kept = FreeDamagedName(path);
         const bool copied = !kept.empty() && Files::WriteNew(kept, *text);
+        // Without a copy the file itself is the only one: it stays, and changes stay in memory.
+        readFailed = !copied;
         Log::Warning("Prefs: '" + path + "' is damaged (" + (parsed.doc ? "not an object" : parsed.error) +
-                     ")" + (copied ? "; kept as '" + kept + "'" : std::string("; no copy kept")) +
+                     ")" +
+                     (copied ? "; kept as '" + kept + "'"
+                             : std::string("; no copy could be kept, so the file is left as it is")) +
                      "; starting with empty preferences");
         return Json::object();
     }

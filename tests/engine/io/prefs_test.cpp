@@ -4,6 +4,7 @@
 #include "engine/io/Files.hpp"
 #include "support/EngineTest.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -201,6 +202,20 @@ TEST_F(PrefsTest, EachDamagedFileIsKeptUnderItsOwnName) {
     EXPECT_EQ(Files::ReadText(path + ".damaged-2"), "{second");
     EXPECT_EQ(Files::ReadText(path + ".damaged-3"), "[third]");
     EXPECT_EQ(quiet.Count(".damaged-3"), 1);
+}
+
+TEST_F(PrefsTest, ADamagedFileThatCannotBeKeptAsideIsNotReplaced) {
+    const std::string path = Prefs::FilePath();
+    // Every name a copy could take is in use.
+    std::filesystem::create_directory(path + ".damaged");
+    for (int n = 2; n <= 100; ++n) std::filesystem::create_directory(path + ".damaged-" + std::to_string(n));
+    ASSERT_TRUE(Files::WriteAtomic(path, "{only copy"));
+    LogCapture log;
+    Prefs::SetInt("fresh", 1);
+    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    EXPECT_EQ(Files::ReadText(path), "{only copy");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("left as it is"));
 }
 
 TEST_F(PrefsTest, InvalidUtf8IsRefusedWithAWarningAndTheStoreIsUnchanged) {
