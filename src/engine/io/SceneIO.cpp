@@ -5,8 +5,10 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Files.hpp"
+#include "engine/io/JsonLimits.hpp"
 #include "engine/io/Resources.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -111,6 +113,46 @@ private:
     const GameObject& root_;
 };
 
+// Size and height (levels below the root, the root being 1) of a built tree, walked without recursion.
+struct TreeSize {
+    std::size_t objects = 0;
+    int height = 0;
+};
+TreeSize Measure(const GameObject& root) {
+    TreeSize size;
+    std::vector<std::pair<const Transform*, int>> todo{{&root.transform(), 1}};
+    while (!todo.empty()) {
+        auto [t, level] = todo.back();
+        todo.pop_back();
+        ++size.objects;
+        size.height = std::max(size.height, level);
+        for (const Transform* child : t->children())
+            if (!child->IsDestroyed()) todo.emplace_back(child, level + 1);
+    }
+    return size;
+}
+
+// Templates are built while a scene or another template is being built (on their first use), each
+// by its own builder: this is the object level at which the innermost one started, so the depth
+// limit counts levels across files. Always back to 0 once the outermost build returns or throws.
+struct BuildNesting {
+    int depth = 0;
+};
+BuildNesting& Nesting() {
+    static BuildNesting nesting;
+    return nesting;
+}
+class NestedAt {
+public:
+    explicit NestedAt(int depth) : saved_(Nesting().depth) { Nesting().depth = depth; }
+    ~NestedAt() { Nesting().depth = saved_; }
+    NestedAt(const NestedAt&) = delete;
+    NestedAt& operator=(const NestedAt&) = delete;
+
+private:
+    int saved_;
+};
+
 struct PendingRead {
     Component* component;
     const Json* node;
@@ -156,27 +198,44 @@ void CopyHeader(const GameObject& src, GameObject& dst) {
 
 class TreeBuilder {
 public:
-    TreeBuilder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+    TreeBuilder(Scene& scene, std::string file)
+        : scene_(scene), file_(std::move(file)), baseDepth_(Nesting().depth) {}
 
-    // Object trees deeper than this are refused: each level is one frame of recursion here.
-    static constexpr int MaxDepth = 256;
+    // Object trees deeper than this are refused, counting the levels of templates inside templates:
+    // each level is a few frames of recursion here.
+    static constexpr int MaxDepth = SceneIO::MaxDepth;
 
-    GameObject* Entry(const Json& e, Transform* parent, const std::string& parentPath, int depth = 0) {
+    GameObject* Entry(const Json& e, Transform* parent, const std::string& parentPath, int localDepth = 0) {
         ReadContext ctx;
         ctx.file = file_;
         ctx.object = parentPath.empty() ? "<root>" : parentPath + "/?";
         if (!e.is_object()) ctx.Fail("expected an object entry, got " + detail::JsonKind(e));
-        if (depth >= MaxDepth)
-            ctx.Fail("objects are nested more than " + std::to_string(MaxDepth) + " levels deep");
+        const int depth = baseDepth_ + localDepth;
+        if (depth >= MaxDepth) ctx.Fail(TooDeep());
 
         GameObject* go = nullptr;
         if (auto p = e.find("prefab"); p != e.end()) {
             if (!p->is_string()) ctx.Fail("\"prefab\" must be a template path");
             std::string why;
-            GameObject* tpl = Resources::LoadPrefab(p->get<std::string>(), &why);
-            if (!tpl) ctx.Fail("template '" + p->get<std::string>() + "' " + why);
+            GameObject* tpl = nullptr;
+            {
+                NestedAt nested(depth + 1); // a template built now starts below this entry
+                tpl = Resources::LoadPrefab(p->get<std::string>(), &why);
+            }
+            if (!tpl) {
+                // Inside a template a failure passes up as it is: a chain of templates would otherwise
+                // repeat every file of the chain in one message. The outermost file adds its own name.
+                if (baseDepth_ > 0) throw SerializeError(why);
+                ctx.Fail("template '" + p->get<std::string>() + "' " + why);
+            }
+            // Checked before copying: a template made of copies of copies can hold millions.
+            const TreeSize size = Measure(*tpl);
+            if (depth + size.height > MaxDepth) ctx.Fail(TooDeep());
+            if (objects_ + size.objects > SceneIO::MaxObjects) ctx.Fail(TooMany());
+            objects_ += size.objects;
             go = SceneIO::CopyTree(*tpl, scene_, parent);
         } else {
+            if (++objects_ > SceneIO::MaxObjects) ctx.Fail(TooMany());
             go = scene_.Adopt(std::make_unique<GameObject>("GameObject"));
             if (parent) go->transform().SetParent(parent, false);
         }
@@ -202,7 +261,7 @@ public:
         }
         if (auto children = e.find("children"); children != e.end()) {
             if (!children->is_array()) ctx.Fail("\"children\" must be an array");
-            for (const Json& child : *children) Entry(child, &go->transform(), ctx.object, depth + 1);
+            for (const Json& child : *children) Entry(child, &go->transform(), ctx.object, localDepth + 1);
         }
         return go;
     }
@@ -220,6 +279,14 @@ public:
     }
 
 private:
+    static std::string TooDeep() {
+        return "objects are nested more than " + std::to_string(MaxDepth) +
+               " levels deep (templates included)";
+    }
+    static std::string TooMany() {
+        return "builds more than " + std::to_string(SceneIO::MaxObjects) + " objects (templates included)";
+    }
+
     void AddComponentEntry(GameObject& go, const Json& c, ReadContext& ctx, std::size_t fromTemplate,
                            std::map<std::string, int>& seen) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
@@ -249,6 +316,8 @@ private:
 
     Scene& scene_;
     std::string file_;
+    int baseDepth_;
+    std::size_t objects_ = 0;
     std::vector<PendingRead> pending_;
 };
 
@@ -329,13 +398,14 @@ std::unique_ptr<Scene> SceneIO::BuildScene(const std::string& name, std::string&
         why = "Scene '" + name + "' not found (" + file + ")";
         return nullptr;
     }
+    auto doc = JsonLimits::ParseOrExplain(*text, file, why);
+    if (!doc) return nullptr;
     try {
-        Json doc = Json::parse(*text);
-        return BuildScene(doc, name, file);
-    } catch (const Json::parse_error& e) {
-        why = file + ": malformed JSON: " + e.what();
+        return BuildScene(*doc, name, file);
     } catch (const SerializeError& e) {
         why = e.what();
+    } catch (const std::exception& e) {
+        why = file + ": " + e.what();
     }
     return nullptr;
 }

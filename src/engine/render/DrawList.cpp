@@ -1,5 +1,6 @@
 #include "engine/render/DrawList.hpp"
 
+#include "engine/Math.hpp"
 #include "engine/render/TextureLibrary.hpp"
 
 #include <SDL.h>
@@ -8,7 +9,7 @@
 namespace engine {
 
 namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) { return Math::ChannelToByte(v); }
 
 SDL_Vertex ToSdl(const DrawVertex& v) {
     SDL_Vertex s;

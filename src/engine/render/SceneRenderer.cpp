@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.hpp"
 
+#include "engine/Math.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderComponent.hpp"
 #include "engine/render/TextureLibrary.hpp"
@@ -14,7 +15,7 @@ namespace {
 FrameStats lastStats;
 const glm::vec4 kNoCameraColor{0.06f, 0.07f, 0.09f, 1.0f};
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) { return Math::ChannelToByte(v); }
 } // namespace
 
 bool CollectWorld(int width, int height, DrawList& out) {

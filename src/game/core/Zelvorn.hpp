@@ -25,7 +25,7 @@ namespace Zelvorn {
 
 class Unit;
 class UnitTower;
-class Ability;
+struct Ability;
 
 template <class Signature> class Delegate;
 
