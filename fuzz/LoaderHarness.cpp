@@ -7,6 +7,7 @@
 #include "engine/io/Prefs.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/io/SceneIO.hpp"
+#include "engine/runtime/EngineStatics.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Creep_DB.hpp"
 #include "game/core/DamageTable_DB.hpp"
@@ -128,8 +129,7 @@ const Target* FindTarget(std::string_view name) {
 
 void Reset() {
     const Folders& folders = PrivateFolders();
-    engine::Engine::ResetAll();
-    engine::Files::ResetForTests();
+    engine::ResetAllForTests();
     engine::Resources::SetAssetsDir(folders.assets.string());
     engine::Files::SetDataDir(folders.data.string());
 }
