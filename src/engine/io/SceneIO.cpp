@@ -157,9 +157,12 @@ public:
         r("active", active);
         go->SetActive(active);
         Transform& t = go->transform();
-        r("position", t.localPosition);
-        r("rotation", t.localRotation);
-        r("scale", t.localScale);
+        glm::vec3 position = t.localPosition(), scale = t.localScale();
+        glm::quat rotation = t.localRotation();
+        r("position", position);
+        r("rotation", rotation);
+        r("scale", scale);
+        t.SetLocalPose(position, rotation, scale);
 
         if (auto comps = e.find("components"); comps != e.end()) {
             if (!comps->is_array()) ctx.Fail("\"components\" must be an array");
@@ -228,9 +231,8 @@ GameObject* Mirror(const GameObject& src, Scene& scene, Transform* parent,
     copy->layer = src.layer;
     copy->SetActive(src.activeSelf());
     Transform& t = copy->transform();
-    t.localPosition = src.transform().localPosition;
-    t.localRotation = src.transform().localRotation;
-    t.localScale = src.transform().localScale;
+    t.SetLocalPose(src.transform().localPosition(), src.transform().localRotation(),
+                   src.transform().localScale());
     if (parent) t.SetParent(parent, false);
     const auto& comps = src.components();
     for (std::size_t i = 1; i < comps.size(); ++i) {
@@ -333,8 +335,8 @@ Json SceneIO::WriteObject(const GameObject& obj) {
         std::string name = o.name, tag = o.tag;
         int layer = o.layer;
         bool active = o.activeSelf();
-        glm::vec3 pos = o.transform().localPosition, scale = o.transform().localScale;
-        glm::quat rot = o.transform().localRotation;
+        glm::vec3 pos = o.transform().localPosition(), scale = o.transform().localScale();
+        glm::quat rot = o.transform().localRotation();
         w("name", name);
         w("tag", tag);
         w("layer", layer);
