@@ -42,6 +42,20 @@ void Transform::Refresh() const {
     inverseStale_ = true;
 }
 
+bool Transform::ActiveInHierarchy() const {
+    if (activity_ == Activity::Unknown)
+        activity_ = gameObject().activeSelf() && (!parent_ || parent_->ActiveInHierarchy())
+                        ? Activity::Active
+                        : Activity::Inactive;
+    return activity_ == Activity::Active;
+}
+
+void Transform::ForgetActivity() {
+    if (activity_ == Activity::Unknown) return; // its subtree is unknown already
+    activity_ = Activity::Unknown;
+    for (Transform* c : children_) c->ForgetActivity();
+}
+
 void Transform::SetLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     MarkStale();
@@ -178,6 +192,7 @@ void Transform::DetachFromParent() {
     parent_ = nullptr;
     ++hierarchyVersion_;
     MarkStale();
+    ForgetActivity();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -200,6 +215,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         newParent->children_.push_back(this);
         ++hierarchyVersion_;
         MarkStale();
+        ForgetActivity();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);

@@ -91,7 +91,11 @@ private:
     friend struct detail::WorldInternals;
     friend struct detail::BroadPhase;
     void DetachFromParent();
-    void MarkStale();     // this transform and its subtree
+    void MarkStale(); // this transform and its subtree
+    // Active-in-hierarchy of the object, cached like the pose; forgotten for the subtree whenever an
+    // active flag or a parent changes.
+    bool ActiveInHierarchy() const;
+    void ForgetActivity();
     void Refresh() const; // recomputes the world cache from the parent's
     const Transform* Fresh() const {
         if (stale_) Refresh();
@@ -112,6 +116,8 @@ private:
     mutable glm::vec3 position_{0.0f};
     mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 lossyScale_{1.0f};
+    enum class Activity : unsigned char { Unknown, Active, Inactive };
+    mutable Activity activity_ = Activity::Unknown; // a known one's ancestors are all known
     // The registered colliders on this object (a list through the colliders): physics hears when
     // the world pose goes stale.
     Collider* colliders_ = nullptr;
