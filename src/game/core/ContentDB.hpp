@@ -149,7 +149,7 @@ public:
         Derived::BuildLabels(*instance);
     }
     // Nothing loaded, no labels, nothing reported: the start state of the process.
-    static void ResetStatics() {
+    static void ResetForTests() {
         instance.reset();
         failureReported = false;
         Derived::BuildLabels(EmptyDB());
