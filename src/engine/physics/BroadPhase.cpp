@@ -39,8 +39,9 @@ void BroadPhase::Register(Collider& c) {
     c.slot_ = static_cast<int>(entries.size());
     Entry e;
     e.collider = &c;
-    e.sphere = dynamic_cast<const SphereCollider*>(&c);
+    e.sphere = dynamic_cast<const SphereCollider*>(&c) != nullptr;
     entries.push_back(e);
+    spans.emplace_back();
     Transform& t = c.transform();
     c.nextCollider_ = t.colliders_;
     t.colliders_ = &c;
@@ -53,7 +54,7 @@ void BroadPhase::Unregister(Collider& c) {
     const int slot = c.slot_;
     if (entries[static_cast<std::size_t>(slot)].listed) Unlist(slot);
     entries[static_cast<std::size_t>(slot)].collider = nullptr;
-    entries[static_cast<std::size_t>(slot)].sphere = nullptr;
+    entries[static_cast<std::size_t>(slot)].sphere = false;
     ++holes;
     c.slot_ = -1;
     for (Collider** link = &c.transform().colliders_; *link; link = &(*link)->nextCollider_)
@@ -102,11 +103,12 @@ void BroadPhase::Update() {
         Entry& e = entries[static_cast<std::size_t>(slot)];
         e.queued = false;
         if (!e.collider) continue;
-        const int x0 = e.x0, z0 = e.z0, x1 = e.x1, z1 = e.z1;
+        Span& span = spans[static_cast<std::size_t>(slot)];
+        const Span was = span;
         const bool wasLarge = e.large, wasListed = e.listed;
         Measure(e);
-        PlaceInCells(e);
-        if (wasListed && e.large == wasLarge && e.x0 == x0 && e.z0 == z0 && e.x1 == x1 && e.z1 == z1) {
+        PlaceInCells(slot);
+        if (wasListed && e.large == wasLarge && span == was) {
             if (!e.large) {
                 gridLo = glm::min(gridLo, glm::vec2(e.lo.x, e.lo.z));
                 gridHi = glm::max(gridHi, glm::vec2(e.hi.x, e.hi.z));
@@ -116,12 +118,12 @@ void BroadPhase::Update() {
         if (wasListed) {
             // Unlist walks the cells it was listed in.
             const bool nowLarge = e.large;
-            const int n[4] = {e.x0, e.z0, e.x1, e.z1};
+            const Span now = span;
             e.large = wasLarge;
-            e.x0 = x0, e.z0 = z0, e.x1 = x1, e.z1 = z1;
+            span = was;
             Unlist(slot);
             e.large = nowLarge;
-            e.x0 = n[0], e.z0 = n[1], e.x1 = n[2], e.z1 = n[3];
+            span = now;
         }
         List(slot);
     }
@@ -134,10 +136,12 @@ void BroadPhase::Rebuild() {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (!entries[i].collider) continue;
             entries[kept] = entries[i];
+            spans[kept] = spans[i];
             entries[kept].collider->slot_ = static_cast<int>(kept);
             ++kept;
         }
         entries.resize(kept);
+        spans.resize(kept);
         holes = 0;
     }
     std::size_t wanted = std::bit_ceil(std::max<std::size_t>(64, entries.size() * 2));
@@ -154,7 +158,7 @@ void BroadPhase::Rebuild() {
     gridLo = glm::vec2(Physics::Infinity);
     gridHi = glm::vec2(-Physics::Infinity);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        PlaceInCells(entries[i]);
+        PlaceInCells(static_cast<int>(i));
         List(static_cast<int>(i));
     }
     rebuildAll = false;
@@ -162,8 +166,9 @@ void BroadPhase::Rebuild() {
 
 void BroadPhase::Measure(Entry& e) {
     if (e.sphere) {
-        e.centre = e.sphere->worldCenter();
-        e.radius = e.sphere->worldRadius();
+        const auto& sphere = static_cast<const SphereCollider&>(*e.collider);
+        e.centre = sphere.worldCenter();
+        e.radius = sphere.worldRadius();
         // A negative radius still reaches |radius| + r in the exact test's squared comparison.
         const glm::vec3 r(std::abs(e.radius));
         e.lo = e.centre - r;
@@ -178,14 +183,15 @@ void BroadPhase::Measure(Entry& e) {
     e.hi += pad;
 }
 
-void BroadPhase::PlaceInCells(Entry& e) const {
+void BroadPhase::PlaceInCells(int slot) {
+    Entry& e = entries[static_cast<std::size_t>(slot)];
     if (!Finite(e.lo) || !Finite(e.hi)) {
         e.large = true;
         return;
     }
-    e.x0 = CellOf(e.lo.x), e.x1 = CellOf(e.hi.x);
-    e.z0 = CellOf(e.lo.z), e.z1 = CellOf(e.hi.z);
-    e.large = (static_cast<double>(e.x1) - e.x0 + 1) * (static_cast<double>(e.z1) - e.z0 + 1) > LargeCells;
+    Span& s = spans[static_cast<std::size_t>(slot)];
+    s = {CellOf(e.lo.x), CellOf(e.lo.z), CellOf(e.hi.x), CellOf(e.hi.z)};
+    e.large = (static_cast<double>(s.x1) - s.x0 + 1) * (static_cast<double>(s.z1) - s.z0 + 1) > LargeCells;
 }
 
 void BroadPhase::List(int slot) {
@@ -195,8 +201,9 @@ void BroadPhase::List(int slot) {
         large.push_back(slot);
         return;
     }
-    for (int x = e.x0; x <= e.x1; ++x)
-        for (int z = e.z0; z <= e.z1; ++z) buckets[Bucket(x, z)].push_back(slot);
+    const Span& s = spans[static_cast<std::size_t>(slot)];
+    for (int x = s.x0; x <= s.x1; ++x)
+        for (int z = s.z0; z <= s.z1; ++z) buckets[Bucket(x, z)].push_back(slot);
     gridLo = glm::min(gridLo, glm::vec2(e.lo.x, e.lo.z));
     gridHi = glm::max(gridHi, glm::vec2(e.hi.x, e.hi.z));
 }
@@ -215,8 +222,9 @@ void BroadPhase::Unlist(int slot) {
         drop(large);
         return;
     }
-    for (int x = e.x0; x <= e.x1; ++x)
-        for (int z = e.z0; z <= e.z1; ++z) drop(buckets[Bucket(x, z)]);
+    const Span& s = spans[static_cast<std::size_t>(slot)];
+    for (int x = s.x0; x <= s.x1; ++x)
+        for (int z = s.z0; z <= s.z1; ++z) drop(buckets[Bucket(x, z)]);
 }
 
 float BroadPhase::ChooseCell() {

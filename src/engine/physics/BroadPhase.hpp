@@ -25,20 +25,26 @@ inline bool Finite(const glm::vec3& v) {
 }
 
 struct BroadPhase {
-    struct Entry {
+    // One cache line per collider: everything a query reads.
+    struct alignas(64) Entry {
         Collider* collider = nullptr; // null once unregistered
-        const SphereCollider* sphere = nullptr;
+        std::uint32_t stamp = 0;
+        float radius = 0;             // spheres: world radius
+        glm::vec3 centre{0.0f};       // spheres: world centre
         glm::vec3 lo{0.0f}, hi{0.0f}; // world bounds, widened a little against rounding
-        glm::vec3 centre{0.0f};       // spheres: world centre and radius
-        float radius = 0;
-        int x0 = 0, z0 = 0, x1 = -1, z1 = -1; // the cells it is listed in
-        bool listed = false;                  // in the cells or in `large`
+        bool sphere = false;
+        bool listed = false; // in the cells or in `large`
         bool large = false;
         bool queued = false; // waiting in `queue` for re-listing
-        std::uint32_t stamp = 0;
+    };
+    // The cells an entry is listed in (read only when it changes).
+    struct Span {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;
+        bool operator==(const Span&) const = default;
     };
 
     std::vector<Entry> entries;
+    std::vector<Span> spans;     // parallel to entries
     std::vector<Collider*> live; // the registered colliders in slot order, rebuilt when `liveStale`
     bool liveStale = false;
     std::vector<std::vector<int>> buckets;
@@ -75,7 +81,7 @@ struct BroadPhase {
 private:
     void Enqueue(int slot);
     void Measure(Entry& e);
-    void PlaceInCells(Entry& e) const; // the cells (or `large`) its bounds call for
+    void PlaceInCells(int slot); // the cells (or `large`) its bounds call for
     void List(int slot);
     void Unlist(int slot);
     float ChooseCell();

@@ -29,7 +29,7 @@ constexpr NamedLayer NamedLayers[] = {{"Default", 0},
                                       {"Terrain", 31}};
 
 bool Candidate(const Collider* c, int layerMask) {
-    return c->isActiveAndEnabled() && Physics::InMask(c->layer(), layerMask);
+    return Physics::InMask(c->layer(), layerMask) && c->isActiveAndEnabled();
 }
 } // namespace
 
@@ -174,12 +174,14 @@ void Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<C
     // A negative radius still reaches |radius| in the exact tests' squared comparisons.
     const glm::vec3 reach(std::abs(radius));
     bp.ForBox(center - reach, center + reach, [&](int slot) {
-        const BroadPhase::Entry& e = bp.entries[static_cast<std::size_t>(slot)];
-        if (Overlaps(e, center, radius) && Candidate(e.collider, layerMask)) bp.found.push_back(slot);
+        if (Overlaps(bp.entries[static_cast<std::size_t>(slot)], center, radius)) bp.found.push_back(slot);
         return false;
     });
     std::sort(bp.found.begin(), bp.found.end());
-    for (int slot : bp.found) out.push_back(bp.entries[static_cast<std::size_t>(slot)].collider);
+    for (int slot : bp.found) {
+        Collider* c = bp.entries[static_cast<std::size_t>(slot)].collider;
+        if (Candidate(c, layerMask)) out.push_back(c);
+    }
 }
 
 bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) {
