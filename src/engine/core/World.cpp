@@ -94,6 +94,7 @@ struct WorldInternals {
             for (auto& c : o->components_) c->MarkDestroyed();
             o->MarkDestroyed();
         }
+        if (root.scene_) root.scene_->NoteObjectsDestroyed(subtree.size());
     }
 
     static void DestroyComponentNow(Component& c) {
@@ -112,6 +113,7 @@ struct WorldInternals {
             if (c.awoken_) c.OnDestroy();
         }
         c.MarkDestroyed();
+        if (Scene* s = c.gameObject().scene()) s->NoteComponentDestroyed(c.gameObject());
     }
 };
 

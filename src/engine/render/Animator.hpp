@@ -83,6 +83,8 @@ public:
     glm::mat4 PoseMatrix() const;
 
     void Update() override;
+    // A destroyed animator may wait a while before it is freed; renderers must stop using it now.
+    void OnDestroy() override { ++generation_; }
 
 private:
     enum class Kind { Trigger, Bool, Float };
