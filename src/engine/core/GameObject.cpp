@@ -36,6 +36,8 @@ void GameObject::SetActive(bool on) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* c = component.get();
+    c->frameHooks_ = c->frameHooks();
+    frameHooks_ |= c->frameHooks_;
     components_.push_back(std::move(component));
     if (LifecycleLive() && activeInHierarchy()) ActivateComponent(*c);
     return c;

@@ -30,6 +30,7 @@ public:
     void Visit(JsonReader&) override {}
     void Visit(JsonWriter&) override {}
     std::unique_ptr<Component> NewOfSameType() const override { return std::make_unique<Transform>(); }
+    unsigned frameHooks() const override { return 0; }
 
     // local space
     const glm::vec3& localPosition() const { return localPosition_; }

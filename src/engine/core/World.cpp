@@ -271,24 +271,6 @@ void SceneManager::RemoveSceneLoaded(int id) {
 
 // ---- the frame loop -------------------------------------------------------------------------------
 
-namespace {
-
-template <class Hook> void ForEachRunning(Hook hook) {
-    for (Scene* s : LiveScenes()) {
-        // Objects created during the pass are appended and visited; removal waits for the frame's end.
-        for (std::size_t i = 0; i < s->objects().size(); ++i) {
-            GameObject* o = s->objects()[i].get();
-            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-            for (std::size_t j = 0; j < o->components().size(); ++j) {
-                Component* c = o->components()[j].get();
-                if (!c->IsDestroyed()) hook(*c);
-            }
-        }
-    }
-}
-
-} // namespace
-
 struct EngineAccess {
     static bool Runs(const Component& c) { return c.enabled_ && c.started_ && c.enableNotified_; }
     static void Start(Component& c) {
@@ -296,10 +278,30 @@ struct EngineAccess {
         c.Start();
     }
     static bool Started(const Component& c) { return c.started_; }
+    static unsigned Hooks(const Component& c) { return c.frameHooks_; }
     static void RunRoutines(Component& c) {
         if (!c.routines_.empty()) c.RunRoutines();
     }
 };
+
+namespace {
+
+// Walks the components of running objects that have the hook `bit`.
+template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
+    for (Scene* s : LiveScenes()) {
+        // Objects created during the pass are appended and visited; removal waits for the frame's end.
+        for (std::size_t i = 0; i < s->objects().size(); ++i) {
+            GameObject* o = s->objects()[i].get();
+            if (!(o->frameHooks() & bit) || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+            for (std::size_t j = 0; j < o->components().size(); ++j) {
+                Component* c = o->components()[j].get();
+                if ((EngineAccess::Hooks(*c) & bit) && !c->IsDestroyed()) hook(*c);
+            }
+        }
+    }
+}
+
+} // namespace
 
 void Engine::RunPendingStarts() {
     auto& pending = W().pendingStarts;
@@ -342,18 +344,18 @@ void Engine::RunFrame(double realSeconds) {
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         w.clock.BeginFixedStep();
-        ForEachRunning([](Component& c) {
+        ForEachRunning(detail::HookFixedUpdate, [](Component& c) {
             if (EngineAccess::Runs(c)) c.FixedUpdate();
         });
         w.clock.EndFixedStep();
         RunPendingStarts();
     }
-    ForEachRunning([](Component& c) {
+    ForEachRunning(detail::HookUpdate, [](Component& c) {
         if (EngineAccess::Runs(c)) c.Update();
     });
-    ForEachRunning([](Component& c) { EngineAccess::RunRoutines(c); });
+    ForEachRunning(detail::HookRoutines, [](Component& c) { EngineAccess::RunRoutines(c); });
     RoutineGraveyard::Flush();
-    ForEachRunning([](Component& c) {
+    ForEachRunning(detail::HookLateUpdate, [](Component& c) {
         if (EngineAccess::Runs(c)) c.LateUpdate();
     });
     if (w.renderHook) w.renderHook();
