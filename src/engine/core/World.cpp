@@ -15,6 +15,7 @@
 #include "engine/ui/Interface.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace engine {
@@ -49,6 +50,10 @@ void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* c : root.transform().children()) CollectSubtree(c->gameObject(), out);
 }
+
+// LiveScenes without a vector, for the per-frame passes: the active scene, then the kept one (either
+// may be null).
+std::array<Scene*, 2> FrameScenes() { return {W().active.get(), W().kept.get()}; }
 
 bool IsKept(GameObject& obj) {
     Transform& root = obj.transform().root();
@@ -288,7 +293,8 @@ namespace {
 
 // Walks the components of running objects that have the hook `bit`.
 template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
-    for (Scene* s : LiveScenes()) {
+    for (Scene* s : FrameScenes()) {
+        if (!s) continue;
         // Objects created during the pass are appended and visited; removal waits for the frame's end.
         for (std::size_t i = 0; i < s->objects().size(); ++i) {
             GameObject* o = s->objects()[i].get();
@@ -333,7 +339,8 @@ void Engine::ProcessDestroys() {
                 detail::WorldInternals::DestroyComponentNow(*c);
         }
     }
-    for (Scene* s : LiveScenes()) s->RemoveDestroyed();
+    for (Scene* s : FrameScenes())
+        if (s) s->RemoveDestroyed();
     std::erase_if(W().keepRoots, [](const Ref<GameObject>& r) { return !r; });
 }
 
