@@ -36,6 +36,9 @@ void BroadPhase::Reset() {
 
 void BroadPhase::Register(Collider& c) {
     if (c.slot_ >= 0) return;
+    // Without queries nothing else compacts: keep the empty slots below half, at a constant cost
+    // per collider on average.
+    if (holes > 64 && static_cast<std::size_t>(holes) * 2 > entries.size()) Rebuild();
     c.slot_ = static_cast<int>(entries.size());
     Entry e;
     e.collider = &c;

@@ -9,17 +9,21 @@ std::vector<RenderComponent*> registered; // null where a component left; compac
 std::size_t holes = 0;
 } // namespace
 
+void RenderComponent::CompactList() {
+    std::erase(registered, nullptr);
+    for (std::size_t i = 0; i < registered.size(); ++i) registered[i]->slot_ = static_cast<int>(i);
+    holes = 0;
+}
+
 const std::vector<RenderComponent*>& RenderComponent::all() {
-    if (holes > 0) {
-        std::erase(registered, nullptr);
-        for (std::size_t i = 0; i < registered.size(); ++i) registered[i]->slot_ = static_cast<int>(i);
-        holes = 0;
-    }
+    if (holes > 0) CompactList();
     return registered;
 }
 
 void RenderComponent::OnEnable() {
     if (slot_ >= 0) return;
+    // A world that is never drawn (headless runs) compacts here, once half the list is empty.
+    if (holes > 64 && holes * 2 > registered.size()) CompactList();
     slot_ = static_cast<int>(registered.size());
     registered.push_back(this);
 }

@@ -49,6 +49,7 @@ protected:
 
 private:
     const Animator* FindAnimator() const;
+    static void CompactList(); // drops the empty slots, renumbering the rest
 
     int slot_ = -1; // index in the list of enabled render components, -1 when not listed
     // The Animator found on the object or above it, while the hierarchy and the set of animators

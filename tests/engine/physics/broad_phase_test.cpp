@@ -239,6 +239,17 @@ TEST_P(BroadPhaseTest, AnswersAsTestingEveryColliderDoesThroughEveryKindOfChange
     if (!parents.empty()) parents[0]->SetActive(true);
     ExpectSameAnswers("after reactivation", c.area);
 
+    // Most colliders leave and come back: the list keeps the order they were enabled in, however
+    // its empty slots are compacted.
+    std::vector<Collider*> stayed, returned;
+    for (Collider* k : Physics::colliders()) (Index(4) == 0 ? stayed : returned).push_back(k);
+    for (Collider* k : returned) k->SetEnabled(false);
+    ExpectSameAnswers("after most left", c.area);
+    for (Collider* k : returned) k->SetEnabled(true);
+    stayed.insert(stayed.end(), returned.begin(), returned.end());
+    EXPECT_EQ(Names(Physics::colliders()), Names(stayed));
+    ExpectSameAnswers("after they came back", c.area);
+
     for (int i = 0; i < c.colliders / 8; ++i) {
         Collider* k = Pick();
         if (Index(2) == 0)
