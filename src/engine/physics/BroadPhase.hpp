@@ -6,8 +6,8 @@
 // Choices: a change (pose, shape, enable) queues the slot and the next query re-lists the queued
 // slots (most stay in their cells, which costs a measure and a compare); everything is rebuilt when
 // the cell size is set, when the table has outgrown its buckets or when half the slots are empty.
-// Colliders too large or not finite for the grid are kept on a list every query visits. Layers and activity are read live, never cached, so a
-// change of layer needs no notice.
+// Colliders too large or not finite for the grid are kept on a list every query visits. Layers and
+// activity are read live, never cached, so a change of layer needs no notice.
 #pragma once
 
 #include "engine/physics/Collider.hpp"
