@@ -36,6 +36,8 @@ Component::~Component() {
     for (auto& slot : routines_) RoutineGraveyard::Bury(std::move(slot->routine));
 }
 
+unsigned Component::frameHooks() const { return detail::AllHooks; }
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::SetEnabled(bool on) {
@@ -64,6 +66,8 @@ RoutineId Component::StartRoutine(Routine routine) {
     slot->routine = std::move(routine);
     RoutineSlot& ref = *slot;
     routines_.push_back(std::move(slot));
+    frameHooks_ |= detail::HookRoutines;
+    owner_->frameHooks_ |= detail::HookRoutines;
     AdvanceSlot(ref); // runs until its first wait
     return ref.id;
 }

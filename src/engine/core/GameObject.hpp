@@ -54,6 +54,10 @@ public:
     // copies count them; -1 when it is not on this object.
     int LiveIndexOf(const Component& c) const;
 
+    // The per-frame hooks some component of this object has overridden (detail::Hook bits); the
+    // frame loop passes over objects without the hook it runs.
+    unsigned frameHooks() const { return frameHooks_; }
+
     // Name path from the root of the hierarchy, e.g. "Level/Platform/Node".
     std::string Path() const;
 
@@ -76,6 +80,7 @@ private:
     Scene* scene_ = nullptr;
     bool active_ = true;
     Transform* transform_ = nullptr;
+    unsigned frameHooks_ = 0; // only grows: a hook of a removed component costs a skipped visit
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 
@@ -63,6 +64,10 @@ Scene& SceneFor(Transform* parent) {
     return SceneManager::GetActiveScene();
 }
 
+// LiveScenes without a vector, for the per-frame passes: the active scene, then the kept one (either
+// may be null).
+std::array<Scene*, 2> FrameScenes() { return {W().active.get(), W().kept.get()}; }
+
 bool IsKept(GameObject& obj) {
     Transform& root = obj.transform().root();
     for (auto& r : W().keepRoots)
@@ -83,6 +88,7 @@ struct WorldInternals {
 
     static bool Runs(const Component& c) { return c.enabled_ && c.started_ && c.enableNotified_; }
     static bool Started(const Component& c) { return c.started_; }
+    static unsigned Hooks(const Component& c) { return c.frameHooks_; }
     static void Start(Component& c) {
         c.started_ = true;
         c.Start();
@@ -110,6 +116,7 @@ struct WorldInternals {
             for (auto& c : o->components_) c->MarkDestroyed();
             o->MarkDestroyed();
         }
+        if (root.scene_) root.scene_->NoteObjectsDestroyed(subtree.size());
     }
 
     static void DestroyComponentNow(Component& c) {
@@ -124,6 +131,7 @@ struct WorldInternals {
             if (c.awoken_) c.OnDestroy();
         }
         c.MarkDestroyed();
+        if (Scene* s = c.gameObject().scene()) s->NoteComponentDestroyed(c.gameObject());
     }
 };
 
@@ -286,15 +294,17 @@ void SceneManager::RemoveSceneLoaded(int id) {
 
 namespace {
 
-template <class Hook> void ForEachRunning(Hook hook) {
-    for (Scene* s : LiveScenes()) {
+// Walks the components of running objects that have the hook `bit`.
+template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
+    for (Scene* s : FrameScenes()) {
+        if (!s) continue;
         // Objects created during the pass are appended and visited; removal waits for the frame's end.
         for (std::size_t i = 0; i < s->objects().size(); ++i) {
             GameObject* o = s->objects()[i].get();
-            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+            if (!(o->frameHooks() & bit) || o->IsDestroyed() || !o->activeInHierarchy()) continue;
             for (std::size_t j = 0; j < o->components().size(); ++j) {
                 Component* c = o->components()[j].get();
-                if (!c->IsDestroyed()) hook(*c);
+                if ((detail::WorldInternals::Hooks(*c) & bit) && !c->IsDestroyed()) hook(*c);
             }
         }
     }
@@ -333,7 +343,8 @@ void Engine::ProcessDestroys() {
                 detail::WorldInternals::DestroyComponentNow(*c);
         }
     }
-    for (Scene* s : LiveScenes()) s->RemoveDestroyed();
+    for (Scene* s : FrameScenes())
+        if (s) s->RemoveDestroyed();
     std::erase_if(W().keepRoots, [](const Ref<GameObject>& r) { return !r; });
 }
 
@@ -344,18 +355,18 @@ void Engine::RunFrame(double realSeconds) {
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         w.clock.BeginFixedStep();
-        ForEachRunning([](Component& c) {
+        ForEachRunning(detail::HookFixedUpdate, [](Component& c) {
             if (detail::WorldInternals::Runs(c)) c.FixedUpdate();
         });
         w.clock.EndFixedStep();
         RunPendingStarts();
     }
-    ForEachRunning([](Component& c) {
+    ForEachRunning(detail::HookUpdate, [](Component& c) {
         if (detail::WorldInternals::Runs(c)) c.Update();
     });
-    ForEachRunning([](Component& c) { detail::WorldInternals::RunRoutines(c); });
+    ForEachRunning(detail::HookRoutines, [](Component& c) { detail::WorldInternals::RunRoutines(c); });
     RoutineGraveyard::Flush();
-    ForEachRunning([](Component& c) {
+    ForEachRunning(detail::HookLateUpdate, [](Component& c) {
         if (detail::WorldInternals::Runs(c)) c.LateUpdate();
     });
     if (w.renderHook) w.renderHook();

@@ -9,6 +9,7 @@
 #include "engine/io/Resources.hpp"
 
 #include <algorithm>
+#include <any>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -166,31 +167,37 @@ template <class Ar> void HeaderFields(Ar& ar, GameObject& go, bool& active) {
     ar("tag", go.tag);
     ar("layer", go.layer);
     ar("active", active);
+    // The pose sits behind setters (they mark the cached world pose stale): visit copies, then set
+    // it back only when the visit changed it, so visits that read leave the transform alone.
     Transform& t = go.transform();
-    ar("position", t.localPosition);
-    ar("rotation", t.localRotation);
-    ar("scale", t.localScale);
+    glm::vec3 position = t.localPosition(), scale = t.localScale();
+    glm::quat rotation = t.localRotation();
+    ar("position", position);
+    ar("rotation", rotation);
+    ar("scale", scale);
+    if (position != t.localPosition() || rotation != t.localRotation() || scale != t.localScale())
+        t.SetLocalPose(position, rotation, scale);
 }
 
-// Copies header fields in visiting order: a visit of the source notes where each field is, a visit
+// Copies header fields in visiting order: a visit of the source takes each field's value, a visit
 // of the copy assigns them (the same visitor gives the same order and types).
-struct FieldAddresses {
-    std::vector<const void*> at;
-    template <class T> void operator()(const char*, T& field) { at.push_back(&field); }
+struct FieldValues {
+    std::vector<std::any> values;
+    template <class T> void operator()(const char*, T& field) { values.emplace_back(field); }
 };
 struct FieldAssigner {
-    const std::vector<const void*>& from;
+    const std::vector<std::any>& from;
     std::size_t next = 0;
     template <class T> void operator()(const char*, T& field) {
-        field = *static_cast<const T*>(from[next++]);
+        field = std::any_cast<const T&>(from[next++]);
     }
 };
 
 void CopyHeader(const GameObject& src, GameObject& dst) {
-    FieldAddresses addresses;
+    FieldValues values;
     bool srcActive = src.activeSelf();
-    HeaderFields(addresses, const_cast<GameObject&>(src), srcActive); // the visitor only reads here
-    FieldAssigner assign{addresses.at};
+    HeaderFields(values, const_cast<GameObject&>(src), srcActive); // the visitor only reads here
+    FieldAssigner assign{values.values};
     bool active = true;
     HeaderFields(assign, dst, active);
     dst.SetActive(active);

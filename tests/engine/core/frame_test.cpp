@@ -16,7 +16,7 @@ public:
     std::vector<std::string>* log = nullptr;
     std::string label = "j";
     std::function<void(Journal&)> onUpdate;
-    bool frameHooks = true; // false: only Start and the ending hooks are noted
+    bool noteFrames = true; // false: only Start and the ending hooks are noted
 
     void Start() override { Note("Start"); }
     void FixedUpdate() override { NoteFrame("FixedUpdate"); }
@@ -31,7 +31,7 @@ public:
         if (log) log->push_back(label + "." + what);
     }
     void NoteFrame(const std::string& what) {
-        if (frameHooks) Note(what);
+        if (noteFrames) Note(what);
     }
 };
 
@@ -101,7 +101,7 @@ TEST_F(FrameTest, DestroyingOneComponentEndsItAloneAtTheEndOfTheFrame) {
         }(routineSteps));
         doomed->SetEnabled(c.enabledBefore);
         Ref<Journal> doomedRef(doomed);
-        doomed->frameHooks = false;
+        doomed->noteFrames = false;
         journal.clear();
 
         Destroy(doomed);

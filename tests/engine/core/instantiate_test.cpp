@@ -190,9 +190,7 @@ TEST_F(InstantiateTest, ACopyTakesEveryHeaderFieldOfEachObjectInTheTree) {
     child->tag = "Weapon";
     child->layer = 9;
     child->SetActive(false);
-    child->transform().localPosition = {1, 2, 3};
-    child->transform().localRotation = glm::angleAxis(0.5f, glm::vec3(0, 1, 0));
-    child->transform().localScale = {2, 2, 0.5f};
+    child->transform().SetLocalPose({1, 2, 3}, glm::angleAxis(0.5f, glm::vec3(0, 1, 0)), {2, 2, 0.5f});
 
     GameObject* copy = Instantiate(*root);
     ASSERT_EQ(copy->transform().children().size(), 1u);
@@ -202,7 +200,7 @@ TEST_F(InstantiateTest, ACopyTakesEveryHeaderFieldOfEachObjectInTheTree) {
     EXPECT_EQ(c.tag, "Weapon");
     EXPECT_EQ(c.layer, 9);
     EXPECT_FALSE(c.activeSelf());
-    EXPECT_EQ(c.transform().localPosition, glm::vec3(1, 2, 3));
-    EXPECT_EQ(c.transform().localRotation, child->transform().localRotation);
-    EXPECT_EQ(c.transform().localScale, glm::vec3(2, 2, 0.5f));
+    EXPECT_EQ(c.transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(c.transform().localRotation(), child->transform().localRotation());
+    EXPECT_EQ(c.transform().localScale(), glm::vec3(2, 2, 0.5f));
 }

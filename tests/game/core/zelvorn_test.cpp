@@ -177,9 +177,9 @@ TEST_F(ZelvornTest, WorldScaleMultipliesTheLocalScalesUpToTheRoot) {
     engine::GameObject* root = engine::CreateObject("Root");
     engine::GameObject* child = engine::CreateObject("Child", &root->transform());
     engine::GameObject* grandchild = engine::CreateObject("Grandchild", &child->transform());
-    root->transform().localScale = glm::vec3(3, 3, 3);
-    child->transform().localScale = glm::vec3(2, 1, 1);
-    grandchild->transform().localScale = glm::vec3(0.5f, 2, 1);
+    root->transform().SetLocalScale(glm::vec3(3, 3, 3));
+    child->transform().SetLocalScale(glm::vec3(2, 1, 1));
+    grandchild->transform().SetLocalScale(glm::vec3(0.5f, 2, 1));
 
     EXPECT_EQ(Hub::GetWorldScale(root->transform()), glm::vec3(3, 3, 3));
     EXPECT_EQ(Hub::GetWorldScale(child->transform()), glm::vec3(6, 3, 3));
