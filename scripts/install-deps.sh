@@ -9,6 +9,7 @@ packages=(
     nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang-format python3
+    libboost-graph-dev # benchmark baseline only; never linked into the game
     fonts-dejavu-core
     "$@"
 )

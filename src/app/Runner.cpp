@@ -107,6 +107,9 @@ private:
 };
 
 void Session::Render() {
+    // The render stage comes before the frame's scene change: a won level that requests the menu is
+    // still here to be read.
+    level_.Observe();
     if (window_) engine::SceneRenderer::DrawFrame(window_->renderer());
     if (!WantsShot()) return;
     shotTaken_ = true;

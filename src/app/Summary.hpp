@@ -21,8 +21,8 @@ struct Summary {
 };
 
 // Follows the running level frame by frame, so that the summary still tells how a level ended
-// after the game has moved on from it (a won level loads the menu scene). Waves and towers join
-// as the spawn and tower managers come to exist.
+// after the game has moved on from it (a won level loads the menu scene). Towers join as the tower
+// manager comes to exist.
 class LevelWatch {
 public:
     void Observe(); // after every frame
@@ -31,6 +31,7 @@ public:
 private:
     std::string result_ = "-";
     std::string life_ = "-";
+    std::string waves_ = "-";
 };
 
 } // namespace app

@@ -3,9 +3,14 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/frontend/HitPointManager.hpp"
+#include "game/paths/AStar.hpp"
+#include "game/paths/BuildPlatform.hpp"
+#include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
 
@@ -15,6 +20,11 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ObjectPoolManager>();
     engine::ComponentRegistry::Register<UnitTower>();
     engine::ComponentRegistry::Register<UnitCreep>();
+    engine::ComponentRegistry::Register<HitPointManager>();
+    engine::ComponentRegistry::Register<SpawnManager>();
+    engine::ComponentRegistry::Register<Path>();
+    engine::ComponentRegistry::Register<BuildPlatform>();
+    engine::ComponentRegistry::Register<AStar>();
 }
 
 } // namespace Zelvorn

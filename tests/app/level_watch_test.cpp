@@ -1,6 +1,7 @@
 // The summary's level fields follow the controller, and keep its outcome after the level is gone.
 #include "app/Summary.hpp"
 #include "engine/core/World.hpp"
+#include "game/waves/SpawnManager.hpp"
 #include "support/LevelTest.hpp"
 
 using Zelvorn::GameControl;
@@ -20,6 +21,7 @@ TEST_F(LevelWatchTest, WithoutALevelTheFieldsStayUnknown) {
     auto s = Read();
     EXPECT_EQ(s.result, "-");
     EXPECT_EQ(s.life, "-");
+    EXPECT_EQ(s.waves, "-");
 }
 
 TEST_F(LevelWatchTest, ARunningLevelThenItsLossAreReported) {
@@ -44,4 +46,17 @@ TEST_F(LevelWatchTest, AWonLevelStaysWonAfterItsControllerIsGone) {
     auto s = Read();
     EXPECT_EQ(s.result, "won");
     EXPECT_EQ(s.life, "3");
+}
+
+TEST_F(LevelWatchTest, WavesReadClearedOverTotalAndAnEndlessLevelHasNoTotal) {
+    auto sm = std::make_unique<Zelvorn::SpawnManager>();
+    sm->waveList.resize(3);
+    auto* spawn = static_cast<Zelvorn::SpawnManager*>(
+        engine::CreateObject("SpawnManager")->AddComponent(std::move(sm)));
+    MakeGameControl();
+    EXPECT_EQ(Read().waves, "0/3");
+    spawn->waveList[1].cleared = true;
+    EXPECT_EQ(Read().waves, "1/3");
+    spawn->endlessMode = true;
+    EXPECT_EQ(Read().waves, "1/-");
 }

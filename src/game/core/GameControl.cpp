@@ -6,8 +6,10 @@
 #include "engine/core/World.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/paths/Path.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/util/SaturatingInt.hpp"
+#include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +21,9 @@ namespace Zelvorn {
 void GameControl::Awake() {
     instance = this;
     ObjectPoolManager::Init();
+    // the tower manager joins here, before the paths, once it exists (paths read its grid size)
+    Path::Init();
+    SpawnManager::Init();
     highestLevelID = std::max(highestLevelID, levelID);
 }
 

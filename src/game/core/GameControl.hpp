@@ -1,7 +1,7 @@
 // GameControl: the level controller - game state, the player's life and its regeneration, the win
 // rewards, the end of the level and the scene changes. One per level scene, reached through `instance`.
-// Start-up initialises the object pool; the tower manager, the paths and the spawn manager join that
-// order (after the pool, in this order) when those types exist. The perk manager, the audio manager
+// Start-up initialises, in this order, the object pool, the paths and the spawn manager; the tower
+// manager joins between the pool and the paths when it exists. The perk manager, the audio manager
 // and the load screen are reached through the private helpers below, each the one place for its call.
 #pragma once
 

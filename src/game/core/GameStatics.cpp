@@ -10,9 +10,11 @@
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/frontend/HitPointManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
 
@@ -29,6 +31,8 @@ void ResetAllForTests() {
     Rsc_DB::ResetForTests();
     DamageTable::ResetForTests();
     ObjectPoolManager::ResetForTests();
+    HitPointManager::ResetForTests();
+    SpawnManager::ResetForTests();
     Unit::damagePerShootPoint = false;
 }
 

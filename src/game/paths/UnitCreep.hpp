@@ -1,5 +1,13 @@
-// UnitCreep: the enemy unit, here with its authored data only (kind flags, path settings, rewards,
-// released sub-creeps); movement and creep behaviour belong to the creep issue.
+// UnitCreep: the enemy unit. It walks the path network from its spawn point to a destination, follows
+// platform routes as they change, turns back or re-routes when its way closes, costs life at the
+// destination, pays its rewards when destroyed, and may buff, release or attack on its way.
+// Choices: a step stops on its target point rather than passing it; at the end of a path with no
+// route on, the creep waits there until one opens, and one turned back to the start of its first
+// path waits there; reaching the destination counts as destroyed for every query and clears
+// effects, buffs, targets and routes as destruction does; a creep that takes the bypass is never
+// turned back; a stat speed of 0 or less is repaired to 1 with a warning, and the effective speed
+// stops at 0; released creeps whose reward multiplier is negative keep their own rewards.
+// Visual effects and sounds at spawn, destruction and destination join with their content.
 #pragma once
 
 #include "engine/core/Ref.hpp"
@@ -10,6 +18,11 @@
 
 namespace Zelvorn {
 
+class Path;
+class WPSection;
+
+class UnitCreep;
+
 // Stat scaling of creeps released by another creep; a negative multiplier leaves a value alone.
 struct SubUnitOverride {
     float mulHP = 0.5f;
@@ -17,6 +30,13 @@ struct SubUnitOverride {
     float mulSpd = 0.5f;
     float mulExp = 0.5f;
     float mulRsc = 0.5f;
+
+    // The parent's value scaled; -1 (or, for resources, `list` unchanged) when the multiplier is negative.
+    float GetHP(const UnitCreep& parent) const;
+    float GetSH(const UnitCreep& parent) const;
+    float GetSpd(const UnitCreep& parent) const;
+    int GetExp(const UnitCreep& parent) const;
+    std::vector<int> GetRsc(const std::vector<int>& list) const;
 
     template <class Ar> void Fields(Ar& ar) {
         ar("mulHP", mulHP);
@@ -42,6 +62,7 @@ public:
 
     // path
     int waveIdx = 0;
+    engine::Ref<Path> path; // none after the destination
     int wpIdx = 0;
     int subWpIdx = 0;
     bool flying = false;
@@ -75,12 +96,15 @@ public:
 
     float cooldownSupport = 0;
     float cooldownSpawner = 0;
+    std::vector<engine::Ref<UnitCreep>> supportTgtList; // creeps this one buffs
+    std::vector<engine::Ref<UnitCreep>> supportSrcList; // support creeps buffing this one
 
     // walking
     std::vector<glm::vec3> altPath;
     bool reverse = false;
     std::vector<glm::vec3> subPath;
     float currentSpeed = 0;
+    std::vector<engine::Ref<Path>> prevPathList; // most recent last
     glm::vec3 lastTargetPos{0.0f};
     glm::vec3 targetPos{0.0f};
     glm::vec3 lastPathOffsetV{0.0f};
@@ -145,6 +169,87 @@ public:
         ar("sodCount", sodCount);
         ar("sodOverride", sodOverride);
     }
+
+    // kind
+    _UnitType GetUnitType() const override { return _UnitType::Creep; }
+    bool IsCreep() const override { return true; }
+    UnitCreep* GetCreep() override { return this; }
+    void CreepAttackCount() override;
+    bool CreepIsOnAttackCD() const override { return stopToAttack && stopToAttackCD > 0; }
+    float GetCreepSpeedMul() const override { return speedMultiplier; }
+    void Destroyed(bool spawnEffDestroyed = true, bool destroyedByAttack = false) override;
+    bool IsTurret() const override { return isTurret; }
+    bool IsAOE() const override { return isAOE; }
+    bool IsSupport() const override { return isSupport; }
+    bool IsSpawner() const override { return isSpawner; }
+    bool IsFlying() const override { return flying; }
+    float GetPathDist() const override;
+    int GetWPIdx() const override { return wpIdx; }
+    int GetSubWPIdx() const override { return subWpIdx; }
+    float GetDistToNextWP() const override { return static_cast<float>(subWpIdx); }
+    float GetDistToTargetPos() const override;
+    // Also true from the moment it reaches the destination, so it is no target and pays nothing.
+    bool IsDestroyed() const override;
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    // Starts the creep on `p`; negative indices mean the path's start, `sPath` a shared sub-path.
+    void Init(int waveIndex, Path* p, int wpIndex = -1, int subWpIndex = -1, bool resetPos = true,
+              bool rr = false, const std::vector<engine::Ref<Path>>* prevP = nullptr,
+              const std::vector<glm::vec3>* sPath = nullptr);
+
+    // template overrides made before Init; the template's own values are saved first and restored by Reset*
+    void SetHP(float value);
+    void SetSH(float value);
+    void SetSpeed(float value);
+    void SetRscGainOnDestroy(const std::vector<int>* list);
+    void ResetHP();
+    void ResetSH();
+    void ResetSpeed();
+    void ResetRscGainOnDestroy();
+
+    // Releases one creep of `prefab` beside this one, continuing from its place in the network.
+    UnitCreep* SpawnSubCreep(UnitCreep* prefab, float orHP, float orSH, float orSpd, int orRscExp,
+                             const std::vector<int>* orRsc);
+
+    // routing
+    void ForceAltPath();
+    void SetAlternatePath(const std::vector<glm::vec3>& list) { altPath = list; }
+    void Reverse();
+    void ClearReverse();
+    void CheckReverse() {}
+    bool EnableBypass() const;
+
+    glm::vec3 GetPathOffset();
+    void ResetPathOffset();
+    glm::vec3 GetTargetPos() const { return targetPos; }
+    glm::vec3 GetLastTargetPos() const { return lastTargetPos; }
+    float GetMoveAngle() const; // yaw in degrees, 0..360
+
+    // support bookkeeping
+    void SupportClearAllTarget();
+    void ClearBuffOnTarget(UnitCreep* target);
+
+    // One fixed step of walking (public for tests and benchmarks).
+    void Move(float deltaT);
+
+private:
+    void NextWaypoint();
+    void StepBackward();
+    void ReachDestination();
+    // What destruction and the destination share: effects, buffs, targets and routes dropped.
+    void ClearOnRemoval();
+    void TurretStop();
+    void CreepFunctions(float step);
+    void SupportScan(float step);
+    void SpawnerRelease(float step);
+    void ReleaseCreeps(UnitCreep* prefab, int count, const SubUnitOverride& scaling);
+    void LeavePath();
+    bool NextPointForOffset(glm::vec3& out);
+
+    bool removed_ = false; // destroyed or arrived: nothing more happens to it until the next Init
 };
 
 } // namespace Zelvorn

@@ -1,0 +1,18 @@
+#include "game/frontend/HitPointManager.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+
+namespace Zelvorn {
+
+void HitPointManager::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Destroy(&gameObject());
+        return;
+    }
+    instance = this;
+}
+
+float HitPointManager::GetMultiplier() { return instance ? instance->HitPointMultiplier : 1.0f; }
+
+} // namespace Zelvorn

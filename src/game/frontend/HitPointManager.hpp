@@ -1,0 +1,29 @@
+// HitPointManager: the level's difficulty multiplier on creep hit points, read by the spawn manager
+// and the creeps when they set hit points. One per level scene; without one the multiplier is 1.
+// The multiplier is the authored value until the difficulty settings exist to set it at start-up.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/io/Serialize.hpp" // Required for: the Fields visitor
+
+namespace Zelvorn {
+
+class HitPointManager : public engine::Component {
+    ENGINE_COMPONENT(HitPointManager)
+public:
+    float HitPointMultiplier = 1;
+
+    static inline engine::Ref<HitPointManager> instance;
+
+    template <class Ar> void Fields(Ar& ar) { ar("HitPointMultiplier", HitPointMultiplier); }
+
+    // A second manager removes its own object.
+    void Awake() override;
+
+    static float GetMultiplier(); // 1 without a manager
+
+    static void ResetForTests() { instance = nullptr; }
+};
+
+} // namespace Zelvorn

@@ -1,0 +1,422 @@
+#include "game/paths/GridSearch.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
+namespace Zelvorn {
+
+namespace {
+
+constexpr float StraightStep = 1.1f; // a step shorter than this many tiles is not diagonal
+constexpr float DiagonalLimit = 1.5f;
+
+float Dist2(const glm::vec3& a, const glm::vec3& b) {
+    glm::vec3 d = a - b;
+    return glm::dot(d, d);
+}
+
+bool Valid(const NodeGraph& graph, int n) { return n >= 0 && n < static_cast<int>(graph.size()); }
+
+// Positions on a platform come from transforms, so "the same row" allows for rounding.
+bool NearlyEqual(float a, float b, float gridSize) { return std::fabs(a - b) <= 1e-4f * gridSize; }
+
+} // namespace
+
+// ---- open set -----------------------------------------------------------------------------------
+
+std::uint64_t GridSearch::Key(float f, float g) {
+    // +0 for -0, so that equal scores give equal keys
+    return (std::uint64_t(std::bit_cast<std::uint32_t>(f + 0.0f)) << 32) |
+           std::bit_cast<std::uint32_t>(g + 0.0f);
+}
+
+void GridSearch::ResetTouched(NodeGraph& graph) {
+    for (int n : touched_) graph[std::size_t(n)].ResetSearch();
+    touched_.clear();
+}
+
+// ---- search -------------------------------------------------------------------------------------
+
+bool GridSearch::IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN) const {
+    if (!settings.diagonalNeighbour) return false;
+    const NodeTD& src = graph[std::size_t(srcN)];
+    const NodeTD& tgt = graph[std::size_t(tgtN)];
+    const float straight = StraightStep * settings.gridSize;
+    if (Dist2(src.pos, tgt.pos) < straight * straight) return false;
+    for (int i = 0; i < src.neighbourCount; ++i) {
+        const int n = src.neighbourNode[std::size_t(i)];
+        // A shared corner is a straight neighbour: a diagonal one lies two tiles or more from any
+        // other diagonal target, so it is skipped without loading it.
+        if (n == tgtN || src.neighbourCost[std::size_t(i)] >= straight) continue;
+        const NodeTD& corner = graph[std::size_t(n)];
+        if (Dist2(corner.pos, tgt.pos) < straight * straight && corner.IsBlocked()) return true;
+    }
+    return false;
+}
+
+// The open set is a 4-ary heap: half the depth of a binary one, and the four children of a node
+// share a cache line.
+inline void GridSearch::PushOpen(float f, float g, int slot, int node) {
+    const OpenEntry e{Key(f, g), slot, node};
+    std::size_t i = heap_.size();
+    heap_.push_back(e);
+    while (i > 0) {
+        const std::size_t up = (i - 1) / 4;
+        if (!Later{}(heap_[up], e)) break;
+        heap_[i] = heap_[up];
+        i = up;
+    }
+    heap_[i] = e;
+}
+
+GridSearch::OpenEntry GridSearch::PopOpen() {
+    const OpenEntry top = heap_.front();
+    const OpenEntry last = heap_.back();
+    heap_.pop_back();
+    const std::size_t n = heap_.size();
+    if (n == 0) return top;
+    std::size_t i = 0;
+    for (;;) {
+        const std::size_t first = 4 * i + 1;
+        if (first >= n) break;
+        std::size_t best = first;
+        const std::size_t end = std::min(first + 4, n);
+        for (std::size_t c = first + 1; c < end; ++c)
+            if (Later{}(heap_[best], heap_[c])) best = c;
+        if (!Later{}(last, heap_[best])) break;
+        heap_[i] = heap_[best];
+        i = best;
+    }
+    heap_[i] = last;
+    return top;
+}
+
+// The score update of every neighbour of `c` and the opening of the new ones, in one pass: the
+// update of one neighbour reads nothing that opening another changes, so this is the same as
+// updating all first and opening after.
+void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos) {
+    // The current node's fields are read into locals: the stores into its neighbours below could
+    // otherwise alias them and force a reload on every neighbour.
+    const NodeTD& cur = graph[std::size_t(c)];
+    const glm::vec3 curPos = cur.pos;
+    const float curG = cur.scoreG;
+    const int count = cur.neighbourCount;
+    const std::array<int, NodeTD::MaxNeighbours> nbIds = cur.neighbourNode;
+    const std::array<float, NodeTD::MaxNeighbours> nbCosts = cur.neighbourCost;
+    const bool hasParent = cur.parent >= 0;
+    const glm::vec3 inDir =
+        hasParent ? glm::normalize(curPos - graph[std::size_t(cur.parent)].pos) : glm::vec3(0.0f);
+    const bool diagonal = settings.diagonalNeighbour;
+    const float penaltyCost = 2 * settings.gridSize;
+    float lastG = cur.tempScoreG;
+
+    for (int i = 0; i < count; ++i) {
+        const int n = nbIds[std::size_t(i)];
+        NodeTD& nb = graph[std::size_t(n)];
+        if (nb.listState == _ListStateTD::Close || nb.IsBlocked()) continue;
+
+        const bool diagonalBlocked = diagonal && IsDiagonallyBlocked(graph, c, n);
+        const float penalty = diagonalBlocked ? penaltyCost : 0.0f;
+        float factor = 1;
+        if (hasParent) {
+            // a step at 90 degrees or more to the way in cannot be straight on: skip the square root
+            const glm::vec3 step = nb.pos - curPos;
+            if (glm::dot(step, inDir) > 0) {
+                const glm::vec3 d = inDir - glm::normalize(step);
+                if (glm::dot(d, d) < 1e-10f) factor = 0.95f; // going straight on is cheaper
+            }
+        }
+        const float g = curG + factor * (penalty + nbCosts[std::size_t(i)]);
+        lastG = g;
+
+        if (nb.listState == _ListStateTD::Open) {
+            if (g < nb.scoreG) {
+                nb.parent = c;
+                nb.scoreG = g;
+                nb.scoreF = g + nb.scoreH;
+                // lazy re-insertion: the old entry stays and is skipped when it surfaces
+                PushOpen(nb.scoreF, nb.scoreG, slotOf_[std::size_t(n)], n);
+            }
+            continue;
+        }
+        // unassigned: a node without a parent has not been reached before in this search
+        if (nb.parent < 0) touched_.push_back(n);
+        nb.scoreH = penalty + glm::distance(nb.pos, targetPos);
+        nb.parent = c;
+        nb.scoreG = g;
+        nb.scoreF = g + nb.scoreH;
+        if (diagonalBlocked) continue; // scored, but never opened from here
+
+        nb.listState = _ListStateTD::Open;
+        int slot = nextSlot_;
+        if (freeHead_ < freeSlots_.size())
+            slot = freeSlots_[freeHead_++]; // the oldest freed slot
+        else
+            ++nextSlot_;
+        slotOf_[std::size_t(n)] = slot;
+        PushOpen(nb.scoreF, nb.scoreG, slot, n);
+    }
+    graph[std::size_t(c)].tempScoreG = lastG;
+}
+
+std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
+    const std::size_t count = graph.size();
+    if (slotOf_.size() < count) slotOf_.resize(count, -1);
+    heap_.clear();
+    freeSlots_.clear();
+    freeHead_ = 0;
+    nextSlot_ = 0;
+    expanded_.clear();
+
+    std::vector<int> route;
+    if (startN == endN) {
+        route.push_back(startN);
+        return route;
+    }
+
+    const glm::vec3 targetPos = graph[std::size_t(endN)].pos;
+    int cur = startN;
+    bool found = false;
+    for (;;) {
+        if (cur == startN) touched_.push_back(cur); // every other current node was reached first
+        graph[std::size_t(cur)].listState = _ListStateTD::Close;
+        expanded_.push_back(cur);
+        ExpandNeighbours(graph, cur, targetPos);
+
+        int next = -1;
+        while (!heap_.empty()) {
+            const OpenEntry top = PopOpen();
+            const NodeTD& cand = graph[std::size_t(top.node)];
+            if (cand.listState != _ListStateTD::Open || Key(cand.scoreF, cand.scoreG) != top.scores)
+                continue; // stale
+            next = top.node;
+            freeSlots_.push_back(top.slot);
+            break;
+        }
+        if (next < 0) break;
+        if (next == endN) {
+            found = true;
+            break;
+        }
+        cur = next;
+    }
+
+    if (found)
+        for (int n = endN; n >= 0; n = graph[std::size_t(n)].parent) route.push_back(n);
+    return route; // end first
+}
+
+std::vector<int> GridSearch::SearchNodes(NodeGraph& graph, int startN, int endN, int blockN) {
+    if (!Valid(graph, startN) || !Valid(graph, endN) || graph[std::size_t(startN)].IsBlocked()) return {};
+    const bool blockValid = Valid(graph, blockN);
+    const bool blockWalkable = blockValid && graph[std::size_t(blockN)].walkable;
+    if (blockValid) graph[std::size_t(blockN)].walkable = false;
+    std::vector<int> route = Expand(graph, startN, endN);
+    ResetTouched(graph);
+    if (blockValid) graph[std::size_t(blockN)].walkable = blockWalkable;
+    std::reverse(route.begin(), route.end());
+    return route;
+}
+
+std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN, int blockN,
+                                          bool smoothing) {
+    if (!Valid(graph, startN) || !Valid(graph, endN) || graph[std::size_t(startN)].IsBlocked()) return {};
+    const bool blockValid = Valid(graph, blockN);
+    const bool blockWalkable = blockValid && graph[std::size_t(blockN)].walkable;
+    if (blockValid) graph[std::size_t(blockN)].walkable = false;
+
+    std::vector<int> nodes = Expand(graph, startN, endN); // end first
+    ResetTouched(graph);
+    std::vector<glm::vec3> path;
+    if (smoothing && settings.smoothing == _Smoothing::Diagonal && !settings.diagonalNeighbour) {
+        path = PathSmoothing(graph, std::move(nodes));
+    } else {
+        path.reserve(nodes.size());
+        for (int n : nodes) path.push_back(graph[std::size_t(n)].pos);
+        if (smoothing && settings.smoothing == _Smoothing::Free) PathSmoothingFree(path, false);
+    }
+    std::reverse(path.begin(), path.end());
+
+    // the previous state, not just "walkable": a node that was not walkable stays so
+    if (blockValid) graph[std::size_t(blockN)].walkable = blockWalkable;
+    return path;
+}
+
+// ---- smoothing ----------------------------------------------------------------------------------
+
+void GridSearch::PathSmoothingFree(std::vector<glm::vec3>& path, bool reverse) const {
+    const float side = 0.45f * settings.gridSize;
+    auto clear = [&](const glm::vec3& a, const glm::vec3& b) {
+        if (!stepClear) return true;
+        glm::vec3 d = b - a;
+        glm::vec3 perp(-d.z, 0, d.x);
+        float len = glm::length(perp);
+        if (len > 0) perp *= side / len;
+        return stepClear(a, b) && stepClear(a + perp, b + perp) && stepClear(a - perp, b - perp);
+    };
+    for (std::size_t i = 0; i + 2 < path.size(); ++i) {
+        std::size_t last = 0;
+        for (std::size_t j = i + 2; j < path.size(); ++j) {
+            if (!clear(path[i], path[j])) break;
+            last = j;
+        }
+        if (last > 0) path.erase(path.begin() + std::ptrdiff_t(i + 1), path.begin() + std::ptrdiff_t(last));
+    }
+    ResamplePath(path);
+    if (!reverse) {
+        std::reverse(path.begin(), path.end());
+        PathSmoothingFree(path, true);
+        std::reverse(path.begin(), path.end());
+    }
+}
+
+void GridSearch::ResamplePath(std::vector<glm::vec3>& path) const {
+    const float step = StraightStep * settings.gridSize;
+    if (step <= 0) return; // a zero grid would insert points forever
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        glm::vec3 d = path[i + 1] - path[i];
+        float len = glm::length(d);
+        if (len >= step) path.insert(path.begin() + std::ptrdiff_t(i + 1), path[i] + d * (step / len));
+    }
+}
+
+int GridSearch::GetDiagonalNode(const NodeGraph& graph, int from, const glm::vec3& dir) const {
+    const NodeTD& cur = graph[std::size_t(from)];
+    for (int n : cur.Neighbours()) {
+        glm::vec3 off = graph[std::size_t(n)].pos - cur.pos;
+        bool toward = (dir.x != 0 && off.x * dir.x > 0) || (dir.z != 0 && off.z * dir.z > 0);
+        if (!toward) continue;
+        for (int nn : graph[std::size_t(n)].Neighbours()) {
+            glm::vec3 step = graph[std::size_t(nn)].pos - cur.pos;
+            if (glm::dot(step, step) <= 0) continue;
+            glm::vec3 d = glm::normalize(step) - dir;
+            if (glm::dot(d, d) < 1e-8f) return nn;
+        }
+    }
+    return -1;
+}
+
+std::vector<glm::vec3> GridSearch::PathSmoothing(const NodeGraph& graph, std::vector<int> nodes) const {
+    const float g = settings.gridSize;
+    auto isNeighbour = [&](int a, int b) {
+        for (int n : graph[std::size_t(a)].Neighbours())
+            if (n == b) return true;
+        return false;
+    };
+    auto clearNode = [&](int n) {
+        const NodeTD& node = graph[std::size_t(n)];
+        if (node.neighbourCount == 0 || node.IsBlocked()) return false;
+        for (int nb : node.Neighbours())
+            if (graph[std::size_t(nb)].IsBlocked()) return false;
+        return true;
+    };
+
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        for (std::size_t s = 2; i + s < nodes.size(); ++s) {
+            const std::size_t j = i + s;
+            const glm::vec3 pi = graph[std::size_t(nodes[i])].pos;
+            const glm::vec3 pj = graph[std::size_t(nodes[j])].pos;
+            const float dx = pj.x - pi.x, dz = pj.z - pi.z;
+            const bool diagonal = !NearlyEqual(dx, 0, g) && !NearlyEqual(dz, 0, g) &&
+                                  NearlyEqual(std::fabs(dx), std::fabs(dz), g);
+            if (!diagonal) continue; // widen the window
+
+            if (s == 2) {
+                int shared = 0;
+                bool allFree = true;
+                for (int n : graph[std::size_t(nodes[i])].Neighbours()) {
+                    if (!isNeighbour(nodes[j], n)) continue;
+                    ++shared;
+                    const NodeTD& corner = graph[std::size_t(n)];
+                    if (!corner.IsWalkable() || corner.IsOccupied()) allFree = false;
+                }
+                if (shared >= 2 && allFree) nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1));
+            } else {
+                const glm::vec3 dir = glm::normalize(glm::vec3(dx, 0, dz));
+                std::vector<int> stepped;
+                int cur = nodes[i];
+                bool reached = false;
+                while (stepped.size() < s) {
+                    int next = GetDiagonalNode(graph, cur, dir);
+                    if (next < 0 || !clearNode(next)) break;
+                    stepped.push_back(next);
+                    cur = next;
+                    if (next == nodes[j]) {
+                        reached = true;
+                        break;
+                    }
+                }
+                if (reached) {
+                    stepped.pop_back(); // that is node j itself
+                    nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(j));
+                    nodes.insert(nodes.begin() + std::ptrdiff_t(i + 1), stepped.begin(), stepped.end());
+                }
+            }
+            break; // move on to the next i
+        }
+    }
+    std::vector<glm::vec3> out;
+    out.reserve(nodes.size());
+    for (int n : nodes) out.push_back(graph[std::size_t(n)].pos);
+    return out;
+}
+
+// ---- graph helpers ------------------------------------------------------------------------------
+
+float GridSearch::GetHorizontalDistance(const glm::vec3& p1, const glm::vec3& p2) {
+    return glm::length(glm::vec2(p1.x - p2.x, p1.z - p2.z));
+}
+
+int GridSearch::GetNearestNode(const glm::vec3& point, const NodeGraph& graph, int searchMode) {
+    if (searchMode < 0 || searchMode > 2) return -1;
+    int best = -1;
+    float bestD = 0;
+    for (const NodeTD& node : graph) {
+        if (searchMode == 1 && !node.IsWalkable()) continue;
+        if (searchMode == 2 && node.IsWalkable()) continue;
+        float d = Dist2(point, node.pos);
+        if (best < 0 || d < bestD) {
+            best = node.ID;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+void GridSearch::ConnectNeighbours(NodeGraph& graph, int tilesPerRow, float gridSize, bool diagonal) {
+    const int count = static_cast<int>(graph.size());
+    const float limit = gridSize * (diagonal ? DiagonalLimit : StraightStep);
+    const int t = tilesPerRow;
+    for (NodeTD& node : graph) {
+        node.neighbourCount = 0;
+        if (!node.IsWalkable()) continue;
+        const int id = node.ID;
+        const int candidates[8] = {id + 1,     id - 1,     id + t,     id - t,
+                                   id + t + 1, id + t - 1, id - t + 1, id - t - 1};
+        for (int c : candidates) {
+            if (c < 0 || c >= count) continue;
+            float d = GetHorizontalDistance(node.pos, graph[std::size_t(c)].pos);
+            if (d < limit) node.AddNeighbour(c, d);
+        }
+    }
+}
+
+NodeGraph GridSearch::MakeFlatGrid(int columns, int rows, float gridSize, bool diagonal) {
+    NodeGraph graph;
+    graph.reserve(std::size_t(std::max(0, columns * rows)));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            graph.emplace_back(r * columns + c, glm::vec3(float(c) * gridSize, 0, float(r) * gridSize));
+    ConnectNeighbours(graph, columns, gridSize, diagonal);
+    return graph;
+}
+
+void GridSearch::ResetGraph(NodeGraph& graph) {
+    for (NodeTD& node : graph) node.ResetSearch();
+}
+
+} // namespace Zelvorn

@@ -1,0 +1,96 @@
+// GridSearch: the grid search over a platform's node graph, with its smoothing modes. It needs no
+// scene: settings come in a plain record and free smoothing asks a callback whether a straight
+// step is clear. The open set keeps the slot numbers a fixed array with reuse of the oldest freed
+// slot would give, and orders open nodes in a binary heap keyed (scoreF, scoreG, slot) with lazy
+// re-insertion, so it expands nodes in the same order as a linear scan of that array.
+#pragma once
+
+#include "game/paths/NodeTD.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace Zelvorn {
+
+enum class _Smoothing { None = 0, Diagonal = 1, Free = 2 };
+
+struct GridSettings {
+    float gridSize = 1;
+    bool diagonalNeighbour = false;
+    _Smoothing smoothing = _Smoothing::None;
+};
+
+// True when a line from a to b meets no tower and no obstacle.
+using StepClearFn = std::function<bool(const glm::vec3& a, const glm::vec3& b)>;
+
+using NodeGraph = std::vector<NodeTD>;
+
+class GridSearch {
+public:
+    GridSettings settings;
+    StepClearFn stepClear; // free smoothing only; without one every step counts as clear
+
+    // Node ids of the route from start to end (both included); empty when there is none.
+    // `blockN` >= 0 is treated as not walkable for this search only. Only the nodes the search
+    // reached are reset afterwards.
+    std::vector<int> SearchNodes(NodeGraph& graph, int startN, int endN, int blockN = -1);
+    // The route as positions, smoothed as the settings say when `smoothing` is asked.
+    std::vector<glm::vec3> Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing);
+
+    bool IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN) const;
+    void PathSmoothingFree(std::vector<glm::vec3>& path, bool reverse) const;
+    std::vector<glm::vec3> PathSmoothing(const NodeGraph& graph, std::vector<int> nodes) const;
+    void ResamplePath(std::vector<glm::vec3>& path) const;
+    // The neighbour of `from` reached by stepping along the unit direction `dir`, or -1.
+    int GetDiagonalNode(const NodeGraph& graph, int from, const glm::vec3& dir) const;
+
+    // Nodes in the order the last search expanded them (current nodes, start first).
+    const std::vector<int>& LastExpansion() const { return expanded_; }
+    // The open-set slot the last search gave node `n` (meaningful for nodes it opened).
+    int SlotOf(int n) const {
+        return n >= 0 && std::size_t(n) < slotOf_.size() ? slotOf_[std::size_t(n)] : -1;
+    }
+
+    static float GetHorizontalDistance(const glm::vec3& p1, const glm::vec3& p2);
+    // By 3D distance, first node on ties. searchMode 0: all nodes, 1: walkable, 2: unwalkable,
+    // other: none. -1 when there is no candidate.
+    static int GetNearestNode(const glm::vec3& point, const NodeGraph& graph, int searchMode);
+    // Neighbour links of every walkable node of a graph laid out in rows of `tilesPerRow`.
+    static void ConnectNeighbours(NodeGraph& graph, int tilesPerRow, float gridSize, bool diagonal);
+    // A flat grid in the x-z plane with tile centres at (column, 0, row) * gridSize.
+    static NodeGraph MakeFlatGrid(int columns, int rows, float gridSize, bool diagonal);
+    static void ResetGraph(NodeGraph& graph);
+
+private:
+    // Scores are never negative, so their bit patterns order like the floats: (scoreF, scoreG)
+    // packs into one integer and the key compares as two integers.
+    struct OpenEntry {
+        std::uint64_t scores; // scoreF bits high, scoreG bits low
+        int slot;
+        int node;
+    };
+    struct Later { // heap order: the smallest key on top
+        bool operator()(const OpenEntry& a, const OpenEntry& b) const {
+            return a.scores != b.scores ? a.scores > b.scores : a.slot > b.slot;
+        }
+    };
+    static std::uint64_t Key(float f, float g);
+
+    std::vector<int> Expand(NodeGraph& graph, int startN, int endN); // node ids, end first
+    void ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos);
+    void PushOpen(float f, float g, int slot, int node);
+    OpenEntry PopOpen();
+    void ResetTouched(NodeGraph& graph);
+
+    std::vector<OpenEntry> heap_;
+    std::vector<int> slotOf_;    // per node: its open-set slot while open
+    std::vector<int> freeSlots_; // freed slots, oldest first from freeHead_ on
+    std::size_t freeHead_ = 0;
+    int nextSlot_ = 0;         // the slot after the last used one
+    std::vector<int> touched_; // nodes whose search fields the search changed
+    std::vector<int> expanded_;
+};
+
+} // namespace Zelvorn

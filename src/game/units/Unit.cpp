@@ -1,0 +1,397 @@
+#include "game/units/Unit.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "game/core/Effect_DB.hpp"
+#include "game/core/GameControl.hpp"
+#include "game/core/RscManager.hpp"
+#include "game/units/DamageTable.hpp"
+#include "game/util/ObjectPoolManager.hpp"
+#include "game/waves/SpawnManager.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Zelvorn {
+
+namespace {
+
+// The float stats an effect folds into a unit's modifier and multiplier records (all but the build
+// and sell durations), with hpRate handled apart because the armour table scales it.
+constexpr float Stats::*kFoldedStats[] = {
+    &Stats::hp,
+    &Stats::sh,
+    &Stats::shRegen,
+    &Stats::shStagger,
+    &Stats::shRate,
+    &Stats::speed,
+    &Stats::dodge,
+    &Stats::dmgReduc,
+    &Stats::critReduc,
+    &Stats::hit,
+    &Stats::damageMin,
+    &Stats::damageMax,
+    &Stats::attackRange,
+    &Stats::aoeRange,
+    &Stats::cooldown,
+    &Stats::critChance,
+    &Stats::critMultiplier,
+    &Stats::effectOnHitChance,
+    &Stats::hit_AOE,
+    &Stats::damageMin_AOE,
+    &Stats::damageMax_AOE,
+    &Stats::attackRange_AOE,
+    &Stats::cooldown_AOE,
+    &Stats::critChance_AOE,
+    &Stats::critMultiplier_AOE,
+    &Stats::effectOnHitChance_AOE,
+    &Stats::hit_Mine,
+    &Stats::damageMin_Mine,
+    &Stats::damageMax_Mine,
+    &Stats::aoeRange_Mine,
+    &Stats::cooldown_Mine,
+    &Stats::critChance_Mine,
+    &Stats::critMultiplier_Mine,
+    &Stats::effectOnHitChance_Mine,
+    &Stats::attackRange_Support,
+    &Stats::cooldown_Rsc,
+};
+
+void FoldModifier(Effect& into, const Effect& eff, float hpRateMultiplier) {
+    into.duration += eff.duration;
+    into.stun = into.stun || eff.stun;
+    into.stats.hpRate += eff.stats.hpRate * hpRateMultiplier;
+    for (float Stats::*f : kFoldedStats) into.stats.*f += eff.stats.*f;
+    std::vector<float>& rsc = into.stats.rscGain;
+    for (std::size_t i = 0; i < rsc.size() && i < eff.stats.rscGain.size(); ++i)
+        rsc[i] += eff.stats.rscGain[i];
+}
+
+void FoldMultiplier(Effect& into, const Effect& eff) {
+    into.duration *= eff.duration;
+    into.stats.hpRate *= eff.stats.hpRate;
+    for (float Stats::*f : kFoldedStats) into.stats.*f *= eff.stats.*f;
+    std::vector<float>& rsc = into.stats.rscGain;
+    for (std::size_t i = 0; i < rsc.size() && i < eff.stats.rscGain.size(); ++i)
+        rsc[i] *= eff.stats.rscGain[i];
+}
+
+// Same source: the same level, kind and template of the applying unit; effects that ignore their
+// source are one effect per prefabID whoever applies them.
+bool FromSimilarSource(const Effect& a, const Effect& b) {
+    if (a.ignoreSource && b.ignoreSource && a.prefabID == b.prefabID) return true;
+    return a.ID == b.ID && a.srcType == b.srcType && a.srcPrefabID == b.srcPrefabID;
+}
+
+void ReturnVisual(Effect& eff) {
+    if (engine::Transform* t = eff.activeVisualEffect.get()) ObjectPoolManager::Unspawn(t);
+    eff.activeVisualEffect.Reset();
+}
+
+bool IsSet(const engine::AnimationClip& clip) { return !clip.name.empty(); }
+
+} // namespace
+
+Effect Unit::NeutralEffect(bool isMultiplier) {
+    Effect e;
+    e.effType = isMultiplier ? Effect::_EffType::Multiplier : Effect::_EffType::Modifier;
+    e.stun = false;
+    e.stats.Reset(isMultiplier);
+    e.duration = isMultiplier ? 1.0f : 0.0f;
+    return e;
+}
+
+void Unit::Destroyed(bool, bool) {}
+
+// ---- lifecycle ----------------------------------------------------------------------------------
+
+void Unit::Start() {
+    const bool checkCD = IsTurret() || IsAOE() || IsResource() || IsSpawner();
+    const bool checkHit = IsTurret() || IsAOE() || IsMine();
+    if (statsList.empty()) statsList.emplace_back();
+    for (Stats& s : statsList) s.VerifyBaseStats(true, checkCD, checkHit);
+    level = std::clamp(level, 0, static_cast<int>(statsList.size()) - 1);
+
+    std::erase_if(shootPoint, [](const engine::Ref<engine::Transform>& t) { return !t; });
+    if (shootPoint.empty()) shootPoint.emplace_back(&transform());
+
+    activeEffectMod = NeutralEffect(false);
+    activeEffectMul = NeutralEffect(true);
+    allEffectList.clear();
+
+    if (IsTurret()) targetCountPerAttack = std::max(targetCountPerAttack, 1);
+    if (snapAiming || !turretPivot) aimed = true;
+    if (turretPivot) turretDefaultRot = turretPivot->localRotation;
+    if (barrelPivot) barrelDefaultRot = barrelPivot->localRotation;
+
+    InitAnimation();
+}
+
+void Unit::Update() {
+    aimCD -= engine::Time::deltaTime;
+    // Aiming is the targeting code's; a turret that is free to aim does so here once it exists.
+}
+
+void Unit::FixedUpdate() {
+    if (IsPreview()) return;
+    IterateEffect();
+    if (!GameControl::HasGameStarted() || GameControl::IsGamePaused()) return;
+
+    const float step = engine::Time::fixedDeltaTime;
+    if (!InConstruction() && !IsDestroyed()) {
+        if (RegenerateAndBleed(step)) return;
+    }
+    if (IsStunned() || InConstruction() || IsDestroyed()) return;
+    CountDownCooldowns(step);
+    // Turrets scan for targets and attack here once targeting and firing exist.
+}
+
+bool Unit::RegenerateAndBleed(float step) {
+    if (shStagger > 0) shStagger -= step;
+    if (shStagger <= 0 && sh < GetFullSH()) sh += GetSHRegen() * step;
+    sh += GetEffSHRate() * step;
+
+    const float r = GetEffHPRate();
+    if (r > 0) {
+        hp += r * step;
+    } else if (r < 0) {
+        float d = -r * step;
+        if (sh > 0) {
+            if (sh > d) {
+                sh -= d;
+                d = 0;
+            } else {
+                d -= sh;
+                sh = 0;
+            }
+        }
+        hp -= d;
+        if (hp <= 0) {
+            Destroyed(true, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Unit::CountDownCooldowns(float step) {
+    if (cooldown > 0) cooldown -= step;
+    if (cooldownAOE > 0) cooldownAOE -= step;
+    if (cooldownMine > 0) cooldownMine -= step;
+    if (cooldownRsc > 0 && !SpawnManager::IsBetweenWaves()) cooldownRsc -= step;
+}
+
+// ---- accessors ----------------------------------------------------------------------------------
+
+glm::vec3 Unit::GetPos() const { return transform().position(); }
+
+glm::vec3 Unit::GetTargetPoint() const {
+    if (engine::Transform* t = targetPoint.get()) return t->position();
+    return GetPos();
+}
+
+float Unit::GetHPRatio() const {
+    const float full = GetFullHP();
+    return full > 0 ? hp / full : 0;
+}
+
+float Unit::GetSHRatio() const {
+    const float full = GetFullSH();
+    return full > 0 ? sh / full : 0;
+}
+
+bool Unit::IsDestroyed() const { return hp <= 0 || !gameObject().activeInHierarchy(); }
+
+void Unit::SetAttackTarget(Unit* tgt) {
+    attackTargetList.clear();
+    attackTargetList.emplace_back(tgt);
+}
+
+Unit* Unit::GetTarget() const { return attackTargetList.empty() ? nullptr : attackTargetList.front().get(); }
+
+// ---- stats ---------------------------------------------------------------------------------------
+
+const Stats& Unit::CurStats() const {
+    static const Stats fallback;
+    if (level < 0 || level >= static_cast<int>(statsList.size())) return fallback;
+    return statsList[static_cast<std::size_t>(level)];
+}
+
+Stats& Unit::CurStats() {
+    if (statsList.empty()) statsList.emplace_back();
+    level = std::clamp(level, 0, static_cast<int>(statsList.size()) - 1);
+    return statsList[static_cast<std::size_t>(level)];
+}
+
+float Unit::GetDodge() const { return std::max(0.0f, Query(&Stats::dodge)); }
+float Unit::GetDmgReduction() const { return std::clamp(Query(&Stats::dmgReduc), 0.0f, 1.0f); }
+float Unit::GetCritReduction() const { return std::max(0.0f, Query(&Stats::critReduc)); }
+
+bool Unit::GetImmunedToCrit() const {
+    const float c = CurStats().critReduc;
+    return std::isinf(c) && c > 0;
+}
+
+std::vector<float> Unit::GetRscGain() const {
+    std::vector<float> list = CurStats().rscGain;
+    RscManager::ApplyModifier(list, activeEffectMod.stats.rscGain);
+    RscManager::ApplyMultiplier(list, activeEffectMul.stats.rscGain);
+    return list;
+}
+
+std::vector<Effect> Unit::GetEffectOnHit_Support() {
+    const std::vector<int>& ids = CurStats().effectOnHitIDList_Support;
+    if (cachedEffOnHitList_Support.size() != ids.size()) {
+        cachedEffOnHitList_Support.clear();
+        for (int id : ids) cachedEffOnHitList_Support.push_back(Effect_DB::GetPrefabIndex(id));
+    }
+    std::vector<Effect> list;
+    for (int idx : cachedEffOnHitList_Support) {
+        const Effect* item = Effect_DB::GetItem(idx);
+        if (!item) continue;
+        Effect e = *item;
+        e.ID = level;
+        e.srcPrefabID = prefabID;
+        e.srcType = IsCreep() ? Effect::_SrcType::Creep : Effect::_SrcType::Tower;
+        list.push_back(std::move(e));
+    }
+    return list;
+}
+
+// ---- effects -------------------------------------------------------------------------------------
+
+void Unit::ApplyEffect(const Effect& effect) {
+    if (std::find(effectImmunityList.begin(), effectImmunityList.end(), effect.prefabID) !=
+        effectImmunityList.end())
+        return;
+    if (!effect.stackable) {
+        for (Effect& active : allEffectList) {
+            if (active.prefabID != effect.prefabID || !FromSimilarSource(active, effect)) continue;
+            active.durationRemain = effect.duration;
+            if (effect.fromSupport) active.stack += 1;
+            return;
+        }
+    }
+    Effect e = effect;
+    e.activeVisualEffect.Reset();
+    if (engine::Transform* visual = effect.activeVisualEffect.get()) {
+        if (engine::Transform* copy =
+                ObjectPoolManager::Spawn(visual, GetTargetPoint(), glm::quat(1, 0, 0, 0))) {
+            copy->SetParent(&transform());
+            e.activeVisualEffect = copy;
+        }
+    }
+    e.durationRemain = e.duration;
+    allEffectList.push_back(std::move(e));
+    UpdateActiveEffect();
+}
+
+void Unit::IterateEffect() {
+    bool removed = false;
+    const float step = engine::Time::fixedDeltaTime;
+    for (std::size_t i = allEffectList.size(); i-- > 0;) {
+        Effect& e = allEffectList[i];
+        e.durationRemain -= step;
+        if (e.durationRemain > 0) continue;
+        ReturnVisual(e);
+        allEffectList.erase(allEffectList.begin() + static_cast<std::ptrdiff_t>(i));
+        removed = true;
+    }
+    if (removed) UpdateActiveEffect();
+}
+
+void Unit::UpdateActiveEffect() {
+    activeEffectMod = NeutralEffect(false);
+    activeEffectMul = NeutralEffect(true);
+    for (const Effect& e : allEffectList) {
+        activeEffectMod.stun = activeEffectMod.stun || e.stun;
+        if (e.IsMultiplier()) {
+            FoldMultiplier(activeEffectMul, e);
+        } else {
+            FoldModifier(activeEffectMod, e, DamageTable::GetModifier(GetArmorType(), e.stats.damageType));
+        }
+    }
+}
+
+void Unit::ClearAllEffect() {
+    activeEffectMod = NeutralEffect(false);
+    activeEffectMul = NeutralEffect(true);
+    for (Effect& e : allEffectList) ReturnVisual(e);
+    allEffectList.clear();
+}
+
+// ---- animation -----------------------------------------------------------------------------------
+
+void Unit::InitAnimation() {
+    if (engine::Transform* t = animatorT.get()) animator = t->gameObject().GetComponent<engine::Animator>();
+    engine::Animator* a = animator.get();
+    if (!a) return;
+    const std::pair<const char*, const engine::AnimationClip*> slots[] = {
+        {"DummyIdle", &clipIdle},
+        {"DummyHit", &clipHit},
+        {"DummyAttack", &clipAttack},
+        {"DummyDestroyed", &clipDestroyed},
+        {"DummyMove", &clipMove},
+        {"DummySpawn", &clipSpawn},
+        {"DummyDestination", &clipDestination},
+        {"DummyConstruct", &clipConstruct},
+        {"DummyDeconstruct", &clipDeconstruct},
+    };
+    for (const auto& [slot, clip] : slots)
+        if (IsSet(*clip)) a->SetClip(slot, *clip);
+    animInitiated_ = true;
+}
+
+void Unit::AnimPlayMove(float speed) {
+    engine::Animator* a = animator.get();
+    if (!a) return;
+    a->SetFloat("Speed", speed);
+    a->SetEnabled(!IsStunned());
+}
+
+void Unit::AnimPlayHit() {
+    if (engine::Animator* a = animator.get(); a && IsSet(clipHit)) a->SetTrigger("Hit");
+}
+
+float Unit::AnimPlayAttack() {
+    engine::Animator* a = animator.get();
+    if (!a) return 0;
+    if (IsSet(clipAttack)) a->SetTrigger("Attack");
+    return animationAttackDelay;
+}
+
+void Unit::AnimPlaySpawn() {
+    if (engine::Animator* a = animator.get(); a && IsSet(clipSpawn)) a->SetTrigger("Spawn");
+}
+
+void Unit::AnimPlayConstruct() {
+    if (engine::Animator* a = animator.get(); a && IsSet(clipConstruct)) a->SetTrigger("Construct");
+}
+
+void Unit::AnimPlayDeconstruct() {
+    if (engine::Animator* a = animator.get(); a && IsSet(clipDeconstruct)) a->SetTrigger("Deconstruct");
+}
+
+float Unit::AnimPlayDestroyed() {
+    engine::Animator* a = animator.get();
+    if (!a || !IsSet(clipDestroyed)) return 0;
+    a->SetBool("Destroyed", true);
+    return clipDestroyed.length;
+}
+
+float Unit::AnimPlayDestination() {
+    engine::Animator* a = animator.get();
+    if (!a || !IsSet(clipDestination)) return 0;
+    a->SetBool("Destination", true);
+    return clipDestination.length;
+}
+
+void Unit::AnimReset() {
+    engine::Animator* a = animator.get();
+    if (!a || !animInitiated_) return;
+    a->SetBool("Destroyed", false);
+    a->SetBool("Destination", false);
+}
+
+} // namespace Zelvorn

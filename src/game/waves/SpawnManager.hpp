@@ -1,0 +1,122 @@
+// SpawnManager: the level's wave controller - starts waves by request or count-down, runs their
+// sub-waves as routines that take creeps from the object pool, keeps the list of live creeps,
+// clears waves and ends the level after the last one. One per level scene, reached through `instance`.
+// Choices: a wave that is marked spawned with no live creep (all died early, or none spawned) clears
+// at once by the same path as a last creep's removal; a removal of a creep that is not on the live
+// list is ignored with a warning, so a creep reported twice cannot clear its wave early. Content
+// that could stall is warned about by name: a level without waves or without a starting path never
+// begins; a zero count-down nobody may skip starts the next wave at the next step; no wave starts
+// past the last one. Endless mode and generated waves need the wave generator, which is not in the
+// game yet: such a level warns and plays its authored waves.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/io/Serialize.hpp"  // Required for: the Fields visitor
+#include "game/paths/Path.hpp"      // Required for: reading the sub-waves' path references
+#include "game/paths/UnitCreep.hpp" // and their creep templates
+#include "game/waves/Wave.hpp"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace Zelvorn {
+
+class SpawnManager : public engine::Component {
+    ENGINE_COMPONENT(SpawnManager)
+public:
+    enum class _SpawnCDType : int { Spawned = 0, Cleared = 1, None = 2 };
+
+    // settings
+    bool endlessMode = false;
+    _SpawnCDType spawnCDType = _SpawnCDType::Spawned;
+    bool skippable = true;
+    bool genWaveOnStart = false;
+    bool autoStart = false;
+    float startTimer = 5;
+    std::vector<Wave> waveList;
+    SubWave::_OverrideType overrideType = SubWave::_OverrideType::Multiplier;
+
+    // run-time state
+    static inline engine::Ref<SpawnManager> instance;
+    std::vector<engine::Ref<Path>> pathList; // starting paths, one per chain
+    int currentWaveIdx = -1;                 // name read by the wave save files
+    float timeToNextWaveFull = 0;
+    float timeToNextWave = 0; // 0 or less: no count-down running
+    std::vector<engine::Ref<Unit>> activeUnitList;
+    int totalCreepCount = 0;
+    bool readyToSpawn = true;
+    bool spawning = false;
+    int subSpawning = 0;
+
+    template <class Ar> void Fields(Ar& ar) {
+        ar("endlessMode", endlessMode);
+        ar("spawnCDType", spawnCDType);
+        ar("skippable", skippable);
+        ar("genWaveOnStart", genWaveOnStart);
+        ar("autoStart", autoStart);
+        ar("startTimer", startTimer);
+        ar("waveList", waveList);
+        ar("overrideType", overrideType);
+        ar("currentWaveIdx", currentWaveIdx);
+    }
+
+    void Awake() override;
+    void Start() override;
+    void FixedUpdate() override;
+
+    // queries
+    static bool IsEndlessMode();
+    static int GetTotalWaveCount();
+    static int GetClearedWaveCount();
+    static int GetCurrentWaveIndex(); // 0 without a spawn manager
+    static float GetTimeToNextWave();
+    static float GetTimeToNextWaveRatio(); // 0 when no count-down was ever armed
+    static std::vector<engine::Ref<Unit>>& GetActiveUnitList();
+    static bool IsBetweenWaves();
+    static bool OnFinalWave();
+
+    // Every live creep passing the target group (0 all, 1 ground, 2 air) strictly closer than range +
+    // its radius, in live-list order. The one place creeps are searched by position.
+    static std::vector<Unit*> GetUnitsWithinRange(const Unit& srcUnit, float range, int tgtGroup = 0);
+    static std::vector<Unit*> GetUnitsWithinRange(const glm::vec3& pos, float range, int tgtGroup = 0);
+
+    // start-up (game control) and the player's request for the next wave
+    static void Init();
+    static void Spawn();
+
+    void StartSpawnCountDown(float duration);
+    void SetTimeToNextWave(float value);
+    void ReadyToSpawn();
+    bool IsOverrideMultiplier() const { return overrideType == SubWave::_OverrideType::Multiplier; }
+
+    // reports from creeps
+    static void CreepDestroyed(UnitCreep& creep, bool reachDest);
+    static void ClearCleanWaveFlag(int waveIdx);
+    static void SubUnitSpawned(UnitCreep& creep);
+    static void AddActiveUnit(Unit& unit);
+    static void RemoveActiveUnit(Unit& unit);
+
+    // The creep taken from the pool at the path's spawn point, with the sub-wave's overrides applied
+    // (none: the template's values), started on `path` and numbered.
+    UnitCreep* SpawnUnit(UnitCreep& prefab, int waveIdx, Path& path, const SubWave* subWave);
+
+    // No instance: the start state of the process.
+    static void ResetForTests();
+
+private:
+    static SpawnManager* Live();
+    void _Spawn();
+    void SpawnNextWave();
+    // List position of the wave with `waveIdx` (endless lists do not start at wave 0); -1 when none.
+    int WavePosition(int waveIdx) const;
+    engine::Routine AutoStart(float duration);
+    engine::Routine SpawnWave(int wavePos);
+    engine::Routine SpawnSubWave(int wavePos, int subWaveIdx);
+    // The steps after a wave's last creep is gone: its rewards, then the count-down or the level's end.
+    void ClearWave(int wavePos);
+    void ArmCountDown(const Wave& wave);
+};
+
+} // namespace Zelvorn

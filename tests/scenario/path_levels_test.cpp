@@ -1,0 +1,143 @@
+// The shipped path levels played headless: with nothing shooting each is lost, life reaching 0
+// once and never going below; with every creep destroyed as it appears the level is won and each
+// wave pays its clearing reward once.
+#include "support/LevelTest.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/core/World.hpp"
+#include "game/core/Zelvorn.hpp"
+#include "game/paths/UnitCreep.hpp"
+#include "game/waves/SpawnManager.hpp"
+
+#include <numeric>
+#include <string>
+#include <vector>
+
+using namespace Zelvorn;
+
+namespace {
+
+struct LifeLog {
+    std::vector<int> values;
+    void OnLifeChanged(int life) { values.push_back(life); }
+};
+
+class PathLevelTest : public testing_support::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeLog::OnLifeChanged);
+    }
+
+    void Load(const std::string& scene) {
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene, &error)) << error;
+        ASSERT_TRUE(GameControl::instance);
+        ASSERT_TRUE(SpawnManager::instance);
+    }
+
+    // Frames of 1/30 s until the level is over or `seconds` of game time have passed; `eachFrame`
+    // runs after every frame. The level's state is read at the render stage, before a won level's
+    // change to the menu scene takes the level away.
+    template <class F> void PlayUntilOver(double seconds, F eachFrame) {
+        engine::Engine::SetRenderHook([this] {
+            if (!GameControl::instance) return;
+            over = GameControl::IsGameOver();
+            won = GameControl::HasPlayerWon();
+            life = GameControl::GetLife();
+            rsc = RscManager::GetResourceList();
+            if (SpawnManager::instance) waves = SpawnManager::instance->waveList;
+        });
+        double end = engine::Time::time + seconds;
+        while (!over && engine::Time::time < end) {
+            engine::Engine::RunFrame(1.0 / 30.0);
+            if (!over) eachFrame();
+        }
+        engine::Engine::SetRenderHook(nullptr);
+    }
+    void PlayUntilOver(double seconds) {
+        PlayUntilOver(seconds, [] {});
+    }
+
+    bool over = false;
+    bool won = false;
+    int life = -1;
+    std::vector<int> rsc;
+    std::vector<Wave> waves;
+    LifeLog lives;
+};
+
+// Direct damage of all its hit points, as an attack that empties them ends in the unit's destruction.
+void Kill(UnitCreep& creep) {
+    creep.sh = 0;
+    creep.hp = 0;
+    creep.Destroyed(true, true);
+}
+
+} // namespace
+
+class EveryPathLevel : public PathLevelTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EveryPathLevel, IsLostWhenNothingShoots) {
+    Load(GetParam());
+    int startLife = GameControl::GetLife();
+    PlayUntilOver(900);
+    ASSERT_TRUE(over) << "still running at " << engine::Time::time << " s";
+    EXPECT_FALSE(won);
+    EXPECT_EQ(life, 0);
+    ASSERT_FALSE(lives.values.empty());
+    EXPECT_EQ(std::count(lives.values.begin(), lives.values.end(), 0), 1);
+    EXPECT_GE(*std::min_element(lives.values.begin(), lives.values.end()), 0);
+    EXPECT_LT(lives.values.front(), startLife); // the first change is a creep at the destination
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, EveryPathLevel,
+                         ::testing::Values("paths_plain", "paths_platform", "paths_branches",
+                                           "paths_two_starts", "paths_bypass", "paths_loop",
+                                           "paths_loop_warp", "paths_terrain"));
+
+TEST_F(PathLevelTest, PlatformLevelIsWonWhenEveryCreepIsDestroyedAsItAppears) {
+    Load("paths_platform");
+    std::vector<Wave> authored = SpawnManager::instance->waveList;
+    ASSERT_GE(authored.size(), 3u);
+    std::vector<int> start = RscManager::GetResourceList();
+    std::vector<float> winReward = GameControl::instance->rscGainOnWin;
+    engine::LogCapture log;
+
+    // Every creep on the field is hit for its whole hit points and shield; released creeps (a
+    // splitting creep's) go the frame after they appear.
+    int destroyed = 0;
+    std::vector<int> creepRewards(start.size(), 0);
+    PlayUntilOver(900, [&] {
+        std::vector<engine::Ref<Unit>> live = SpawnManager::GetActiveUnitList(); // destruction edits it
+        for (auto& ref : live) {
+            UnitCreep* creep = ref ? ref->GetCreep() : nullptr;
+            if (!creep || creep->IsDestroyed()) continue;
+            for (std::size_t i = 0; i < creepRewards.size() && i < creep->rscGainOnDestroyed.size(); ++i)
+                creepRewards[i] += creep->rscGainOnDestroyed[i];
+            Kill(*creep);
+            ++destroyed;
+        }
+    });
+
+    ASSERT_TRUE(over) << "still running at " << engine::Time::time << " s";
+    EXPECT_TRUE(won);
+    EXPECT_GT(destroyed, 0);
+    EXPECT_TRUE(lives.values.empty() || *std::min_element(lives.values.begin(), lives.values.end()) > 0);
+    ASSERT_EQ(waves.size(), authored.size());
+    for (const Wave& w : waves) EXPECT_TRUE(w.cleared) << "wave " << w.waveIdx;
+    for (std::size_t i = 0; i < authored.size(); ++i) {
+        std::string line = "Wave-" + std::to_string(i) + " cleared";
+        EXPECT_EQ(log.Count(line), 1) << line;
+    }
+
+    // Holdings = start + creep rewards + each wave's reward once + the win reward.
+    std::vector<int> expect = start;
+    for (std::size_t i = 0; i < expect.size(); ++i) {
+        float waves = 0;
+        for (const Wave& w : authored) waves += i < w.rscGainOnCleared.size() ? w.rscGainOnCleared[i] : 0;
+        float win = i < winReward.size() ? winReward[i] : 0;
+        expect[i] += creepRewards[i] + static_cast<int>(waves) + static_cast<int>(win);
+    }
+    EXPECT_EQ(rsc, expect);
+}
