@@ -11,6 +11,8 @@
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/paths/AStar.hpp"
+#include "game/paths/Path.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -33,6 +35,8 @@ void ResetAllForTests() {
     ObjectPoolManager::ResetForTests();
     HitPointManager::ResetForTests();
     SpawnManager::ResetForTests();
+    Path::ResetForTests();
+    AStar::ResetForTests();
     Unit::damagePerShootPoint = false;
 }
 

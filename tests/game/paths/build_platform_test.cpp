@@ -125,6 +125,18 @@ TEST_F(BuildPlatformTest, PlacementFailsOnEntryAndExitTilesAndWhereItWouldCloseT
     EXPECT_TRUE(wide->CheckForNode(0)) << "off the last route";
 }
 
+TEST_F(BuildPlatformTest, ClosingOneBranchIsAllowedWhileAnotherLeadsOn) {
+    BuildPlatform* gate = MakePlatform({6, 0, 2}, 3, 1, "Gate");
+    Path* gated = MakePath("Gated", {glm::vec3(3, 0, 2), gate, glm::vec3(9, 0, 2)});
+    Path* open = MakePath("Open", {glm::vec3(3, 0, -2), glm::vec3(9, 0, -2)});
+    MakePath("In", {glm::vec3(-3, 0, 0), glm::vec3(0, 0, 0)}, [&](Path& p) { p.nextPath = {gated, open}; });
+    Path::Init();
+    EXPECT_TRUE(gate->CheckForNode(1)) << "creeps can still take the open branch";
+    Build(gate, {6, 0, 2});
+    EXPECT_TRUE(gated->IsBlocked());
+    EXPECT_FALSE(Path::HasAlternatePath(open, {gated})) << "with the gated branch closed, none is left";
+}
+
 TEST_F(BuildPlatformTest, NodeLookUpsAndTowerSlotsReportWhatIsOdd) {
     engine::LogCapture log;
     BuildPlatform* p = MakePlatform({0, 0, 0}, 2, 2);

@@ -209,14 +209,16 @@ TEST(GridSearchTest, GoingStraightOnIsCheaperSoRoutesTurnOnce) {
 
 TEST(GridSearchTest, ResamplingCutsLongSegmentsIntoStepsOfTheLimit) {
     GridSearch s = MakeSearch(false);
-    std::vector<glm::vec3> path{{0, 0, 0}, {3, 0, 0}, {3, 0, 0.5f}};
+    std::vector<glm::vec3> path{{0, 0, 0}, {3, 0, 0}, {3, 0, 0.5f}, {3, 0, 1.6f}};
     s.ResamplePath(path);
-    ASSERT_EQ(path.size(), 5u);
+    ASSERT_EQ(path.size(), 6u) << "a gap of exactly the limit gets no point on top of its end";
     EXPECT_NEAR(path[1].x, 1.1f, 1e-5f);
     EXPECT_NEAR(path[2].x, 2.2f, 1e-5f);
     EXPECT_EQ(path[3], glm::vec3(3, 0, 0));
-    for (std::size_t i = 1; i < path.size(); ++i)
+    for (std::size_t i = 1; i < path.size(); ++i) {
         EXPECT_LE(glm::distance(path[i - 1], path[i]), 1.1f + 1e-5f);
+        EXPECT_GT(glm::distance(path[i - 1], path[i]), 0.1f);
+    }
 }
 
 TEST(GridSearchTest, FreeSmoothingStraightensAClearRouteAndKeepsCornersOfABlockedOne) {
