@@ -331,7 +331,7 @@ TEST_F(TargetingTest, ATurretLeftWithoutTargetsTurnsBackToItsRestRotation) {
         u.turretPivot = &pivot->transform();
     });
     pivot->transform().SetParent(&c->transform(), false);
-    pivot->transform().localRotation = engine::Math::Euler(0, 90, 0);
+    pivot->transform().SetLocalRotation(engine::Math::Euler(0, 90, 0));
     c->turretShifted = true;
     c->StartRoutine(c->ResetAim());
     RunFrames(2);
@@ -339,5 +339,5 @@ TEST_F(TargetingTest, ATurretLeftWithoutTargetsTurnsBackToItsRestRotation) {
     EXPECT_FALSE(c->turretShifted);
     RunSeconds(3);
     EXPECT_FALSE(c->resetingAim);
-    EXPECT_LT(engine::Math::Angle(pivot->transform().localRotation, c->turretDefaultRot), 1.0f);
+    EXPECT_LT(engine::Math::Angle(pivot->transform().localRotation(), c->turretDefaultRot), 1.0f);
 }
