@@ -14,7 +14,7 @@ void SelectControl::Awake() {
 }
 
 void SelectControl::Start() {
-    if (engine::Transform* t = nIndicatorT.get()) t->localScale = glm::vec3(TowerManager::GetGridSize());
+    if (engine::Transform* t = nIndicatorT.get()) t->SetLocalScale(glm::vec3(TowerManager::GetGridSize()));
     StartRoutine(FirstFrame());
 }
 

@@ -13,6 +13,8 @@
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/paths/AStar.hpp"
+#include "game/paths/Path.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -20,24 +22,26 @@
 
 namespace Zelvorn {
 
-void ResetGameStatics() {
+void ResetAllForTests() {
     Zelvorn::ResetForTests();
-    GameControl::ResetStatics();
-    RscManager::ResetStatics();
-    Tower_DB::ResetStatics();
-    Creep_DB::ResetStatics();
-    Ability_DB::ResetStatics();
-    Perk_DB::ResetStatics();
-    Effect_DB::ResetStatics();
-    DamageTable_DB::ResetStatics();
-    Rsc_DB::ResetStatics();
-    DamageTable::ResetStatics();
-    ObjectPoolManager::ResetStatics();
+    GameControl::ResetForTests();
+    RscManager::ResetForTests();
+    Tower_DB::ResetForTests();
+    Creep_DB::ResetForTests();
+    Ability_DB::ResetForTests();
+    Perk_DB::ResetForTests();
+    Effect_DB::ResetForTests();
+    DamageTable_DB::ResetForTests();
+    Rsc_DB::ResetForTests();
+    DamageTable::ResetForTests();
+    ObjectPoolManager::ResetForTests();
     HitPointManager::ResetForTests();
     SpawnManager::ResetForTests();
     TowerManager::ResetForTests();
     SelectControl::ResetForTests();
-    Unit::damagePerShootPoint = false;
+    Path::ResetForTests();
+    AStar::ResetForTests();
+    Unit::ResetForTests();
 }
 
 } // namespace Zelvorn
