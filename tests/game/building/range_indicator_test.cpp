@@ -76,6 +76,21 @@ TEST_F(RangeIndicatorTest, ResourceTowersAndBlockersShowNoRange) {
     EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr);
 }
 
+TEST_F(RangeIndicatorTest, TheNodeHighlightSitsOnTheNodeWithThePlatformsTurnUntilCleared) {
+    engine::GameObject* highlight = engine::CreateObject("Highlight");
+    SelectControl::instance->nIndicator = highlight;
+    Zelvorn::BuildPlatform* p = MakePlatform({4, 0, 0}, 3, 3);
+    p->transform().SetEulerAngles({90, 30, 0});
+    RunFrames(1, 0.0);
+    SelectControl::SelectNode(p, 2);
+    EXPECT_TRUE(highlight->activeSelf());
+    EXPECT_NEAR(glm::distance(highlight->transform().position(), p->GetNode(2)->pos), 0, 1e-4f);
+    EXPECT_NEAR(highlight->transform().eulerAngles().y, 30, 1e-3f);
+    SelectControl::ClearAll();
+    EXPECT_FALSE(highlight->activeSelf());
+    EXPECT_FALSE(indicator->gameObject().activeSelf());
+}
+
 TEST_F(RangeIndicatorTest, AVisualObjectWithoutTemplateSpawnsNothingAndOneKeptOutOfThePoolStays) {
     Zelvorn::VisualObject none;
     EXPECT_EQ(none.Spawn({0, 0, 0}), nullptr);
