@@ -5,6 +5,7 @@
 #include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/paths/UnitCreep.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <limits>
@@ -382,6 +383,40 @@ TEST_F(TowerFunctionTest, CreepsDestroyingATowerCostItsLifeCostWhileASaleCostsNo
         EXPECT_FALSE(t);
         EXPECT_EQ(GameControl::GetLife(), life - (byAttack ? 2 : 0)) << byAttack;
     }
+}
+
+TEST_F(TowerFunctionTest, ACreepThatShootsDestroysATowerInRangeWhichFreesItsNodeAndCostsItsLife) {
+    MakeSpawnManager();
+    BuildPlatform* p = MakeSolidPlatform({0, 0, 2}, 3, 1);
+    Zelvorn::Path* road = MakePath("Road", {glm::vec3(-1, 0, 0), glm::vec3(5, 0, 0)});
+    Zelvorn::Path::Init();
+    UnitTower* tmpl = NewTower([](UnitTower& u) {
+        u.isPreview = true;
+        u.lifeCostOnDestroyed = 2;
+        u.statsList[0].hp = 30;
+    });
+    engine::Ref<UnitTower> tower(TowerManager::BuildTower(*tmpl, p, 1, false));
+    RunFrames(2, 0.0);
+    ASSERT_FLOAT_EQ(tower->hp, 30);
+
+    auto creep = std::make_unique<Zelvorn::UnitCreep>();
+    creep->isTurret = true;
+    creep->pathOffsetMode = Zelvorn::UnitCreep::_PathOffsetMode::None;
+    Zelvorn::Stats& s = creep->statsList[0];
+    s.speed = 0.01f;
+    s.attackRange = 2.5f;
+    s.damageMin = s.damageMax = 10;
+    s.cooldown = 0.1f;
+    auto* c =
+        static_cast<Zelvorn::UnitCreep*>(engine::CreateObject("Gunner")->AddComponent(std::move(creep)));
+    RunFrames(1, 0.0);
+    c->Init(0, road, -1, -1, true, false, nullptr, nullptr);
+    const int life = GameControl::GetLife();
+    RunSteps(30);
+    EXPECT_FALSE(tower);
+    EXPECT_EQ(GameControl::GetLife(), life - 2);
+    EXPECT_TRUE(TowerManager::GetActiveTowerList()->empty());
+    EXPECT_EQ(p->GetNode(1)->GetTower(), nullptr);
 }
 
 TEST_F(TowerFunctionTest, ATowerDestroyedDuringItsSaleNeverCompletesIt) {
