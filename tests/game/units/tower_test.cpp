@@ -329,6 +329,8 @@ TEST_F(TowerFunctionTest, AMineGoesOffOnceWithoutLifeCostAndWaitsWhileNothingIsI
     MakeSpawnManager();
     const int life = GameControl::GetLife();
     UnitTower* missing = Mine(0);
+    RunSteps(1);
+    EXPECT_NEAR(missing->cooldownMine, 0.1f, 1e-5f) << "nothing near: looks again in 0.1 s";
     MakeCreep({0.4f, 0, 0}); // sets it off (within a quarter tile plus its radius) but stands outside
     RunSteps(3);
     EXPECT_FALSE(missing->IsDestroyed()) << "nothing to hit: not used up";
