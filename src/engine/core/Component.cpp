@@ -43,6 +43,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_) transform().CollidersChanged();
     if (!owner_ || !owner_->LifecycleLive() || !owner_->activeInHierarchy()) return;
     if (on)
         owner_->ActivateComponent(*this);

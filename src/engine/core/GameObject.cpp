@@ -17,6 +17,13 @@ GameObject::~GameObject() {
     while (components_.size() > 1) components_.pop_back();
 }
 
+LayerField& LayerField::operator=(int value) {
+    if (value_ == value) return *this;
+    value_ = value;
+    owner_.transform().CollidersChanged();
+    return *this;
+}
+
 bool GameObject::activeInHierarchy() const { return transform_->ActiveInHierarchy(); }
 
 bool GameObject::LifecycleLive() const {

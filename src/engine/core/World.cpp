@@ -115,6 +115,7 @@ struct WorldInternals {
         for (GameObject* o : subtree) {
             for (auto& c : o->components_) c->MarkDestroyed();
             o->MarkDestroyed();
+            o->transform().CollidersChanged(); // colliders still listed no longer count
         }
         if (root.scene_) root.scene_->NoteObjectsDestroyed(subtree.size());
     }
@@ -131,6 +132,7 @@ struct WorldInternals {
             if (c.awoken_) c.OnDestroy();
         }
         c.MarkDestroyed();
+        owner.transform().CollidersChanged();
         if (Scene* s = c.gameObject().scene()) s->NoteComponentDestroyed(c.gameObject());
     }
 };

@@ -45,6 +45,7 @@ void BroadPhase::Register(Collider& c) {
     e.sphere = dynamic_cast<const SphereCollider*>(&c) != nullptr;
     entries.push_back(e);
     spans.emplace_back();
+    stamps.push_back(0);
     Transform& t = c.transform();
     c.nextCollider_ = t.colliders_;
     t.colliders_ = &c;
@@ -145,6 +146,8 @@ void BroadPhase::Rebuild() {
         }
         entries.resize(kept);
         spans.resize(kept);
+        stamps.assign(kept, 0);
+        stamp = 0;
         holes = 0;
     }
     std::size_t wanted = std::bit_ceil(std::max<std::size_t>(64, entries.size() * 2));
@@ -184,6 +187,9 @@ void BroadPhase::Measure(Entry& e) {
     const glm::vec3 pad(Widen * (1.0f + Magnitude(e.lo, e.hi)));
     e.lo -= pad;
     e.hi += pad;
+    const int layer = e.collider->layer();
+    e.layerBit =
+        e.collider->isActiveAndEnabled() && Physics::InMask(layer, Physics::AllLayers) ? 1u << layer : 0u;
 }
 
 void BroadPhase::PlaceInCells(int slot) {
@@ -205,8 +211,11 @@ void BroadPhase::List(int slot) {
         return;
     }
     const Span& s = spans[static_cast<std::size_t>(slot)];
+    e.x0 = s.x0;
+    e.z0 = s.z0;
     for (int x = s.x0; x <= s.x1; ++x)
-        for (int z = s.z0; z <= s.z1; ++z) buckets[Bucket(x, z)].push_back(slot);
+        for (int z = s.z0; z <= s.z1; ++z)
+            if (FirstOfBucket(s, x, z)) buckets[Bucket(x, z)].push_back(slot);
     gridLo = glm::min(gridLo, glm::vec2(e.lo.x, e.lo.z));
     gridHi = glm::max(gridHi, glm::vec2(e.hi.x, e.hi.z));
 }
@@ -228,6 +237,14 @@ void BroadPhase::Unlist(int slot) {
     const Span& s = spans[static_cast<std::size_t>(slot)];
     for (int x = s.x0; x <= s.x1; ++x)
         for (int z = s.z0; z <= s.z1; ++z) drop(buckets[Bucket(x, z)]);
+}
+
+bool BroadPhase::FirstOfBucket(const Span& s, int x, int z) const {
+    const std::size_t b = Bucket(x, z);
+    for (int px = s.x0; px <= x; ++px)
+        for (int pz = s.z0; pz <= s.z1 && (px < x || pz < z); ++pz)
+            if (Bucket(px, pz) == b) return false;
+    return true;
 }
 
 float BroadPhase::ChooseCell() {
@@ -264,7 +281,7 @@ std::size_t BroadPhase::Bucket(int x, int z) const {
 
 void BroadPhase::NextStamp() {
     if (++stamp != 0) return;
-    for (Entry& e : entries) e.stamp = 0;
+    std::fill(stamps.begin(), stamps.end(), 0);
     stamp = 1;
 }
 

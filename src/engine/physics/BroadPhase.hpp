@@ -6,8 +6,10 @@
 // Choices: a change (pose, shape, enable) queues the slot and the next query re-lists the queued
 // slots (most stay in their cells, which costs a measure and a compare); everything is rebuilt when
 // the cell size is set, when the table has outgrown its buckets or when half the slots are empty.
-// Colliders too large or not finite for the grid are kept on a list every query visits. Layers and
-// activity are read live, never cached, so a change of layer needs no notice.
+// Colliders too large or not finite for the grid are kept on a list every query visits. Each slot
+// also caches its collider's layer bit while the collider counts (active and enabled, not
+// destroyed): the object queues its colliders whenever layer, activity, enabled flag or destruction
+// change, so queries filter on the slot alone.
 #pragma once
 
 #include "engine/physics/Collider.hpp"
@@ -28,10 +30,11 @@ struct BroadPhase {
     // One cache line per collider: everything a query reads.
     struct alignas(64) Entry {
         Collider* collider = nullptr; // null once unregistered
-        std::uint32_t stamp = 0;
+        std::uint32_t layerBit = 0;   // 1 << layer while the collider counts, else 0
         float radius = 0;             // spheres: world radius
         glm::vec3 centre{0.0f};       // spheres: world centre
         glm::vec3 lo{0.0f}, hi{0.0f}; // world bounds, widened a little against rounding
+        int x0 = 0, z0 = 0;           // the first cell it is listed in
         bool sphere = false;
         bool listed = false; // in the cells or in `large`
         bool large = false;
@@ -44,8 +47,9 @@ struct BroadPhase {
     };
 
     std::vector<Entry> entries;
-    std::vector<Span> spans;     // parallel to entries
-    std::vector<Collider*> live; // the registered colliders in slot order, rebuilt when `liveStale`
+    std::vector<Span> spans;           // parallel to entries
+    std::vector<std::uint32_t> stamps; // parallel to entries: seen by the segment walk under `stamp`
+    std::vector<Collider*> live;       // the registered colliders in slot order, rebuilt when `liveStale`
     bool liveStale = false;
     std::vector<std::vector<int>> buckets;
     std::vector<int> large;
@@ -80,49 +84,51 @@ struct BroadPhase {
 
 private:
     void Enqueue(int slot);
-    void Measure(Entry& e);
+    void Measure(Entry& e);      // world shape, layer and activity
     void PlaceInCells(int slot); // the cells (or `large`) its bounds call for
     void List(int slot);
+    // An entry is listed once per bucket (box queries rely on it): true for the first of its cells
+    // that falls in the bucket of (x, z).
+    bool FirstOfBucket(const Span& s, int x, int z) const;
     void Unlist(int slot);
     float ChooseCell();
     int CellOf(float v) const;
     std::size_t Bucket(int x, int z) const;
     void NextStamp();
-    template <class Visit> bool VisitAll(Visit& visit);
+    // skipLarge: the large list was visited already.
+    template <class Visit> bool VisitAll(Visit& visit, bool skipLarge = false);
     template <class Visit> bool VisitLarge(Visit& visit);
+    // A cell of a box query covering cells [x0, ...] x [z0, ...]: each slot counts only in the first
+    // cell its own cells share with the query's, so none is visited twice and none is marked.
     template <class Visit>
-    bool VisitCell(int x, int z, const glm::vec3& lo, const glm::vec3& hi, Visit& visit);
+    bool VisitBoxCell(int x, int z, int x0, int z0, const glm::vec3& lo, const glm::vec3& hi, Visit& visit);
+    template <class Visit> bool VisitSegmentCell(int x, int z, Visit& visit);
 };
 
 // ---- template members -----------------------------------------------------------------------
 
-template <class Visit> bool BroadPhase::VisitAll(Visit& visit) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        if (e.stamp == stamp || !e.collider) continue;
-        e.stamp = stamp;
-        if (visit(static_cast<int>(i))) return true;
-    }
+// Every slot and every large slot is visited once by these walks: no marks needed.
+template <class Visit> bool BroadPhase::VisitAll(Visit& visit, bool skipLarge) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].collider && !(skipLarge && entries[i].large) && visit(static_cast<int>(i)))
+            return true;
     return false;
 }
 
 template <class Visit> bool BroadPhase::VisitLarge(Visit& visit) {
-    for (int slot : large) {
-        Entry& e = entries[static_cast<std::size_t>(slot)];
-        if (e.stamp == stamp || !e.collider) continue;
-        e.stamp = stamp;
+    for (int slot : large)
         if (visit(slot)) return true;
-    }
     return false;
 }
 
 template <class Visit>
-bool BroadPhase::VisitCell(int x, int z, const glm::vec3& lo, const glm::vec3& hi, Visit& visit) {
+bool BroadPhase::VisitBoxCell(int x, int z, int x0, int z0, const glm::vec3& lo, const glm::vec3& hi,
+                              Visit& visit) {
     for (int slot : buckets[Bucket(x, z)]) {
-        Entry& e = entries[static_cast<std::size_t>(slot)];
-        if (e.stamp == stamp) continue; // listed in several cells, or another cell of the same bucket
-        e.stamp = stamp;
-        if (!e.collider) continue;
+        const Entry& e = entries[static_cast<std::size_t>(slot)];
+        // Not its first shared cell: listed in several cells, or from another cell of the same
+        // bucket (whose bounds then miss the box, or whose first shared cell is this one).
+        if (std::max(e.x0, x0) != x || std::max(e.z0, z0) != z) continue;
         if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y || e.hi.z < lo.z ||
             e.lo.z > hi.z)
             continue;
@@ -131,8 +137,17 @@ bool BroadPhase::VisitCell(int x, int z, const glm::vec3& lo, const glm::vec3& h
     return false;
 }
 
+template <class Visit> bool BroadPhase::VisitSegmentCell(int x, int z, Visit& visit) {
+    for (int slot : buckets[Bucket(x, z)]) {
+        std::uint32_t& seen = stamps[static_cast<std::size_t>(slot)];
+        if (seen == stamp) continue; // listed in several cells, or another cell of the same bucket
+        seen = stamp;
+        if (visit(slot)) return true;
+    }
+    return false;
+}
+
 template <class Visit> void BroadPhase::ForBox(const glm::vec3& lo, const glm::vec3& hi, Visit visit) {
-    NextStamp();
     // A box without finite edges is scanned: the exact tests decide as they would for any box.
     if (!Finite(lo) || !Finite(hi)) {
         VisitAll(visit);
@@ -158,7 +173,7 @@ template <class Visit> void BroadPhase::ForBox(const glm::vec3& lo, const glm::v
     }
     for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z)
-            if (VisitCell(x, z, lo, hi, visit)) return;
+            if (VisitBoxCell(x, z, x0, z0, lo, hi, visit)) return;
 }
 
 template <class Visit>
@@ -186,9 +201,8 @@ void BroadPhase::ForSegment(const glm::vec3& origin, const glm::vec3& direction,
         t1 = std::min(t1, tb);
     }
     if (!(t0 <= t1)) return;
-    const glm::vec3 all(-Physics::Infinity), none(Physics::Infinity);
     if (d[0] == 0 && d[1] == 0) { // straight up or down: one column of cells
-        VisitCell(CellOf(o[0]), CellOf(o[1]), all, none, visit);
+        VisitSegmentCell(CellOf(o[0]), CellOf(o[1]), visit);
         return;
     }
     int x = CellOf(o[0] + d[0] * t0), z = CellOf(o[1] + d[1] * t0);
@@ -196,7 +210,7 @@ void BroadPhase::ForSegment(const glm::vec3& origin, const glm::vec3& direction,
     const double steps =
         std::abs(static_cast<double>(xEnd) - x) + std::abs(static_cast<double>(zEnd) - z) + 1;
     if (steps > static_cast<double>(entries.size())) {
-        VisitAll(visit);
+        VisitAll(visit, true);
         return;
     }
     const int stepX = d[0] > 0 ? 1 : -1, stepZ = d[1] > 0 ? 1 : -1;
@@ -208,7 +222,7 @@ void BroadPhase::ForSegment(const glm::vec3& origin, const glm::vec3& direction,
         return (edge - o[a]) / d[a];
     };
     for (double n = 0; n <= steps + 4; ++n) {
-        if (VisitCell(x, z, all, none, visit)) return;
+        if (VisitSegmentCell(x, z, visit)) return;
         float tx = exitAt(0, x, stepX), tz = exitAt(1, z, stepZ);
         if (std::min(tx, tz) > t1) return;
         if (tx < tz)

@@ -28,9 +28,6 @@ constexpr NamedLayer NamedLayers[] = {{"Default", 0},
                                       {"Path", 30},
                                       {"Terrain", 31}};
 
-bool Candidate(const Collider* c, int layerMask) {
-    return Physics::InMask(c->layer(), layerMask) && c->isActiveAndEnabled();
-}
 } // namespace
 
 Ray::Ray(const glm::vec3& o, const glm::vec3& d) : origin(o) {
@@ -82,6 +79,11 @@ namespace {
 
 using detail::BroadPhase;
 
+// On the slot's cached layer bit, which is 0 while its collider does not count.
+bool Candidate(const BroadPhase::Entry& e, int layerMask) {
+    return (e.layerBit & static_cast<unsigned>(layerMask)) != 0;
+}
+
 BroadPhase& Fresh() {
     BroadPhase& bp = BroadPhase::Get();
     bp.Update();
@@ -101,8 +103,7 @@ bool Overlaps(const BroadPhase::Entry& e, const glm::vec3& center, float radius)
 const std::vector<int>& SlotsAlong(BroadPhase& bp, const Ray& ray, float maxDistance, int layerMask) {
     bp.found.clear();
     bp.ForSegment(ray.origin, ray.direction, maxDistance, [&](int slot) {
-        if (Candidate(bp.entries[static_cast<std::size_t>(slot)].collider, layerMask))
-            bp.found.push_back(slot);
+        if (Candidate(bp.entries[static_cast<std::size_t>(slot)], layerMask)) bp.found.push_back(slot);
         return false;
     });
     std::sort(bp.found.begin(), bp.found.end());
@@ -174,14 +175,12 @@ void Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<C
     // A negative radius still reaches |radius| in the exact tests' squared comparisons.
     const glm::vec3 reach(std::abs(radius));
     bp.ForBox(center - reach, center + reach, [&](int slot) {
-        if (Overlaps(bp.entries[static_cast<std::size_t>(slot)], center, radius)) bp.found.push_back(slot);
+        const BroadPhase::Entry& e = bp.entries[static_cast<std::size_t>(slot)];
+        if (Candidate(e, layerMask) && Overlaps(e, center, radius)) bp.found.push_back(slot);
         return false;
     });
     std::sort(bp.found.begin(), bp.found.end());
-    for (int slot : bp.found) {
-        Collider* c = bp.entries[static_cast<std::size_t>(slot)].collider;
-        if (Candidate(c, layerMask)) out.push_back(c);
-    }
+    for (int slot : bp.found) out.push_back(bp.entries[static_cast<std::size_t>(slot)].collider);
 }
 
 bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) {
@@ -190,7 +189,7 @@ bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) 
     const glm::vec3 reach(std::abs(radius));
     bp.ForBox(center - reach, center + reach, [&](int slot) {
         const BroadPhase::Entry& e = bp.entries[static_cast<std::size_t>(slot)];
-        any = Overlaps(e, center, radius) && Candidate(e.collider, layerMask);
+        any = Candidate(e, layerMask) && Overlaps(e, center, radius);
         return any;
     });
     return any;

@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -71,6 +72,39 @@ bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVe
     static thread_local std::vector<WorldVertex> cam;
     static thread_local std::vector<DrawVertex> screen;
     static thread_local std::vector<std::vector<DrawVertex>> pieces;
+    auto emit = [&](float depth, std::span<const DrawVertex> visible) {
+        if (style.texture < 0) {
+            out.Add(style, depth, visible);
+            return;
+        }
+        pieces.clear();
+        SplitAtTextureRepeats(visible, pieces);
+        for (const auto& piece : pieces) out.Add(style, depth, piece);
+    };
+
+    // Most polygons lie wholly in view, where the cuts below leave them as they are: project small
+    // ones straight away and cut only when some corner lies outside.
+    constexpr std::size_t Small = 8;
+    if (polygon.size() <= Small) {
+        std::array<DrawVertex, Small> projected;
+        float depth = 0;
+        bool inside = true;
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const glm::vec3 c = ToCamera(polygon[i].position);
+            depth += c.z;
+            inside = inside && c.z - lens_.nearClipPlane >= 0 && lens_.farClipPlane - c.z >= 0;
+            if (!inside) break;
+            const glm::vec2 p = ToPixel(c);
+            inside = p.x >= 0 && w - p.x >= 0 && p.y >= 0 && h - p.y >= 0;
+            projected[i] = {p, polygon[i].uv, polygon[i].color};
+        }
+        if (inside) {
+            emit(depth / static_cast<float>(polygon.size()), {projected.data(), polygon.size()});
+            return true;
+        }
+    }
+
     cam.clear();
     float depth = 0;
     for (const WorldVertex& v : polygon) {
@@ -90,14 +124,7 @@ bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVe
     ClipConvex(screen, [](const DrawVertex& v) { return v.position.y; });
     ClipConvex(screen, [h](const DrawVertex& v) { return h - v.position.y; });
     if (screen.size() < 3) return false;
-
-    if (style.texture < 0) {
-        out.Add(style, depth, screen);
-        return true;
-    }
-    pieces.clear();
-    SplitAtTextureRepeats(screen, pieces);
-    for (const auto& piece : pieces) out.Add(style, depth, piece);
+    emit(depth, screen);
     return true;
 }
 
