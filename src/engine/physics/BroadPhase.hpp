@@ -27,16 +27,20 @@ inline bool Finite(const glm::vec3& v) {
 }
 
 struct BroadPhase {
-    // One cache line per collider: everything a query reads.
-    struct alignas(64) Entry {
-        Collider* collider = nullptr; // null once unregistered
-        std::uint32_t layerBit = 0;   // 1 << layer while the collider counts, else 0
-        float radius = 0;             // spheres: world radius
-        glm::vec3 centre{0.0f};       // spheres: world centre
-        glm::vec3 lo{0.0f}, hi{0.0f}; // world bounds, widened a little against rounding
-        int x0 = 0, z0 = 0;           // the first cell it is listed in
+    // Per collider, what a box query reads of a sphere: 32 bytes, so that the table of a crowd
+    // stays in the nearer caches. A sphere needs no bounds test (its exact test implies it).
+    struct alignas(32) Near {
+        glm::vec3 centre{0.0f};     // spheres: world centre
+        float radius = 0;           // spheres: world radius
+        int x0 = 0, z0 = 0;         // the first cell it is listed in
+        std::uint32_t layerBit = 0; // 1 << layer while the collider counts, else 0
         bool sphere = false;
-        bool listed = false; // in the cells or in `large`
+    };
+    // The rest.
+    struct Entry {
+        Collider* collider = nullptr; // null once unregistered
+        glm::vec3 lo{0.0f}, hi{0.0f}; // world bounds, widened a little against rounding
+        bool listed = false;          // in the cells or in `large`
         bool large = false;
         bool queued = false; // waiting in `queue` for re-listing
     };
@@ -46,6 +50,7 @@ struct BroadPhase {
         bool operator==(const Span&) const = default;
     };
 
+    std::vector<Near> near; // parallel to entries
     std::vector<Entry> entries;
     std::vector<Span> spans;           // parallel to entries
     std::vector<std::uint32_t> stamps; // parallel to entries: seen by the segment walk under `stamp`
@@ -61,7 +66,8 @@ struct BroadPhase {
     glm::vec2 gridLo{0.0f}, gridHi{-1.0f}; // x-z extent of the listed cells' entries
     std::uint32_t stamp = 0;
     std::vector<float> scratch;
-    std::vector<int> found; // slots a query collected, reused from query to query
+    std::vector<int> found;    // slots a query collected, reused from query to query
+    std::vector<int> inSphere; // the same for OverlapSphere, kept as long as the table
 
     static BroadPhase& Get();
     void Reset();
@@ -75,8 +81,10 @@ struct BroadPhase {
     void Update();
     void Rebuild();
 
-    // Calls visit(slot) once for every live slot whose bounds may meet the box [lo, hi]; stops
-    // early when visit answers true.
+    // Calls visit(slot, counts) once for every live slot whose bounds may meet the box [lo, hi];
+    // stops early when visit answers true. Spheres in the cells are also visited where they do
+    // not count (counts false: listed in another cell too), so that the caller can test them
+    // without a branch that is hard to predict.
     template <class Visit> void ForBox(const glm::vec3& lo, const glm::vec3& hi, Visit visit);
     // The same for the slots whose cells the segment origin + direction * t, t in [0, length], crosses.
     template <class Visit>
@@ -84,7 +92,7 @@ struct BroadPhase {
 
 private:
     void Enqueue(int slot);
-    void Measure(Entry& e);      // world shape, layer and activity
+    void Measure(int slot);      // world shape, layer and activity
     void PlaceInCells(int slot); // the cells (or `large`) its bounds call for
     void List(int slot);
     // An entry is listed once per bucket (box queries rely on it): true for the first of its cells
@@ -125,14 +133,18 @@ template <class Visit>
 bool BroadPhase::VisitBoxCell(int x, int z, int x0, int z0, const glm::vec3& lo, const glm::vec3& hi,
                               Visit& visit) {
     for (int slot : buckets[Bucket(x, z)]) {
-        const Entry& e = entries[static_cast<std::size_t>(slot)];
+        const Near& n = near[static_cast<std::size_t>(slot)];
         // Not its first shared cell: listed in several cells, or from another cell of the same
         // bucket (whose bounds then miss the box, or whose first shared cell is this one).
-        if (std::max(e.x0, x0) != x || std::max(e.z0, z0) != z) continue;
-        if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y || e.hi.z < lo.z ||
-            e.lo.z > hi.z)
-            continue;
-        if (visit(slot)) return true;
+        const bool first = (std::max(n.x0, x0) == x) & (std::max(n.z0, z0) == z);
+        if (!n.sphere) {
+            if (!first) continue;
+            const Entry& e = entries[static_cast<std::size_t>(slot)];
+            if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y || e.hi.z < lo.z ||
+                e.lo.z > hi.z)
+                continue;
+        }
+        if (visit(slot, first)) return true;
     }
     return false;
 }
@@ -148,12 +160,13 @@ template <class Visit> bool BroadPhase::VisitSegmentCell(int x, int z, Visit& vi
 }
 
 template <class Visit> void BroadPhase::ForBox(const glm::vec3& lo, const glm::vec3& hi, Visit visit) {
+    auto counts = [&](int slot) { return visit(slot, true); };
     // A box without finite edges is scanned: the exact tests decide as they would for any box.
     if (!Finite(lo) || !Finite(hi)) {
-        VisitAll(visit);
+        VisitAll(counts);
         return;
     }
-    if (VisitLarge(visit)) return;
+    if (VisitLarge(counts)) return;
     if (gridLo.x > gridHi.x) return; // nothing in the cells
     const int x0 = CellOf(std::max(lo.x, gridLo.x)), x1 = CellOf(std::min(hi.x, gridHi.x));
     const int z0 = CellOf(std::max(lo.z, gridLo.y)), z1 = CellOf(std::min(hi.z, gridHi.y));
@@ -167,7 +180,7 @@ template <class Visit> void BroadPhase::ForBox(const glm::vec3& lo, const glm::v
             if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y || e.hi.z < lo.z ||
                 e.lo.z > hi.z)
                 continue;
-            if (visit(static_cast<int>(i))) return;
+            if (visit(static_cast<int>(i), true)) return;
         }
         return;
     }

@@ -80,8 +80,8 @@ namespace {
 using detail::BroadPhase;
 
 // On the slot's cached layer bit, which is 0 while its collider does not count.
-bool Candidate(const BroadPhase::Entry& e, int layerMask) {
-    return (e.layerBit & static_cast<unsigned>(layerMask)) != 0;
+bool Candidate(const BroadPhase::Near& n, int layerMask) {
+    return (n.layerBit & static_cast<unsigned>(layerMask)) != 0;
 }
 
 BroadPhase& Fresh() {
@@ -92,10 +92,11 @@ BroadPhase& Fresh() {
 
 // The exact sphere test; for spheres on the cached centre and radius, the same arithmetic as
 // SphereCollider::OverlapsSphere.
-bool Overlaps(const BroadPhase::Entry& e, const glm::vec3& center, float radius) {
-    if (!e.sphere) return e.collider->OverlapsSphere(center, radius);
-    const float reach = e.radius + radius;
-    const glm::vec3 d = e.centre - center;
+bool Overlaps(const BroadPhase& bp, int slot, const glm::vec3& center, float radius) {
+    const BroadPhase::Near& n = bp.near[static_cast<std::size_t>(slot)];
+    if (!n.sphere) return bp.entries[static_cast<std::size_t>(slot)].collider->OverlapsSphere(center, radius);
+    const float reach = n.radius + radius;
+    const glm::vec3 d = n.centre - center;
     return glm::dot(d, d) <= reach * reach;
 }
 
@@ -103,7 +104,7 @@ bool Overlaps(const BroadPhase::Entry& e, const glm::vec3& center, float radius)
 const std::vector<int>& SlotsAlong(BroadPhase& bp, const Ray& ray, float maxDistance, int layerMask) {
     bp.found.clear();
     bp.ForSegment(ray.origin, ray.direction, maxDistance, [&](int slot) {
-        if (Candidate(bp.entries[static_cast<std::size_t>(slot)], layerMask)) bp.found.push_back(slot);
+        if (Candidate(bp.near[static_cast<std::size_t>(slot)], layerMask)) bp.found.push_back(slot);
         return false;
     });
     std::sort(bp.found.begin(), bp.found.end());
@@ -171,25 +172,36 @@ void Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<C
                             int layerMask) {
     out.clear();
     BroadPhase& bp = Fresh();
-    bp.found.clear();
+    // Room for every slot, so that a sphere's finding is written without a branch.
+    std::vector<int>& found = bp.inSphere;
+    if (found.size() < bp.entries.size()) found.resize(bp.entries.size());
+    std::size_t count = 0;
     // A negative radius still reaches |radius| in the exact tests' squared comparisons.
     const glm::vec3 reach(std::abs(radius));
-    bp.ForBox(center - reach, center + reach, [&](int slot) {
-        const BroadPhase::Entry& e = bp.entries[static_cast<std::size_t>(slot)];
-        if (Candidate(e, layerMask) && Overlaps(e, center, radius)) bp.found.push_back(slot);
+    bp.ForBox(center - reach, center + reach, [&](int slot, bool counts) {
+        const BroadPhase::Near& n = bp.near[static_cast<std::size_t>(slot)];
+        if (n.sphere) {
+            const float r = n.radius + radius;
+            const glm::vec3 d = n.centre - center;
+            found[count] = slot;
+            count += counts & Candidate(n, layerMask) & (glm::dot(d, d) <= r * r);
+        } else if (Candidate(n, layerMask) && Overlaps(bp, slot, center, radius)) {
+            found[count++] = slot;
+        }
         return false;
     });
-    std::sort(bp.found.begin(), bp.found.end());
-    for (int slot : bp.found) out.push_back(bp.entries[static_cast<std::size_t>(slot)].collider);
+    std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+    for (std::size_t i = 0; i < count; ++i)
+        out.push_back(bp.entries[static_cast<std::size_t>(found[i])].collider);
 }
 
 bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) {
     BroadPhase& bp = Fresh();
     bool any = false;
     const glm::vec3 reach(std::abs(radius));
-    bp.ForBox(center - reach, center + reach, [&](int slot) {
-        const BroadPhase::Entry& e = bp.entries[static_cast<std::size_t>(slot)];
-        any = Candidate(e, layerMask) && Overlaps(e, center, radius);
+    bp.ForBox(center - reach, center + reach, [&](int slot, bool counts) {
+        any = counts && Candidate(bp.near[static_cast<std::size_t>(slot)], layerMask) &&
+              Overlaps(bp, slot, center, radius);
         return any;
     });
     return any;
