@@ -13,6 +13,10 @@ namespace engine {
 namespace {
 Uint8 ToByte(float v) { return Math::ChannelToByte(v); }
 
+// Radix digits of 11 bits: the counters stay in the nearest cache.
+constexpr int RadixBits = 11;
+constexpr std::uint32_t RadixMask = (1u << RadixBits) - 1;
+
 SDL_Vertex ToSdl(const DrawVertex& v) {
     SDL_Vertex s;
     s.position = {v.position.x, v.position.y};
@@ -68,9 +72,9 @@ void DrawList::Sort() {
         any |= k.key;
     }
     if (!inSequence)
-        for (int shift = 0; shift < 32; shift += 16) RadixPass(sequence, shift);
-    for (int shift = 0; shift < 64; shift += 16)
-        if (((all ^ any) >> shift) & 0xffffu) RadixPass(key, shift);
+        for (int shift = 0; shift < 32; shift += RadixBits) RadixPass(sequence, shift);
+    for (int shift = 0; shift < 64; shift += RadixBits)
+        if (((all ^ any) >> shift) & RadixMask) RadixPass(key, shift);
     sorted_.clear();
     for (const SortKey& k : keys_) sorted_.push_back(items_[k.index]);
     items_.swap(sorted_);
@@ -78,8 +82,8 @@ void DrawList::Sort() {
 
 template <class Field> void DrawList::RadixPass(Field field, int shift) {
     if (keys_.size() < 2) return;
-    auto digit = [&](const SortKey& k) { return static_cast<std::uint32_t>(field(k) >> shift) & 0xffffu; };
-    counts_.assign(1u << 16, 0);
+    auto digit = [&](const SortKey& k) { return static_cast<std::uint32_t>(field(k) >> shift) & RadixMask; };
+    counts_.assign(RadixMask + 1, 0);
     for (const SortKey& k : keys_) ++counts_[digit(k)];
     if (counts_[digit(keys_[0])] == keys_.size()) return; // one digit for all: the order stands
     std::uint32_t at = 0;

@@ -62,7 +62,7 @@ private:
     std::vector<SortKey> keys_, spare_;
     std::vector<std::uint32_t> counts_;
     std::vector<DrawItem> sorted_;
-    // One stable counting pass over 16 bits of a field, from keys_ to spare_, then swapped back.
+    // One stable counting pass over a digit of a field, from keys_ to spare_, then swapped back.
     template <class Field> void RadixPass(Field field, int shift);
 };
 

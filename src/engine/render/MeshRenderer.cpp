@@ -43,8 +43,8 @@ void MeshRenderer::Collect(const RenderContext& ctx, DrawList& out) const {
     const glm::vec3 base(material.color), glow(material.emissionColor);
 
     auto corner = [&](int i) { return glm::vec3(m * glm::vec4(mesh.positions[i], 1.0f)); };
-    static thread_local std::vector<WorldVertex> poly; // reused from face to face and frame to frame
-    std::array<WorldVertex, 8> small;                  // the faces of most shapes fit here
+    static thread_local std::vector<WorldVertex> poly;    // reused from face to face and frame to frame
+    static thread_local std::array<WorldVertex, 8> small; // the faces of most shapes fit here
     for (const MeshFace& face : mesh.faces) {
         if (face.count <= 0) continue;
         glm::vec3 n = normalMatrix * face.normal;

@@ -27,15 +27,10 @@ View::View(const Camera& camera, int width, int height)
 View::View(const glm::vec3& eye, const glm::quat& rotation, const Lens& lens, int width, int height)
     : eye_(eye), rotation_(glm::normalize(rotation)), inverseRotation_(glm::inverse(rotation_)), lens_(lens),
       width_(width), height_(height), tanHalfFov_(std::tan(lens.fieldOfView * 0.5f * Math::Deg2Rad)),
-      aspect_(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f) {}
-
-glm::vec3 View::ToCamera(const glm::vec3& world) const { return inverseRotation_ * (world - eye_); }
-
-glm::vec2 View::ToPixel(const glm::vec3& p) const {
-    float halfHeight = lens_.orthographic ? lens_.orthographicSize : p.z * tanHalfFov_;
-    float nx = p.x / (halfHeight * aspect_), ny = p.y / halfHeight;
-    return {(nx * 0.5f + 0.5f) * static_cast<float>(width_),
-            (0.5f - ny * 0.5f) * static_cast<float>(height_)};
+      aspect_(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f) {
+    const float tx = tanHalfFov_ * aspect_, ty = tanHalfFov_;
+    sideNormX_ = std::sqrt(1 + tx * tx);
+    sideNormY_ = std::sqrt(1 + ty * ty);
 }
 
 glm::vec3 View::TowardViewer(const glm::vec3& world) const {
@@ -62,8 +57,7 @@ bool View::MayShow(const Bounds& box) const {
     // Distances to the side planes through the eye; their outward normals are (±1, 0, -tx) and
     // (0, ±1, -ty) before normalising.
     const float ty = tanHalfFov_, tx = tanHalfFov_ * aspect_;
-    const float nx = std::sqrt(1 + tx * tx), ny = std::sqrt(1 + ty * ty);
-    return (std::abs(p.x) - tx * p.z) / nx <= r && (std::abs(p.y) - ty * p.z) / ny <= r;
+    return (std::abs(p.x) - tx * p.z) / sideNormX_ <= r && (std::abs(p.y) - ty * p.z) / sideNormY_ <= r;
 }
 
 bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVertex> polygon) const {
@@ -86,7 +80,7 @@ bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVe
     // ones straight away and cut only when some corner lies outside.
     constexpr std::size_t Small = 8;
     if (polygon.size() <= Small) {
-        std::array<DrawVertex, Small> projected;
+        static thread_local std::array<DrawVertex, Small> projected; // not filled anew per call
         float depth = 0;
         bool inside = true;
         const float w = static_cast<float>(width_), h = static_cast<float>(height_);
