@@ -66,8 +66,9 @@ struct BroadPhase {
     glm::vec2 gridLo{0.0f}, gridHi{-1.0f}; // x-z extent of the listed cells' entries
     std::uint32_t stamp = 0;
     std::vector<float> scratch;
-    std::vector<int> found;    // slots a query collected, reused from query to query
-    std::vector<int> inSphere; // the same for OverlapSphere, kept as long as the table
+    std::vector<int> found;                  // slots a query collected, reused from query to query
+    std::vector<int> inSphere;               // the same for OverlapSphere, kept as long as the table
+    std::vector<std::uint64_t> inSphereBits; // a bit per slot for putting them in order
 
     static BroadPhase& Get();
     void Reset();

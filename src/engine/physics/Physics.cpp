@@ -4,7 +4,9 @@
 #include "engine/physics/Collider.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -111,6 +113,34 @@ const std::vector<int>& SlotsAlong(BroadPhase& bp, const Ray& ray, float maxDist
     return bp.found;
 }
 
+// Hands out the colliders of bp.inSphere[0, count) in slot order. Many findings spread over a
+// short range of slots are put in order through a bit per slot (set without a branch, read word by
+// word); others are sorted.
+void InSlotOrder(BroadPhase& bp, std::size_t count, std::vector<Collider*>& out) {
+    std::vector<int>& found = bp.inSphere;
+    int lo = std::numeric_limits<int>::max(), hi = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        lo = std::min(lo, found[i]);
+        hi = std::max(hi, found[i]);
+    }
+    const std::size_t words = count == 0 ? 0 : static_cast<std::size_t>(hi / 64 - lo / 64 + 1);
+    if (count < 16 || words > count * 8) {
+        std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+        for (std::size_t i = 0; i < count; ++i)
+            out.push_back(bp.entries[static_cast<std::size_t>(found[i])].collider);
+        return;
+    }
+    std::vector<std::uint64_t>& bits = bp.inSphereBits; // all zero between queries
+    if (bits.size() < bp.entries.size() / 64 + 1) bits.resize(bp.entries.size() / 64 + 1);
+    for (std::size_t i = 0; i < count; ++i)
+        bits[static_cast<std::size_t>(found[i] / 64)] |= std::uint64_t{1} << (found[i] % 64);
+    for (std::size_t w = static_cast<std::size_t>(lo / 64); w <= static_cast<std::size_t>(hi / 64); ++w) {
+        for (std::uint64_t b = bits[w]; b != 0; b &= b - 1)
+            out.push_back(bp.entries[w * 64 + static_cast<std::size_t>(std::countr_zero(b))].collider);
+        bits[w] = 0;
+    }
+}
+
 } // namespace
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
@@ -190,9 +220,7 @@ void Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<C
         }
         return false;
     });
-    std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
-    for (std::size_t i = 0; i < count; ++i)
-        out.push_back(bp.entries[static_cast<std::size_t>(found[i])].collider);
+    InSlotOrder(bp, count, out);
 }
 
 bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) {
