@@ -68,7 +68,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     RoutineSlot& ref = *slot;
     routines_.push_back(std::move(slot));
     frameHooks_ |= detail::HookRoutines;
-    owner_->frameHooks_ |= detail::HookRoutines;
+    owner_->AddFrameHooks(detail::HookRoutines);
     AdvanceSlot(ref); // runs until its first wait
     return ref.id;
 }

@@ -26,6 +26,11 @@ LayerField& LayerField::operator=(int value) {
 
 bool GameObject::activeInHierarchy() const { return transform_->ActiveInHierarchy(); }
 
+void GameObject::AddFrameHooks(unsigned hooks) {
+    frameHooks_ |= hooks;
+    if (scene_) scene_->NoteFrameHooks(hooks);
+}
+
 bool GameObject::LifecycleLive() const {
     return scene_ && scene_->live() && !detail::LifecycleSuspension::Active() && !IsDestroyed();
 }
@@ -44,7 +49,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* c = component.get();
     c->frameHooks_ = c->frameHooks();
-    frameHooks_ |= c->frameHooks_;
+    AddFrameHooks(c->frameHooks_);
     components_.push_back(std::move(component));
     if (LifecycleLive() && activeInHierarchy()) ActivateComponent(*c);
     return c;

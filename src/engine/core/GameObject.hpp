@@ -93,6 +93,7 @@ private:
     enum class Routines { Keep, Stop };
     void DeactivateComponent(Component& c, Routines routines);
     bool LifecycleLive() const;
+    void AddFrameHooks(unsigned hooks); // on this object and its scene
 
     Scene* scene_ = nullptr;
     bool active_ = true;

@@ -299,7 +299,7 @@ namespace {
 // Walks the components of running objects that have the hook `bit`.
 template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
     for (Scene* s : FrameScenes()) {
-        if (!s) continue;
+        if (!s || !(s->frameHooks() & bit)) continue;
         // Objects created during the pass are appended and visited; removal waits for the frame's end.
         for (std::size_t i = 0; i < s->objects().size(); ++i) {
             GameObject* o = s->objects()[i].get();
