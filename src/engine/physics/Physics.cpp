@@ -202,9 +202,10 @@ void Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<C
                             int layerMask) {
     out.clear();
     BroadPhase& bp = Fresh();
-    // Room for every slot, so that a sphere's finding is written without a branch.
+    // Room for every slot and one more, so that a sphere's finding is written without a branch
+    // (also where it does not count, after every slot may have counted).
     std::vector<int>& found = bp.inSphere;
-    if (found.size() < bp.entries.size()) found.resize(bp.entries.size());
+    if (found.size() < bp.entries.size() + 1) found.resize(bp.entries.size() + 1);
     std::size_t count = 0;
     // A negative radius still reaches |radius| in the exact tests' squared comparisons.
     const glm::vec3 reach(std::abs(radius));
