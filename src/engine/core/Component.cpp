@@ -43,6 +43,7 @@ Transform& Component::transform() const { return owner_->transform(); }
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_) transform().CollidersChanged();
     if (!owner_ || !owner_->LifecycleLive() || !owner_->activeInHierarchy()) return;
     if (on)
         owner_->ActivateComponent(*this);
@@ -67,7 +68,7 @@ RoutineId Component::StartRoutine(Routine routine) {
     RoutineSlot& ref = *slot;
     routines_.push_back(std::move(slot));
     frameHooks_ |= detail::HookRoutines;
-    owner_->frameHooks_ |= detail::HookRoutines;
+    owner_->AddFrameHooks(detail::HookRoutines);
     AdvanceSlot(ref); // runs until its first wait
     return ref.id;
 }

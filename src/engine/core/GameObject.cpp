@@ -17,7 +17,19 @@ GameObject::~GameObject() {
     while (components_.size() > 1) components_.pop_back();
 }
 
+LayerField& LayerField::operator=(int value) {
+    if (value_ == value) return *this;
+    value_ = value;
+    owner_.transform().CollidersChanged();
+    return *this;
+}
+
 bool GameObject::activeInHierarchy() const { return transform_->ActiveInHierarchy(); }
+
+void GameObject::AddFrameHooks(unsigned hooks) {
+    frameHooks_ |= hooks;
+    if (scene_) scene_->NoteFrameHooks(hooks);
+}
 
 bool GameObject::LifecycleLive() const {
     return scene_ && scene_->live() && !detail::LifecycleSuspension::Active() && !IsDestroyed();
@@ -37,7 +49,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* c = component.get();
     c->frameHooks_ = c->frameHooks();
-    frameHooks_ |= c->frameHooks_;
+    AddFrameHooks(c->frameHooks_);
     components_.push_back(std::move(component));
     if (LifecycleLive() && activeInHierarchy()) ActivateComponent(*c);
     return c;

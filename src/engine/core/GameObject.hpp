@@ -15,9 +15,25 @@
 namespace engine {
 
 class Scene;
+class GameObject;
 namespace detail {
 struct WorldInternals;
 }
+
+// An object's layer: reads and assigns like a plain int, and an assignment that changes it tells
+// the object (physics caches each collider's layer).
+class LayerField {
+public:
+    explicit LayerField(GameObject& owner) : owner_(owner) {}
+    LayerField(const LayerField&) = delete;
+    LayerField& operator=(const LayerField& other) { return *this = other.value_; }
+    LayerField& operator=(int value);
+    operator int() const { return value_; }
+
+private:
+    GameObject& owner_;
+    int value_ = 0;
+};
 
 class GameObject final : public Object {
 public:
@@ -26,7 +42,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0; // 0..31
+    LayerField layer{*this}; // 0..31
 
     Transform& transform() const { return *transform_; }
     Scene* scene() const { return scene_; }
@@ -65,6 +81,7 @@ private:
     friend class Scene;
     friend class Component;
     friend class Transform;
+    friend class LayerField;
     friend struct detail::WorldInternals;
 
     void NotifyActivated();   // subtree became active in hierarchy
@@ -76,6 +93,7 @@ private:
     enum class Routines { Keep, Stop };
     void DeactivateComponent(Component& c, Routines routines);
     bool LifecycleLive() const;
+    void AddFrameHooks(unsigned hooks); // on this object and its scene
 
     Scene* scene_ = nullptr;
     bool active_ = true;
@@ -136,6 +154,16 @@ template <class T> T* Component::GetComponentInParent() const { return owner_->G
 // Every component type is declared against the field visitor, and reading a Ref needs the complete
 // GameObject: this is the one include from core into io (the layering check allows exactly it).
 #include "engine/io/Serialize.hpp"
+
+namespace engine {
+// Files read and write a layer as its number.
+inline void ReadValue(const Json& j, LayerField& v, ReadContext& ctx) {
+    int layer = v;
+    ReadValue(j, layer, ctx);
+    v = layer;
+}
+inline Json WriteValue(const LayerField& v, JsonWriter& w) { return WriteValue(static_cast<int>(v), w); }
+} // namespace engine
 
 namespace engine::detail {
 template <class T> T* PickTarget(Object* o) {

@@ -23,6 +23,7 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
+    frameHooks_ |= obj->frameHooks();
     objects_.push_back(std::move(obj));
     return objects_.back().get();
 }

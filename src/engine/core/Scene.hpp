@@ -34,6 +34,10 @@ public:
     // Ownership moves between scenes (templates copied in, objects kept across loads).
     GameObject* Adopt(std::unique_ptr<GameObject> obj);
     std::unique_ptr<GameObject> Release(GameObject* obj);
+    // The per-frame hooks some object of this scene has (or had: the set only grows); a frame pass
+    // skips a scene without its hook.
+    unsigned frameHooks() const { return frameHooks_; }
+    void NoteFrameHooks(unsigned hooks) { frameHooks_ |= hooks; }
     // The destroy pass reports what it destroyed here, so that RemoveDestroyed visits only that.
     void NoteObjectsDestroyed(std::size_t count) { destroyedObjects_ += count; }
     void NoteComponentDestroyed(GameObject& owner);
@@ -46,6 +50,7 @@ private:
     std::string name_;
     bool live_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    unsigned frameHooks_ = 0;
     std::size_t destroyedObjects_ = 0;                   // still in objects_
     std::vector<Ref<GameObject>> componentsDestroyedOn_; // objects that lost components this frame
 };

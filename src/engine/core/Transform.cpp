@@ -19,7 +19,7 @@ void Transform::MarkStale() {
     if (stale_) return; // its subtree is stale already
     stale_ = true;
     inverseStale_ = true;
-    if (colliders_) detail::ColliderTransformChanged(*this);
+    CollidersChanged();
     for (Transform* c : children_) c->MarkStale();
 }
 
@@ -53,6 +53,7 @@ bool Transform::ActiveInHierarchy() const {
 void Transform::ForgetActivity() {
     if (activity_ == Activity::Unknown) return; // its subtree is unknown already
     activity_ = Activity::Unknown;
+    CollidersChanged(); // a collider measured its activity, so this transform's was known
     for (Transform* c : children_) c->ForgetActivity();
 }
 

@@ -17,9 +17,12 @@
 namespace engine {
 
 class Collider;
+class Transform;
 namespace detail {
 struct BroadPhase;
-}
+// Implemented by physics: what a transform's colliders cache (pose, layer, activity) may have changed.
+void ColliderTransformChanged(Transform& t);
+} // namespace detail
 
 enum class Space { World, Self };
 
@@ -88,11 +91,17 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
+    friend class LayerField;
     friend class Scene;
     friend struct detail::WorldInternals;
     friend struct detail::BroadPhase;
     void DetachFromParent();
     void MarkStale(); // this transform and its subtree
+    // Physics re-reads this object's colliders (pose, layer, activity) before its next query.
+    void CollidersChanged() {
+        if (colliders_) detail::ColliderTransformChanged(*this);
+    }
     // Active-in-hierarchy of the object, cached like the pose; forgotten for the subtree whenever an
     // active flag or a parent changes.
     bool ActiveInHierarchy() const;
@@ -120,14 +129,9 @@ private:
     enum class Activity : unsigned char { Unknown, Active, Inactive };
     mutable Activity activity_ = Activity::Unknown; // a known one's ancestors are all known
     // The registered colliders on this object (a list through the colliders): physics hears when
-    // the world pose goes stale.
+    // the world pose goes stale, the activity is forgotten, the layer or an enabled flag changes.
     Collider* colliders_ = nullptr;
     static std::uint64_t hierarchyVersion_;
 };
-
-namespace detail {
-// Implemented by physics: a transform carrying colliders went stale.
-void ColliderTransformChanged(Transform& t);
-} // namespace detail
 
 } // namespace engine

@@ -115,6 +115,7 @@ struct WorldInternals {
         for (GameObject* o : subtree) {
             for (auto& c : o->components_) c->MarkDestroyed();
             o->MarkDestroyed();
+            o->transform().CollidersChanged(); // colliders still listed no longer count
         }
         if (root.scene_) root.scene_->NoteObjectsDestroyed(subtree.size());
     }
@@ -131,6 +132,7 @@ struct WorldInternals {
             if (c.awoken_) c.OnDestroy();
         }
         c.MarkDestroyed();
+        owner.transform().CollidersChanged();
         if (Scene* s = c.gameObject().scene()) s->NoteComponentDestroyed(c.gameObject());
     }
 };
@@ -297,7 +299,7 @@ namespace {
 // Walks the components of running objects that have the hook `bit`.
 template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
     for (Scene* s : FrameScenes()) {
-        if (!s) continue;
+        if (!s || !(s->frameHooks() & bit)) continue;
         // Objects created during the pass are appended and visited; removal waits for the frame's end.
         for (std::size_t i = 0; i < s->objects().size(); ++i) {
             GameObject* o = s->objects()[i].get();

@@ -161,11 +161,14 @@ struct PendingRead {
 };
 
 // The header of an object entry, visited like a component's fields: one list for reading, copying
-// and writing. `active` goes through a local because activation runs through SetActive.
+// and writing. `active` goes through a local because activation runs through SetActive, `layer`
+// because it is a field that notifies on assignment.
 template <class Ar> void HeaderFields(Ar& ar, GameObject& go, bool& active) {
     ar("name", go.name);
     ar("tag", go.tag);
-    ar("layer", go.layer);
+    int layer = go.layer;
+    ar("layer", layer);
+    go.layer = layer;
     ar("active", active);
     // The pose sits behind setters (they mark the cached world pose stale): visit copies, then set
     // it back only when the visit changed it, so visits that read leave the transform alone.

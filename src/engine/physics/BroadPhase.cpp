@@ -42,9 +42,12 @@ void BroadPhase::Register(Collider& c) {
     c.slot_ = static_cast<int>(entries.size());
     Entry e;
     e.collider = &c;
-    e.sphere = dynamic_cast<const SphereCollider*>(&c) != nullptr;
     entries.push_back(e);
+    Near n;
+    n.sphere = dynamic_cast<const SphereCollider*>(&c) != nullptr;
+    near.push_back(n);
     spans.emplace_back();
+    stamps.push_back(0);
     Transform& t = c.transform();
     c.nextCollider_ = t.colliders_;
     t.colliders_ = &c;
@@ -57,7 +60,7 @@ void BroadPhase::Unregister(Collider& c) {
     const int slot = c.slot_;
     if (entries[static_cast<std::size_t>(slot)].listed) Unlist(slot);
     entries[static_cast<std::size_t>(slot)].collider = nullptr;
-    entries[static_cast<std::size_t>(slot)].sphere = false;
+    near[static_cast<std::size_t>(slot)] = Near();
     ++holes;
     c.slot_ = -1;
     for (Collider** link = &c.transform().colliders_; *link; link = &(*link)->nextCollider_)
@@ -109,7 +112,7 @@ void BroadPhase::Update() {
         Span& span = spans[static_cast<std::size_t>(slot)];
         const Span was = span;
         const bool wasLarge = e.large, wasListed = e.listed;
-        Measure(e);
+        Measure(slot);
         PlaceInCells(slot);
         if (wasListed && e.large == wasLarge && span == was) {
             if (!e.large) {
@@ -139,12 +142,16 @@ void BroadPhase::Rebuild() {
         for (std::size_t i = 0; i < entries.size(); ++i) {
             if (!entries[i].collider) continue;
             entries[kept] = entries[i];
+            near[kept] = near[i];
             spans[kept] = spans[i];
             entries[kept].collider->slot_ = static_cast<int>(kept);
             ++kept;
         }
         entries.resize(kept);
+        near.resize(kept);
         spans.resize(kept);
+        stamps.assign(kept, 0);
+        stamp = 0;
         holes = 0;
     }
     std::size_t wanted = std::bit_ceil(std::max<std::size_t>(64, entries.size() * 2));
@@ -152,10 +159,10 @@ void BroadPhase::Rebuild() {
     if (buckets.size() != wanted) buckets.resize(wanted);
     large.clear();
     queue.clear();
-    for (Entry& e : entries) {
-        e.queued = false;
-        e.listed = false;
-        Measure(e);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i].queued = false;
+        entries[i].listed = false;
+        Measure(static_cast<int>(i));
     }
     cell = ChooseCell();
     gridLo = glm::vec2(Physics::Infinity);
@@ -167,15 +174,17 @@ void BroadPhase::Rebuild() {
     rebuildAll = false;
 }
 
-void BroadPhase::Measure(Entry& e) {
-    if (e.sphere) {
+void BroadPhase::Measure(int slot) {
+    Entry& e = entries[static_cast<std::size_t>(slot)];
+    Near& n = near[static_cast<std::size_t>(slot)];
+    if (n.sphere) {
         const auto& sphere = static_cast<const SphereCollider&>(*e.collider);
-        e.centre = sphere.worldCenter();
-        e.radius = sphere.worldRadius();
+        n.centre = sphere.worldCenter();
+        n.radius = sphere.worldRadius();
         // A negative radius still reaches |radius| + r in the exact test's squared comparison.
-        const glm::vec3 r(std::abs(e.radius));
-        e.lo = e.centre - r;
-        e.hi = e.centre + r;
+        const glm::vec3 r(std::abs(n.radius));
+        e.lo = n.centre - r;
+        e.hi = n.centre + r;
     } else {
         const Bounds b = e.collider->bounds();
         e.lo = b.min();
@@ -184,6 +193,9 @@ void BroadPhase::Measure(Entry& e) {
     const glm::vec3 pad(Widen * (1.0f + Magnitude(e.lo, e.hi)));
     e.lo -= pad;
     e.hi += pad;
+    const int layer = e.collider->layer();
+    n.layerBit =
+        e.collider->isActiveAndEnabled() && Physics::InMask(layer, Physics::AllLayers) ? 1u << layer : 0u;
 }
 
 void BroadPhase::PlaceInCells(int slot) {
@@ -205,8 +217,11 @@ void BroadPhase::List(int slot) {
         return;
     }
     const Span& s = spans[static_cast<std::size_t>(slot)];
+    near[static_cast<std::size_t>(slot)].x0 = s.x0;
+    near[static_cast<std::size_t>(slot)].z0 = s.z0;
     for (int x = s.x0; x <= s.x1; ++x)
-        for (int z = s.z0; z <= s.z1; ++z) buckets[Bucket(x, z)].push_back(slot);
+        for (int z = s.z0; z <= s.z1; ++z)
+            if (FirstOfBucket(s, x, z)) buckets[Bucket(x, z)].push_back(slot);
     gridLo = glm::min(gridLo, glm::vec2(e.lo.x, e.lo.z));
     gridHi = glm::max(gridHi, glm::vec2(e.hi.x, e.hi.z));
 }
@@ -228,6 +243,14 @@ void BroadPhase::Unlist(int slot) {
     const Span& s = spans[static_cast<std::size_t>(slot)];
     for (int x = s.x0; x <= s.x1; ++x)
         for (int z = s.z0; z <= s.z1; ++z) drop(buckets[Bucket(x, z)]);
+}
+
+bool BroadPhase::FirstOfBucket(const Span& s, int x, int z) const {
+    const std::size_t b = Bucket(x, z);
+    for (int px = s.x0; px <= x; ++px)
+        for (int pz = s.z0; pz <= s.z1 && (px < x || pz < z); ++pz)
+            if (Bucket(px, pz) == b) return false;
+    return true;
 }
 
 float BroadPhase::ChooseCell() {
@@ -264,7 +287,7 @@ std::size_t BroadPhase::Bucket(int x, int z) const {
 
 void BroadPhase::NextStamp() {
     if (++stamp != 0) return;
-    for (Entry& e : entries) e.stamp = 0;
+    std::fill(stamps.begin(), stamps.end(), 0);
     stamp = 1;
 }
 

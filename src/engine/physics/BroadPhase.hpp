@@ -6,8 +6,10 @@
 // Choices: a change (pose, shape, enable) queues the slot and the next query re-lists the queued
 // slots (most stay in their cells, which costs a measure and a compare); everything is rebuilt when
 // the cell size is set, when the table has outgrown its buckets or when half the slots are empty.
-// Colliders too large or not finite for the grid are kept on a list every query visits. Layers and
-// activity are read live, never cached, so a change of layer needs no notice.
+// Colliders too large or not finite for the grid are kept on a list every query visits. Each slot
+// also caches its collider's layer bit while the collider counts (active and enabled, not
+// destroyed): the object queues its colliders whenever layer, activity, enabled flag or destruction
+// change, so queries filter on the slot alone.
 #pragma once
 
 #include "engine/physics/Collider.hpp"
@@ -25,15 +27,20 @@ inline bool Finite(const glm::vec3& v) {
 }
 
 struct BroadPhase {
-    // One cache line per collider: everything a query reads.
-    struct alignas(64) Entry {
-        Collider* collider = nullptr; // null once unregistered
-        std::uint32_t stamp = 0;
-        float radius = 0;             // spheres: world radius
-        glm::vec3 centre{0.0f};       // spheres: world centre
-        glm::vec3 lo{0.0f}, hi{0.0f}; // world bounds, widened a little against rounding
+    // Per collider, what a box query reads of a sphere: 32 bytes, so that the table of a crowd
+    // stays in the nearer caches. A sphere needs no bounds test (its exact test implies it).
+    struct alignas(32) Near {
+        glm::vec3 centre{0.0f};     // spheres: world centre
+        float radius = 0;           // spheres: world radius
+        int x0 = 0, z0 = 0;         // the first cell it is listed in
+        std::uint32_t layerBit = 0; // 1 << layer while the collider counts, else 0
         bool sphere = false;
-        bool listed = false; // in the cells or in `large`
+    };
+    // The rest.
+    struct Entry {
+        Collider* collider = nullptr; // null once unregistered
+        glm::vec3 lo{0.0f}, hi{0.0f}; // world bounds, widened a little against rounding
+        bool listed = false;          // in the cells or in `large`
         bool large = false;
         bool queued = false; // waiting in `queue` for re-listing
     };
@@ -43,9 +50,11 @@ struct BroadPhase {
         bool operator==(const Span&) const = default;
     };
 
+    std::vector<Near> near; // parallel to entries
     std::vector<Entry> entries;
-    std::vector<Span> spans;     // parallel to entries
-    std::vector<Collider*> live; // the registered colliders in slot order, rebuilt when `liveStale`
+    std::vector<Span> spans;           // parallel to entries
+    std::vector<std::uint32_t> stamps; // parallel to entries: seen by the segment walk under `stamp`
+    std::vector<Collider*> live;       // the registered colliders in slot order, rebuilt when `liveStale`
     bool liveStale = false;
     std::vector<std::vector<int>> buckets;
     std::vector<int> large;
@@ -57,7 +66,9 @@ struct BroadPhase {
     glm::vec2 gridLo{0.0f}, gridHi{-1.0f}; // x-z extent of the listed cells' entries
     std::uint32_t stamp = 0;
     std::vector<float> scratch;
-    std::vector<int> found; // slots a query collected, reused from query to query
+    std::vector<int> found;                  // slots a query collected, reused from query to query
+    std::vector<int> inSphere;               // the same for OverlapSphere, kept as long as the table
+    std::vector<std::uint64_t> inSphereBits; // a bit per slot for putting them in order
 
     static BroadPhase& Get();
     void Reset();
@@ -71,8 +82,10 @@ struct BroadPhase {
     void Update();
     void Rebuild();
 
-    // Calls visit(slot) once for every live slot whose bounds may meet the box [lo, hi]; stops
-    // early when visit answers true.
+    // Calls visit(slot, counts) once for every live slot whose bounds may meet the box [lo, hi];
+    // stops early when visit answers true. Spheres in the cells are also visited where they do
+    // not count (counts false: listed in another cell too), so that the caller can test them
+    // without a branch that is hard to predict.
     template <class Visit> void ForBox(const glm::vec3& lo, const glm::vec3& hi, Visit visit);
     // The same for the slots whose cells the segment origin + direction * t, t in [0, length], crosses.
     template <class Visit>
@@ -80,65 +93,81 @@ struct BroadPhase {
 
 private:
     void Enqueue(int slot);
-    void Measure(Entry& e);
+    void Measure(int slot);      // world shape, layer and activity
     void PlaceInCells(int slot); // the cells (or `large`) its bounds call for
     void List(int slot);
+    // An entry is listed once per bucket (box queries rely on it): true for the first of its cells
+    // that falls in the bucket of (x, z).
+    bool FirstOfBucket(const Span& s, int x, int z) const;
     void Unlist(int slot);
     float ChooseCell();
     int CellOf(float v) const;
     std::size_t Bucket(int x, int z) const;
     void NextStamp();
-    template <class Visit> bool VisitAll(Visit& visit);
+    // skipLarge: the large list was visited already.
+    template <class Visit> bool VisitAll(Visit& visit, bool skipLarge = false);
     template <class Visit> bool VisitLarge(Visit& visit);
+    // A cell of a box query covering cells [x0, ...] x [z0, ...]: each slot counts only in the first
+    // cell its own cells share with the query's, so none is visited twice and none is marked.
     template <class Visit>
-    bool VisitCell(int x, int z, const glm::vec3& lo, const glm::vec3& hi, Visit& visit);
+    bool VisitBoxCell(int x, int z, int x0, int z0, const glm::vec3& lo, const glm::vec3& hi, Visit& visit);
+    template <class Visit> bool VisitSegmentCell(int x, int z, Visit& visit);
 };
 
 // ---- template members -----------------------------------------------------------------------
 
-template <class Visit> bool BroadPhase::VisitAll(Visit& visit) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        if (e.stamp == stamp || !e.collider) continue;
-        e.stamp = stamp;
-        if (visit(static_cast<int>(i))) return true;
-    }
+// Every slot and every large slot is visited once by these walks: no marks needed.
+template <class Visit> bool BroadPhase::VisitAll(Visit& visit, bool skipLarge) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].collider && !(skipLarge && entries[i].large) && visit(static_cast<int>(i)))
+            return true;
     return false;
 }
 
 template <class Visit> bool BroadPhase::VisitLarge(Visit& visit) {
-    for (int slot : large) {
-        Entry& e = entries[static_cast<std::size_t>(slot)];
-        if (e.stamp == stamp || !e.collider) continue;
-        e.stamp = stamp;
+    for (int slot : large)
         if (visit(slot)) return true;
-    }
     return false;
 }
 
 template <class Visit>
-bool BroadPhase::VisitCell(int x, int z, const glm::vec3& lo, const glm::vec3& hi, Visit& visit) {
+bool BroadPhase::VisitBoxCell(int x, int z, int x0, int z0, const glm::vec3& lo, const glm::vec3& hi,
+                              Visit& visit) {
     for (int slot : buckets[Bucket(x, z)]) {
-        Entry& e = entries[static_cast<std::size_t>(slot)];
-        if (e.stamp == stamp) continue; // listed in several cells, or another cell of the same bucket
-        e.stamp = stamp;
-        if (!e.collider) continue;
-        if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y || e.hi.z < lo.z ||
-            e.lo.z > hi.z)
-            continue;
+        const Near& n = near[static_cast<std::size_t>(slot)];
+        // Not its first shared cell: listed in several cells, or from another cell of the same
+        // bucket (whose bounds then miss the box, or whose first shared cell is this one).
+        const bool first = (std::max(n.x0, x0) == x) & (std::max(n.z0, z0) == z);
+        if (!n.sphere) {
+            if (!first) continue;
+            const Entry& e = entries[static_cast<std::size_t>(slot)];
+            if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y || e.hi.z < lo.z ||
+                e.lo.z > hi.z)
+                continue;
+        }
+        if (visit(slot, first)) return true;
+    }
+    return false;
+}
+
+template <class Visit> bool BroadPhase::VisitSegmentCell(int x, int z, Visit& visit) {
+    for (int slot : buckets[Bucket(x, z)]) {
+        std::uint32_t& seen = stamps[static_cast<std::size_t>(slot)];
+        if (seen == stamp) continue; // listed in several cells, or another cell of the same bucket
+        seen = stamp;
         if (visit(slot)) return true;
     }
     return false;
 }
 
 template <class Visit> void BroadPhase::ForBox(const glm::vec3& lo, const glm::vec3& hi, Visit visit) {
-    NextStamp();
+    auto counts = [&](int slot) { return visit(slot, true); };
     // A box without finite edges is scanned: the exact tests decide as they would for any box.
     if (!Finite(lo) || !Finite(hi)) {
-        VisitAll(visit);
+        VisitAll(counts);
         return;
     }
-    if (VisitLarge(visit)) return;
+    if (VisitLarge(counts)) return;
     if (gridLo.x > gridHi.x) return; // nothing in the cells
     const int x0 = CellOf(std::max(lo.x, gridLo.x)), x1 = CellOf(std::min(hi.x, gridHi.x));
     const int z0 = CellOf(std::max(lo.z, gridLo.y)), z1 = CellOf(std::min(hi.z, gridHi.y));
@@ -152,13 +181,13 @@ template <class Visit> void BroadPhase::ForBox(const glm::vec3& lo, const glm::v
             if (e.hi.x < lo.x || e.lo.x > hi.x || e.hi.y < lo.y || e.lo.y > hi.y || e.hi.z < lo.z ||
                 e.lo.z > hi.z)
                 continue;
-            if (visit(static_cast<int>(i))) return;
+            if (visit(static_cast<int>(i), true)) return;
         }
         return;
     }
     for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z)
-            if (VisitCell(x, z, lo, hi, visit)) return;
+            if (VisitBoxCell(x, z, x0, z0, lo, hi, visit)) return;
 }
 
 template <class Visit>
@@ -186,9 +215,8 @@ void BroadPhase::ForSegment(const glm::vec3& origin, const glm::vec3& direction,
         t1 = std::min(t1, tb);
     }
     if (!(t0 <= t1)) return;
-    const glm::vec3 all(-Physics::Infinity), none(Physics::Infinity);
     if (d[0] == 0 && d[1] == 0) { // straight up or down: one column of cells
-        VisitCell(CellOf(o[0]), CellOf(o[1]), all, none, visit);
+        VisitSegmentCell(CellOf(o[0]), CellOf(o[1]), visit);
         return;
     }
     int x = CellOf(o[0] + d[0] * t0), z = CellOf(o[1] + d[1] * t0);
@@ -196,7 +224,7 @@ void BroadPhase::ForSegment(const glm::vec3& origin, const glm::vec3& direction,
     const double steps =
         std::abs(static_cast<double>(xEnd) - x) + std::abs(static_cast<double>(zEnd) - z) + 1;
     if (steps > static_cast<double>(entries.size())) {
-        VisitAll(visit);
+        VisitAll(visit, true);
         return;
     }
     const int stepX = d[0] > 0 ? 1 : -1, stepZ = d[1] > 0 ? 1 : -1;
@@ -208,7 +236,7 @@ void BroadPhase::ForSegment(const glm::vec3& origin, const glm::vec3& direction,
         return (edge - o[a]) / d[a];
     };
     for (double n = 0; n <= steps + 4; ++n) {
-        if (VisitCell(x, z, all, none, visit)) return;
+        if (VisitSegmentCell(x, z, visit)) return;
         float tx = exitAt(0, x, stepX), tz = exitAt(1, z, stepZ);
         if (std::min(tx, tz) > t1) return;
         if (tx < tz)

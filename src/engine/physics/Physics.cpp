@@ -4,7 +4,9 @@
 #include "engine/physics/Collider.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -28,9 +30,6 @@ constexpr NamedLayer NamedLayers[] = {{"Default", 0},
                                       {"Path", 30},
                                       {"Terrain", 31}};
 
-bool Candidate(const Collider* c, int layerMask) {
-    return Physics::InMask(c->layer(), layerMask) && c->isActiveAndEnabled();
-}
 } // namespace
 
 Ray::Ray(const glm::vec3& o, const glm::vec3& d) : origin(o) {
@@ -82,6 +81,11 @@ namespace {
 
 using detail::BroadPhase;
 
+// On the slot's cached layer bit, which is 0 while its collider does not count.
+bool Candidate(const BroadPhase::Near& n, int layerMask) {
+    return (n.layerBit & static_cast<unsigned>(layerMask)) != 0;
+}
+
 BroadPhase& Fresh() {
     BroadPhase& bp = BroadPhase::Get();
     bp.Update();
@@ -90,10 +94,11 @@ BroadPhase& Fresh() {
 
 // The exact sphere test; for spheres on the cached centre and radius, the same arithmetic as
 // SphereCollider::OverlapsSphere.
-bool Overlaps(const BroadPhase::Entry& e, const glm::vec3& center, float radius) {
-    if (!e.sphere) return e.collider->OverlapsSphere(center, radius);
-    const float reach = e.radius + radius;
-    const glm::vec3 d = e.centre - center;
+bool Overlaps(const BroadPhase& bp, int slot, const glm::vec3& center, float radius) {
+    const BroadPhase::Near& n = bp.near[static_cast<std::size_t>(slot)];
+    if (!n.sphere) return bp.entries[static_cast<std::size_t>(slot)].collider->OverlapsSphere(center, radius);
+    const float reach = n.radius + radius;
+    const glm::vec3 d = n.centre - center;
     return glm::dot(d, d) <= reach * reach;
 }
 
@@ -101,12 +106,39 @@ bool Overlaps(const BroadPhase::Entry& e, const glm::vec3& center, float radius)
 const std::vector<int>& SlotsAlong(BroadPhase& bp, const Ray& ray, float maxDistance, int layerMask) {
     bp.found.clear();
     bp.ForSegment(ray.origin, ray.direction, maxDistance, [&](int slot) {
-        if (Candidate(bp.entries[static_cast<std::size_t>(slot)].collider, layerMask))
-            bp.found.push_back(slot);
+        if (Candidate(bp.near[static_cast<std::size_t>(slot)], layerMask)) bp.found.push_back(slot);
         return false;
     });
     std::sort(bp.found.begin(), bp.found.end());
     return bp.found;
+}
+
+// Hands out the colliders of bp.inSphere[0, count) in slot order. Many findings spread over a
+// short range of slots are put in order through a bit per slot (set without a branch, read word by
+// word); others are sorted.
+void InSlotOrder(BroadPhase& bp, std::size_t count, std::vector<Collider*>& out) {
+    std::vector<int>& found = bp.inSphere;
+    int lo = std::numeric_limits<int>::max(), hi = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        lo = std::min(lo, found[i]);
+        hi = std::max(hi, found[i]);
+    }
+    const std::size_t words = count == 0 ? 0 : static_cast<std::size_t>(hi / 64 - lo / 64 + 1);
+    if (count < 16 || words > count * 8) {
+        std::sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count));
+        for (std::size_t i = 0; i < count; ++i)
+            out.push_back(bp.entries[static_cast<std::size_t>(found[i])].collider);
+        return;
+    }
+    std::vector<std::uint64_t>& bits = bp.inSphereBits; // all zero between queries
+    if (bits.size() < bp.entries.size() / 64 + 1) bits.resize(bp.entries.size() / 64 + 1);
+    for (std::size_t i = 0; i < count; ++i)
+        bits[static_cast<std::size_t>(found[i] / 64)] |= std::uint64_t{1} << (found[i] % 64);
+    for (std::size_t w = static_cast<std::size_t>(lo / 64); w <= static_cast<std::size_t>(hi / 64); ++w) {
+        for (std::uint64_t b = bits[w]; b != 0; b &= b - 1)
+            out.push_back(bp.entries[w * 64 + static_cast<std::size_t>(std::countr_zero(b))].collider);
+        bits[w] = 0;
+    }
 }
 
 } // namespace
@@ -170,27 +202,35 @@ void Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<C
                             int layerMask) {
     out.clear();
     BroadPhase& bp = Fresh();
-    bp.found.clear();
+    // Room for every slot and one more, so that a sphere's finding is written without a branch
+    // (also where it does not count, after every slot may have counted).
+    std::vector<int>& found = bp.inSphere;
+    if (found.size() < bp.entries.size() + 1) found.resize(bp.entries.size() + 1);
+    std::size_t count = 0;
     // A negative radius still reaches |radius| in the exact tests' squared comparisons.
     const glm::vec3 reach(std::abs(radius));
-    bp.ForBox(center - reach, center + reach, [&](int slot) {
-        if (Overlaps(bp.entries[static_cast<std::size_t>(slot)], center, radius)) bp.found.push_back(slot);
+    bp.ForBox(center - reach, center + reach, [&](int slot, bool counts) {
+        const BroadPhase::Near& n = bp.near[static_cast<std::size_t>(slot)];
+        if (n.sphere) {
+            const float r = n.radius + radius;
+            const glm::vec3 d = n.centre - center;
+            found[count] = slot;
+            count += counts & Candidate(n, layerMask) & (glm::dot(d, d) <= r * r);
+        } else if (Candidate(n, layerMask) && Overlaps(bp, slot, center, radius)) {
+            found[count++] = slot;
+        }
         return false;
     });
-    std::sort(bp.found.begin(), bp.found.end());
-    for (int slot : bp.found) {
-        Collider* c = bp.entries[static_cast<std::size_t>(slot)].collider;
-        if (Candidate(c, layerMask)) out.push_back(c);
-    }
+    InSlotOrder(bp, count, out);
 }
 
 bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) {
     BroadPhase& bp = Fresh();
     bool any = false;
     const glm::vec3 reach(std::abs(radius));
-    bp.ForBox(center - reach, center + reach, [&](int slot) {
-        const BroadPhase::Entry& e = bp.entries[static_cast<std::size_t>(slot)];
-        any = Overlaps(e, center, radius) && Candidate(e.collider, layerMask);
+    bp.ForBox(center - reach, center + reach, [&](int slot, bool counts) {
+        any = counts && Candidate(bp.near[static_cast<std::size_t>(slot)], layerMask) &&
+              Overlaps(bp, slot, center, radius);
         return any;
     });
     return any;

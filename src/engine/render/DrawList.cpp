@@ -6,11 +6,16 @@
 #include <SDL.h>
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace engine {
 
 namespace {
 Uint8 ToByte(float v) { return Math::ChannelToByte(v); }
+
+// Radix digits of 11 bits: the counters stay in the nearest cache.
+constexpr int RadixBits = 11;
+constexpr std::uint32_t RadixMask = (1u << RadixBits) - 1;
 
 SDL_Vertex ToSdl(const DrawVertex& v) {
     SDL_Vertex s;
@@ -48,18 +53,44 @@ void DrawList::Sort() {
         return ~bits;                                                    // reversed: far first
     };
     keys_.clear();
+    bool inSequence = true;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         const DrawItem& item = items_[i];
+        inSequence = inSequence && (i == 0 || item.sequence > items_[i - 1].sequence);
         keys_.push_back(
             {static_cast<std::uint64_t>(orderBits(item.style.sortingOrder)) << 32 | fartherFirst(item.depth),
              item.sequence, static_cast<std::uint32_t>(i)});
     }
-    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
-        return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
-    });
+    // Least significant digit first, each pass stable: by sequence (unless the items are in it
+    // already), then by the key. Tens of thousands of polygons sort in a few linear passes.
+    // Digits where every key agrees (the sorting order, mostly) are skipped.
+    auto sequence = [](const SortKey& k) -> std::uint64_t { return k.sequence; };
+    auto key = [](const SortKey& k) { return k.key; };
+    std::uint64_t all = ~0ull, any = 0;
+    for (const SortKey& k : keys_) {
+        all &= k.key;
+        any |= k.key;
+    }
+    if (!inSequence)
+        for (int shift = 0; shift < 32; shift += RadixBits) RadixPass(sequence, shift);
+    for (int shift = 0; shift < 64; shift += RadixBits)
+        if (((all ^ any) >> shift) & RadixMask) RadixPass(key, shift);
     sorted_.clear();
     for (const SortKey& k : keys_) sorted_.push_back(items_[k.index]);
     items_.swap(sorted_);
+}
+
+template <class Field> void DrawList::RadixPass(Field field, int shift) {
+    if (keys_.size() < 2) return;
+    auto digit = [&](const SortKey& k) { return static_cast<std::uint32_t>(field(k) >> shift) & RadixMask; };
+    counts_.assign(RadixMask + 1, 0);
+    for (const SortKey& k : keys_) ++counts_[digit(k)];
+    if (counts_[digit(keys_[0])] == keys_.size()) return; // one digit for all: the order stands
+    std::uint32_t at = 0;
+    for (std::uint32_t& c : counts_) at += std::exchange(c, at);
+    spare_.resize(keys_.size());
+    for (const SortKey& k : keys_) spare_[counts_[digit(k)]++] = k;
+    keys_.swap(spare_);
 }
 
 int DrawList::Submit(SDL_Renderer* renderer) const {

@@ -59,8 +59,11 @@ private:
         std::uint32_t sequence;
         std::uint32_t index; // in items_ before sorting
     };
-    std::vector<SortKey> keys_;
+    std::vector<SortKey> keys_, spare_;
+    std::vector<std::uint32_t> counts_;
     std::vector<DrawItem> sorted_;
+    // One stable counting pass over a digit of a field, from keys_ to spare_, then swapped back.
+    template <class Field> void RadixPass(Field field, int shift);
 };
 
 } // namespace engine

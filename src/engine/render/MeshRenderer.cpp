@@ -4,6 +4,7 @@
 
 #include <array>
 #include <limits>
+#include <span>
 
 namespace engine {
 
@@ -41,28 +42,42 @@ void MeshRenderer::Collect(const RenderContext& ctx, DrawList& out) const {
     const DrawStyle style{TextureLibrary::Find(material.texture), material.additive, sortingOrder};
     const glm::vec3 base(material.color), glow(material.emissionColor);
 
-    static thread_local std::vector<WorldVertex> poly; // reused from face to face and frame to frame
-    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    auto corner = [&](int i) { return glm::vec3(m * glm::vec4(mesh.positions[i], 1.0f)); };
+    static thread_local std::vector<WorldVertex> poly;    // reused from face to face and frame to frame
+    static thread_local std::array<WorldVertex, 8> small; // the faces of most shapes fit here
     for (const MeshFace& face : mesh.faces) {
-        poly.clear();
-        for (int i = face.first; i < face.first + face.count; ++i) {
-            glm::vec3 p = glm::vec3(m * glm::vec4(mesh.positions[i], 1.0f));
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-            poly.push_back({p, material.MapUV(mesh.uvs[i]), glm::vec4(1.0f)});
-        }
+        if (face.count <= 0) continue;
         glm::vec3 n = normalMatrix * face.normal;
         if (glm::dot(n, n) < 1e-12f) continue; // squashed flat by a zero scale
         n = glm::normalize(n);
-        if (!ctx.view.Faces(poly[0].position, n)) {
+        // The first corner tells the side shown: a hidden back face needs no other corner.
+        const glm::vec3 first = corner(face.first);
+        if (!ctx.view.Faces(first, n)) {
             if (mesh.closed) continue;
             n = -n;
         }
-        glm::vec4 color(base * ctx.lighting.Shade(n) + glow, material.color.a);
-        for (WorldVertex& v : poly) v.color = color;
-        ctx.view.Submit(out, style, poly);
+        const glm::vec4 color(base * ctx.lighting.Shade(n) + glow, material.color.a);
+        const std::size_t count = static_cast<std::size_t>(face.count);
+        if (count > small.size()) poly.resize(count);
+        const std::span<WorldVertex> corners =
+            count > small.size() ? std::span<WorldVertex>(poly) : std::span<WorldVertex>(small.data(), count);
+        corners[0] = {first, material.MapUV(mesh.uvs[face.first]), color};
+        for (std::size_t k = 1; k < count; ++k) {
+            const int i = face.first + static_cast<int>(k);
+            corners[k] = {corner(i), material.MapUV(mesh.uvs[i]), color};
+        }
+        ctx.view.Submit(out, style, corners);
     }
-    if (castShadow && lo.x <= hi.x) {
+    if (!castShadow) return;
+    // The shadow lies under every corner, hidden faces' too.
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const MeshFace& face : mesh.faces)
+        for (int i = face.first; i < face.first + face.count; ++i) {
+            const glm::vec3 p = corner(i);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    if (lo.x <= hi.x) {
         glm::vec3 centre((lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f);
         AddBlobShadow(ctx, out, sortingOrder, centre, glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.75f);
     }

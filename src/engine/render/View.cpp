@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 
+#include <array>
 #include <cmath>
 
 namespace engine {
@@ -26,15 +27,10 @@ View::View(const Camera& camera, int width, int height)
 View::View(const glm::vec3& eye, const glm::quat& rotation, const Lens& lens, int width, int height)
     : eye_(eye), rotation_(glm::normalize(rotation)), inverseRotation_(glm::inverse(rotation_)), lens_(lens),
       width_(width), height_(height), tanHalfFov_(std::tan(lens.fieldOfView * 0.5f * Math::Deg2Rad)),
-      aspect_(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f) {}
-
-glm::vec3 View::ToCamera(const glm::vec3& world) const { return inverseRotation_ * (world - eye_); }
-
-glm::vec2 View::ToPixel(const glm::vec3& p) const {
-    float halfHeight = lens_.orthographic ? lens_.orthographicSize : p.z * tanHalfFov_;
-    float nx = p.x / (halfHeight * aspect_), ny = p.y / halfHeight;
-    return {(nx * 0.5f + 0.5f) * static_cast<float>(width_),
-            (0.5f - ny * 0.5f) * static_cast<float>(height_)};
+      aspect_(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f) {
+    const float tx = tanHalfFov_ * aspect_, ty = tanHalfFov_;
+    sideNormX_ = std::sqrt(1 + tx * tx);
+    sideNormY_ = std::sqrt(1 + ty * ty);
 }
 
 glm::vec3 View::TowardViewer(const glm::vec3& world) const {
@@ -61,8 +57,7 @@ bool View::MayShow(const Bounds& box) const {
     // Distances to the side planes through the eye; their outward normals are (±1, 0, -tx) and
     // (0, ±1, -ty) before normalising.
     const float ty = tanHalfFov_, tx = tanHalfFov_ * aspect_;
-    const float nx = std::sqrt(1 + tx * tx), ny = std::sqrt(1 + ty * ty);
-    return (std::abs(p.x) - tx * p.z) / nx <= r && (std::abs(p.y) - ty * p.z) / ny <= r;
+    return (std::abs(p.x) - tx * p.z) / sideNormX_ <= r && (std::abs(p.y) - ty * p.z) / sideNormY_ <= r;
 }
 
 bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVertex> polygon) const {
@@ -71,6 +66,39 @@ bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVe
     static thread_local std::vector<WorldVertex> cam;
     static thread_local std::vector<DrawVertex> screen;
     static thread_local std::vector<std::vector<DrawVertex>> pieces;
+    auto emit = [&](float depth, std::span<const DrawVertex> visible) {
+        if (style.texture < 0) {
+            out.Add(style, depth, visible);
+            return;
+        }
+        pieces.clear();
+        SplitAtTextureRepeats(visible, pieces);
+        for (const auto& piece : pieces) out.Add(style, depth, piece);
+    };
+
+    // Most polygons lie wholly in view, where the cuts below leave them as they are: project small
+    // ones straight away and cut only when some corner lies outside.
+    constexpr std::size_t Small = 8;
+    if (polygon.size() <= Small) {
+        static thread_local std::array<DrawVertex, Small> projected; // not filled anew per call
+        float depth = 0;
+        bool inside = true;
+        const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const glm::vec3 c = ToCamera(polygon[i].position);
+            depth += c.z;
+            inside = inside && c.z - lens_.nearClipPlane >= 0 && lens_.farClipPlane - c.z >= 0;
+            if (!inside) break;
+            const glm::vec2 p = ToPixel(c);
+            inside = p.x >= 0 && w - p.x >= 0 && p.y >= 0 && h - p.y >= 0;
+            projected[i] = {p, polygon[i].uv, polygon[i].color};
+        }
+        if (inside) {
+            emit(depth / static_cast<float>(polygon.size()), {projected.data(), polygon.size()});
+            return true;
+        }
+    }
+
     cam.clear();
     float depth = 0;
     for (const WorldVertex& v : polygon) {
@@ -90,14 +118,7 @@ bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVe
     ClipConvex(screen, [](const DrawVertex& v) { return v.position.y; });
     ClipConvex(screen, [h](const DrawVertex& v) { return h - v.position.y; });
     if (screen.size() < 3) return false;
-
-    if (style.texture < 0) {
-        out.Add(style, depth, screen);
-        return true;
-    }
-    pieces.clear();
-    SplitAtTextureRepeats(screen, pieces);
-    for (const auto& piece : pieces) out.Add(style, depth, piece);
+    emit(depth, screen);
     return true;
 }
 

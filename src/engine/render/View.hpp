@@ -36,9 +36,14 @@ public:
     glm::vec3 right() const { return rotation_ * glm::vec3(1, 0, 0); }
     glm::vec3 up() const { return rotation_ * glm::vec3(0, 1, 0); }
 
-    glm::vec3 ToCamera(const glm::vec3& world) const;
+    glm::vec3 ToCamera(const glm::vec3& world) const { return inverseRotation_ * (world - eye_); }
     // The SDL pixel of a camera-space point in front of the camera.
-    glm::vec2 ToPixel(const glm::vec3& cameraPoint) const;
+    glm::vec2 ToPixel(const glm::vec3& p) const {
+        float halfHeight = lens_.orthographic ? lens_.orthographicSize : p.z * tanHalfFov_;
+        float nx = p.x / (halfHeight * aspect_), ny = p.y / halfHeight;
+        return {(nx * 0.5f + 0.5f) * static_cast<float>(width_),
+                (0.5f - ny * 0.5f) * static_cast<float>(height_)};
+    }
     glm::vec2 WorldToPixel(const glm::vec3& world) const { return ToPixel(ToCamera(world)); }
     // Unit vector from a world point toward the viewer (against forward when orthographic).
     glm::vec3 TowardViewer(const glm::vec3& world) const;
@@ -61,6 +66,7 @@ private:
     int height_;
     float tanHalfFov_;
     float aspect_;
+    float sideNormX_ = 1, sideNormY_ = 1; // lengths of the side planes' normals before normalising
 };
 
 } // namespace engine

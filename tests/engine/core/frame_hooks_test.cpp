@@ -79,3 +79,13 @@ TEST_F(FrameHooksTest, HooksAddedLaterToAnObjectAndRoutinesOnHooklessOnesStillRu
     RunFrames(1, 0.02);
     EXPECT_EQ(calls, (std::vector<std::string>{"b.FixedUpdate", "a.Update", "a.routine", "b.LateUpdate"}));
 }
+
+TEST_F(FrameHooksTest, AnObjectMovedIntoAHooklessSceneStillRuns) {
+    GameObject* kept = CreateObject("kept");
+    kept->AddComponent<Ticker>();
+    DontDestroyOnLoad(*kept);
+    SceneManager::CreateScene("Next"); // moves it into the scene of kept objects, new and empty
+    calls.clear();
+    RunFrames(1, 0.02);
+    EXPECT_EQ(calls, (std::vector<std::string>{"kept.Update"}));
+}

@@ -6,6 +6,7 @@
 #include "support/EngineTest.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -54,6 +55,17 @@ bool RefRaycast(const Ray& ray, RaycastHit& hit, float maxDistance, int mask) {
     hit = all.front();
     return true;
 }
+
+// Runs `check` from its OnDisable: there the object is already inactive while colliders after
+// this component on it (or below it) are still listed.
+class Probe : public engine::Component {
+    ENGINE_COMPONENT(Probe)
+public:
+    static inline std::function<void()> check;
+    void OnDisable() override {
+        if (check) check();
+    }
+};
 
 // ---- random scenes --------------------------------------------------------------------------
 
@@ -106,6 +118,7 @@ protected:
         for (int i = 0; i < c.colliders; ++i) {
             GameObject* obj = engine::CreateObject("c" + std::to_string(i));
             obj->layer = Index(4);
+            if (Index(4) == 0) obj->AddComponent<Probe>();
             obj->transform().SetLocalPose(Point(c.area),
                                           engine::Math::Euler(Uniform(0, 90), Uniform(0, 360), 0),
                                           glm::vec3(Uniform(0.5f, 1.5f)));
@@ -155,9 +168,9 @@ protected:
     }
 
     // Every query kind, many times, against the reference.
-    void ExpectSameAnswers(const char* stage, float area) {
+    void ExpectSameAnswers(const char* stage, float area, int queries = 150) {
         SCOPED_TRACE(stage);
-        for (int q = 0; q < 150; ++q) {
+        for (int q = 0; q < queries; ++q) {
             const int mask = Mask();
             float radius = Index(8) == 0 ? 0.0f : Uniform(0.1f, 4);
             glm::vec3 centre = Point(area * 1.1f);
@@ -213,6 +226,10 @@ TEST_P(BroadPhaseTest, AnswersAsTestingEveryColliderDoesThroughEveryKindOfChange
     for (GameObject* p : parents) p->transform().SetLocalScale(glm::vec3(Uniform(0.5f, 2), 1, 1));
     ExpectSameAnswers("after moves", c.area);
 
+    // Physics keeps each collider's layer: a change alone, with nothing moved, must show at once.
+    for (int i = 0; i < c.colliders / 4; ++i) Pick()->gameObject().layer = Index(4);
+    ExpectSameAnswers("after layer changes", c.area);
+
     for (int i = 0; i < c.colliders / 8; ++i) {
         Collider* k = Pick();
         if (auto* s = dynamic_cast<SphereCollider*>(k))
@@ -231,7 +248,11 @@ TEST_P(BroadPhaseTest, AnswersAsTestingEveryColliderDoesThroughEveryKindOfChange
     }
     ExpectSameAnswers("after parent changes", c.area);
 
+    // Queries from inside a deactivation, while the colliders of the object going inactive are
+    // still listed.
+    Probe::check = [&] { ExpectSameAnswers("during a deactivation", c.area, 3); };
     for (int i = 0; i < c.colliders / 8; ++i) Pick()->gameObject().SetActive(Index(2) == 0);
+    Probe::check = nullptr;
     for (int i = 0; i < c.colliders / 16; ++i) Pick()->SetEnabled(Index(2) == 0);
     if (!parents.empty()) parents[0]->SetActive(false);
     ExpectSameAnswers("after activation changes", c.area);

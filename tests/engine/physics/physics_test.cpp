@@ -283,6 +283,16 @@ TEST_F(PhysicsTest, OverlapSphereFindsTouchingShapesInTheirMask) {
     }
 }
 
+TEST_F(PhysicsTest, CollidersListedInEveryCellOfTheQueryAreFoundOnce) {
+    // Unit cells: the query's box covers four, and every sphere lies in all four.
+    Physics::SetCellSize(1);
+    const std::vector<std::string> names = {"a", "b", "c", "d"};
+    const glm::vec3 at[] = {{-0.1f, 0, -0.1f}, {0.1f, 0, -0.1f}, {-0.1f, 0, 0.1f}, {0.1f, 0, 0.1f}};
+    for (std::size_t i = 0; i < names.size(); ++i) Sphere(names[i], at[i], 0.6f);
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 0}, 0.5f)), names);
+    Physics::SetCellSize(0);
+}
+
 TEST_F(PhysicsTest, ClosestPointAndBoundsFollowTheTurnedBox) {
     auto* box = Box("turned", {1, 2, 3}, {2, 4, 6}, {0, 90, 0}); // x and z swap places
     engine::Bounds b = box->bounds();
