@@ -11,6 +11,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<RangeIndicator>();
     engine::ComponentRegistry::Register<SelectIndicator>();
     engine::ComponentRegistry::Register<ShootObject>();
+    engine::ComponentRegistry::Register<PerkManager>();
 }
 
 } // namespace Zelvorn

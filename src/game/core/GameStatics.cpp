@@ -15,6 +15,7 @@
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -42,6 +43,7 @@ void ResetAllForTests() {
     Path::ResetForTests();
     AStar::ResetForTests();
     Unit::ResetForTests();
+    PerkManager::ResetForTests();
 }
 
 } // namespace Zelvorn
