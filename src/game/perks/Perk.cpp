@@ -90,9 +90,11 @@ std::string Perk::GetDespUnavailable() const {
 
 // ---- price --------------------------------------------------------------------------------------
 
+// Tests the price that will be paid: with a perk-cost perk raising it, the base price could pass
+// and the payment take the points below 0.
 bool Perk::HasSufficientRsc() const {
-    if (PerkManager::UseRscManagerForCost()) return RscManager::HasSufficientRsc(costRsc);
-    return PerkManager::HasSufficientRsc(static_cast<float>(cost));
+    if (PerkManager::UseRscManagerForCost()) return RscManager::HasSufficientRsc(GetPurchaseCostRsc());
+    return PerkManager::HasSufficientRsc(static_cast<float>(GetPurchaseCost()));
 }
 
 int Perk::GetPurchaseCost() const {
