@@ -16,6 +16,9 @@ std::string UsageText() {
     return "usage: brindlemoor [--headless] [--touch] [--scene NAME] [--seconds S] [--frames N] [--seed N]\n"
            "                   [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR] [--assets DIR]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
+           "  Without --scene it opens " +
+           std::string(kDefaultScene) +
+           ".\n"
            "  --screenshot writes frame N (default: the last frame of --seconds/--frames, else frame 30);\n"
            "  without --seconds or --frames the run ends after the shot.\n";
 }

@@ -20,19 +20,19 @@
 
 namespace Zelvorn {
 
-void ResetGameStatics() {
+void ResetAllForTests() {
     Zelvorn::ResetForTests();
-    GameControl::ResetStatics();
-    RscManager::ResetStatics();
-    Tower_DB::ResetStatics();
-    Creep_DB::ResetStatics();
-    Ability_DB::ResetStatics();
-    Perk_DB::ResetStatics();
-    Effect_DB::ResetStatics();
-    DamageTable_DB::ResetStatics();
-    Rsc_DB::ResetStatics();
-    DamageTable::ResetStatics();
-    ObjectPoolManager::ResetStatics();
+    GameControl::ResetForTests();
+    RscManager::ResetForTests();
+    Tower_DB::ResetForTests();
+    Creep_DB::ResetForTests();
+    Ability_DB::ResetForTests();
+    Perk_DB::ResetForTests();
+    Effect_DB::ResetForTests();
+    DamageTable_DB::ResetForTests();
+    Rsc_DB::ResetForTests();
+    DamageTable::ResetForTests();
+    ObjectPoolManager::ResetForTests();
     HitPointManager::ResetForTests();
     SpawnManager::ResetForTests();
     Path::ResetForTests();

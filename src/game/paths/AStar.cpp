@@ -53,8 +53,8 @@ void AStar::ConfigureSearch(GridSearch& search) {
 
 NodeGraph AStar::GenerateNode(BuildPlatform& platform, float gridSize, float heightOffset) {
     engine::Transform& t = platform.transform();
-    const int perRow = engine::Math::Truncate(t.localScale.x / gridSize);
-    const int rows = engine::Math::Truncate(t.localScale.y / gridSize);
+    const int perRow = engine::Math::Truncate(t.localScale().x / gridSize);
+    const int rows = engine::Math::Truncate(t.localScale().y / gridSize);
     NodeGraph graph;
     if (perRow <= 0 || rows <= 0) return graph;
     graph.reserve(std::size_t(perRow) * std::size_t(rows));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>

@@ -42,7 +42,7 @@ TEST_F(BuildPlatformTest, FormatRoundsTheScaleToWholeTilesOnce) {
         p->Format(1, true);
         SCOPED_TRACE(testing::Message() << c.scaleX << " x " << c.scaleY);
         EXPECT_EQ(p->size, glm::vec2(float(c.tilesX), float(c.tilesY)));
-        EXPECT_EQ(p->transform().localScale, glm::vec3(float(c.tilesX), float(c.tilesY), 1));
+        EXPECT_EQ(p->transform().localScale(), glm::vec3(float(c.tilesX), float(c.tilesY), 1));
         EXPECT_NEAR(p->transform().eulerAngles().x, 90, 1e-3f);
         EXPECT_NEAR(p->transform().eulerAngles().y, 30, 1e-3f) << "the heading is kept";
         EXPECT_EQ(p->GetNodeGraph().size(), std::size_t(c.tilesX * c.tilesY));
