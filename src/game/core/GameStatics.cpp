@@ -37,7 +37,7 @@ void ResetAllForTests() {
     SpawnManager::ResetForTests();
     Path::ResetForTests();
     AStar::ResetForTests();
-    Unit::damagePerShootPoint = false;
+    Unit::ResetForTests();
 }
 
 } // namespace Zelvorn

@@ -106,7 +106,10 @@ glm::vec3 Flat(glm::vec3 v) {
 
 } // namespace
 
-void Unit::ResetCombatWarnings() { Warned().clear(); }
+void Unit::ResetForTests() {
+    damagePerShootPoint = false;
+    Warned().clear();
+}
 
 void Unit::WarnShortEffect(const Effect& effect) {
     if (!FirstWarning("short " + std::to_string(effect.prefabID))) return;
@@ -414,14 +417,14 @@ engine::Routine Unit::ResetAim() {
         const float dt = engine::Time::deltaTime;
         bool done = true;
         if (engine::Transform* turret = turretPivot.get(); turret && turret != &transform()) {
-            turret->localRotation =
-                Blend(turret->localRotation, turretDefaultRot, std::clamp(aimSpeed * dt * 0.5f, 0.0f, 1.0f));
-            done = engine::Math::Angle(turret->localRotation, turretDefaultRot) < 1;
+            turret->SetLocalRotation(Blend(turret->localRotation(), turretDefaultRot,
+                                           std::clamp(aimSpeed * dt * 0.5f, 0.0f, 1.0f)));
+            done = engine::Math::Angle(turret->localRotation(), turretDefaultRot) < 1;
         }
         if (engine::Transform* barrel = barrelPivot.get()) {
-            barrel->localRotation =
-                Blend(barrel->localRotation, barrelDefaultRot, std::clamp(aimSpeed * dt * 0.25f, 0.0f, 1.0f));
-            done = done && engine::Math::Angle(barrel->localRotation, barrelDefaultRot) < 1;
+            barrel->SetLocalRotation(Blend(barrel->localRotation(), barrelDefaultRot,
+                                           std::clamp(aimSpeed * dt * 0.25f, 0.0f, 1.0f)));
+            done = done && engine::Math::Angle(barrel->localRotation(), barrelDefaultRot) < 1;
         }
         if (done) break;
         co_await engine::NextFrame{};

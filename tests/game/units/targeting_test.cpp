@@ -7,6 +7,7 @@
 #include "engine/Math.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/units/ShootObject.hpp"
 
 #include <string>
 
@@ -331,7 +332,7 @@ TEST_F(TargetingTest, ATurretLeftWithoutTargetsTurnsBackToItsRestRotation) {
         u.turretPivot = &pivot->transform();
     });
     pivot->transform().SetParent(&c->transform(), false);
-    pivot->transform().localRotation = engine::Math::Euler(0, 90, 0);
+    pivot->transform().SetLocalRotation(engine::Math::Euler(0, 90, 0));
     c->turretShifted = true;
     c->StartRoutine(c->ResetAim());
     RunFrames(2);
@@ -339,5 +340,47 @@ TEST_F(TargetingTest, ATurretLeftWithoutTargetsTurnsBackToItsRestRotation) {
     EXPECT_FALSE(c->turretShifted);
     RunSeconds(3);
     EXPECT_FALSE(c->resetingAim);
-    EXPECT_LT(engine::Math::Angle(pivot->transform().localRotation, c->turretDefaultRot), 1.0f);
+    EXPECT_LT(engine::Math::Angle(pivot->transform().localRotation(), c->turretDefaultRot), 1.0f);
+}
+
+TEST_F(TargetingTest, AnArcingTurretPitchesUpByTheShotsElevationAndABarrelTakesThePitch) {
+    engine::GameObject* shot = engine::CreateObject("Shell");
+    auto* shell = shot->AddComponent<ShootObject>();
+    shell->elevation = 3;
+    shell->falloffRange = 1;
+    Named("far", {0, 0, 4});
+    const float pitch = std::atan(3.0f / 4.0f) * engine::Math::Rad2Deg; // full arc beyond 1.5 fall-offs
+
+    struct Case {
+        const char* what;
+        bool barrel, aimInXAxis;
+        float turretPitch, barrelPitch;
+    };
+    const Case cases[] = {
+        {"turret alone pitches", false, true, pitch, 0},
+        {"barrel pitches, turret turns level", true, true, 0, pitch},
+        {"no pitching at all", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* turret = engine::CreateObject("Turret");
+        engine::GameObject* barrel = engine::CreateObject("Barrel");
+        barrel->transform().SetParent(&turret->transform(), false);
+        TestUnit* t = Turret([&](TestUnit& u) {
+            u.shootObject = shot;
+            u.aimInXAxis = c.aimInXAxis;
+            u.turretPivot = &turret->transform();
+            if (c.barrel) u.barrelPivot = &barrel->transform();
+        });
+        t->ScanForTarget(); // a snapping turret aims as it picks
+        const glm::vec3 tf = turret->transform().forward(), bf = barrel->transform().forward();
+        EXPECT_NEAR(std::asin(tf.y) * engine::Math::Rad2Deg, c.turretPitch, 0.01f);
+        if (c.barrel) {
+            EXPECT_NEAR(std::asin(bf.y) * engine::Math::Rad2Deg, c.barrelPitch, 0.01f);
+        }
+        EXPECT_NEAR(tf.x, 0, 1e-4f); // faces the target's way
+        EXPECT_GT(tf.z, 0);
+        engine::Destroy(&t->gameObject());
+        RunFrames(1, 0.0);
+    }
 }
