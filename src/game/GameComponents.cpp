@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "game/abilities/AbilityManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/frontend/HitPointManager.hpp"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<BuildPlatform>();
     engine::ComponentRegistry::Register<AStar>();
     engine::ComponentRegistry::Register<ShootObject>();
+    engine::ComponentRegistry::Register<AbilityManager>();
 }
 
 } // namespace Zelvorn

@@ -108,8 +108,8 @@ public:
 
     // The units an ability's default effect hits at `pos` now: creeps, then towers.
     static std::vector<Unit*> GetTargets(const Ability& ability, const glm::vec3& pos);
-    // The delayed hits of one activation, run on the manager.
-    engine::Routine ActivateRoutine(int idx, glm::vec3 pos);
+    // The delayed hits of one activation (a copy of the ability as activated), run on the manager.
+    engine::Routine ActivateRoutine(Ability ability, glm::vec3 pos);
 
     static void ResetForTests();
 

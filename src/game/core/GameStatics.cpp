@@ -1,5 +1,6 @@
 #include "game/core/GameStatics.hpp"
 
+#include "game/abilities/AbilityManager.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Creep_DB.hpp"
 #include "game/core/DamageTable_DB.hpp"
@@ -38,6 +39,7 @@ void ResetAllForTests() {
     Path::ResetForTests();
     AStar::ResetForTests();
     Unit::ResetForTests();
+    AbilityManager::ResetForTests();
 }
 
 } // namespace Zelvorn
