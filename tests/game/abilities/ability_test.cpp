@@ -8,6 +8,7 @@
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Effect_DB.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Zelvorn;
@@ -416,6 +417,32 @@ TEST_F(AbilityTest, AbilityHitsCarryItsEffectsMarkedAsFromTheAbility) {
     EXPECT_EQ(c->allEffectList[0].srcType, Effect::_SrcType::Ability);
     EXPECT_EQ(c->allEffectList[0].srcPrefabID, 5);
     EXPECT_TRUE(log.Contains("effect id 99"));
+}
+
+} // namespace
+
+namespace {
+
+// The shipped database offers an ability of each kind the game plays with, each visible.
+TEST_F(AbilityTest, TheShippedAbilitiesCoverEveryKindAndEachShowsAVisual) {
+    engine::LogCapture log;
+    const std::vector<Ability>& list = Ability_DB::GetList();
+    auto any = [&](const std::function<bool(const Ability&)>& pred) {
+        return std::any_of(list.begin(), list.end(), pred);
+    };
+    EXPECT_TRUE(any([](const Ability& a) {
+        return a.requireTargetSelection && a.stats.aoeRange > 0 && a.MustTargetHostile();
+    }));
+    EXPECT_TRUE(any([](const Ability& a) { return !a.requireTargetSelection; }));
+    EXPECT_TRUE(any([](const Ability& a) { return a.MustTargetFriendly(); }));
+    EXPECT_TRUE(any([](const Ability& a) { return a.useLimit >= 1; }));
+    EXPECT_TRUE(any([](const Ability& a) { return a.effectDelay > 0; }));
+    for (const Ability& a : list) {
+        EXPECT_TRUE(a.effectOnActivate.obj || a.effectOnTarget.obj) << a.name;
+        EXPECT_GT(a.stats.cooldown, 0) << a.name;
+        for (int id : a.stats.effectOnHitIDList) EXPECT_NE(Effect_DB::GetPrefab(id), nullptr) << a.name;
+    }
+    EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);
 }
 
 } // namespace
