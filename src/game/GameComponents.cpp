@@ -2,6 +2,9 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/building/RangeIndicator.hpp"
+#include "game/building/SelectControl.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/frontend/HitPointManager.hpp"
@@ -9,6 +12,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -27,8 +31,13 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Path>();
     engine::ComponentRegistry::Register<BuildPlatform>();
     engine::ComponentRegistry::Register<AStar>();
+    engine::ComponentRegistry::Register<TowerManager>();
+    engine::ComponentRegistry::Register<SelectControl>();
+    engine::ComponentRegistry::Register<RangeIndicator>();
+    engine::ComponentRegistry::Register<SelectIndicator>();
     engine::ComponentRegistry::Register<ShootObject>();
     engine::ComponentRegistry::Register<AbilityManager>();
+    engine::ComponentRegistry::Register<PerkManager>();
 }
 
 } // namespace Zelvorn

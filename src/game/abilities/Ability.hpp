@@ -7,7 +7,7 @@
 #include "engine/Math.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
-#include "game/abilities/VisualObject.hpp"
+#include "game/building/VisualObject.hpp"
 #include "game/units/Effect.hpp"
 #include "game/units/Stats.hpp"
 #include "game/units/TDItem.hpp"

@@ -4,9 +4,11 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/util/SaturatingInt.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -21,7 +23,7 @@ namespace Zelvorn {
 void GameControl::Awake() {
     instance = this;
     ObjectPoolManager::Init();
-    // the tower manager joins here, before the paths, once it exists (paths read its grid size)
+    TowerManager::Init(); // before the paths, which read its grid size
     Path::Init();
     SpawnManager::Init();
     highestLevelID = std::max(highestLevelID, levelID);
@@ -160,11 +162,11 @@ void GameControl::InvalidAction(const std::string& msg) {
 // The audio manager plays the cue (lost life, player lost, player won, invalid action).
 void GameControl::PlaySound(Sound) {}
 
-// The perk manager gains perkRscGainOnWin perk points.
-void GameControl::GainPerkRscOnWin() {}
+// The perk manager gains perkRscGainOnWin perk points (nothing without one).
+void GameControl::GainPerkRscOnWin() { PerkManager::GainRsc(perkRscGainOnWin); }
 
-// The perk manager caches its progress for the next level.
-void GameControl::CachePerkProgress() {}
+// The perk manager caches its progress for the next level (nothing without one).
+void GameControl::CachePerkProgress() { PerkManager::CachedProgress(); }
 
 // The load screen refreshes its button colours and shows itself.
 void GameControl::ShowLoadScreen() {}

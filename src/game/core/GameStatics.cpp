@@ -1,6 +1,8 @@
 #include "game/core/GameStatics.hpp"
 
 #include "game/abilities/AbilityManager.hpp"
+#include "game/building/SelectControl.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Creep_DB.hpp"
 #include "game/core/DamageTable_DB.hpp"
@@ -14,6 +16,7 @@
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -36,10 +39,13 @@ void ResetAllForTests() {
     ObjectPoolManager::ResetForTests();
     HitPointManager::ResetForTests();
     SpawnManager::ResetForTests();
+    TowerManager::ResetForTests();
+    SelectControl::ResetForTests();
     Path::ResetForTests();
     AStar::ResetForTests();
     Unit::ResetForTests();
     AbilityManager::ResetForTests();
+    PerkManager::ResetForTests();
 }
 
 } // namespace Zelvorn

@@ -5,10 +5,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/building/TowerManager.hpp" // Required for: the grid size
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
 
 namespace Zelvorn {
+
+float AStar::GetGridSize() { return TowerManager::GetGridSize(); }
 
 void AStar::Awake() {
     if (instance && instance.get() != this) {

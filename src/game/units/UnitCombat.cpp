@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/Effect_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/units/AttackInfo.hpp"
@@ -188,7 +189,7 @@ std::vector<Effect> Unit::GetEffectOnHit_Mine() {
 
 std::vector<Unit*> Unit::GetTargetCandidates(float range) {
     if (IsTower()) return SpawnManager::GetUnitsWithinRange(*this, range, GetTargetGroup());
-    return {}; // creeps find towers through the tower manager's range query; none without one
+    return TowerManager::GetUnitsWithinRange(*this, range); // creeps attack towers
 }
 
 bool Unit::CheckTargetLOS(const Unit* tgtUnit) const {
