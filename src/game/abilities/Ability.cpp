@@ -6,6 +6,7 @@
 #include "game/abilities/AbilityManager.hpp"
 #include "game/core/Effect_DB.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/perks/PerkManager.hpp"
 
 #include <algorithm>
 
@@ -95,17 +96,17 @@ float Ability::GetCDRatio() const {
     return 1 - currentCD / cd;
 }
 
-// A perk can take the limit down, but not below no uses at all.
-int Ability::GetUseLimit() const { return std::max(useLimit, 0); }
-
 std::string Ability::GetUseLimitText() const {
     if (useLimit <= 0) return {};
     return std::to_string(GetUseLimit() - useCount) + "/" + std::to_string(GetUseLimit());
 }
 
+// A perk's override list replaces the ability's own list and the perks' additions.
 std::vector<Effect> Ability::GetEffectOnHit() const {
+    std::vector<int> ids = PerkManager::GetAbilityOverrideOnHitEff(prefabID, {});
+    if (ids.empty()) ids = PerkManager::GetAbilityAppendOnHitEff(prefabID, stats.effectOnHitIDList);
     std::vector<Effect> list;
-    for (int id : stats.effectOnHitIDList) {
+    for (int id : ids) {
         const Effect* item = Effect_DB::GetPrefab(id);
         if (!item) {
             engine::Log::Warning(NameOf(*this) + " lists effect id " + std::to_string(id) +
@@ -113,6 +114,7 @@ std::vector<Effect> Ability::GetEffectOnHit() const {
             continue;
         }
         Effect e = *item;
+        PerkManager::ModifyEffect(e);
         e.fromSupport = false;
         e.stack = 1;
         e.duration = std::max(e.duration, 0.0f);
@@ -125,15 +127,57 @@ std::vector<Effect> Ability::GetEffectOnHit() const {
     return list;
 }
 
-int Ability::GetCost() const { return engine::Math::RoundToInt(cost); }
-std::vector<float> Ability::GetCostRsc() const { return stats.cost; }
-float Ability::GetCooldown() const { return stats.cooldown; }
-float Ability::GetDamageMin() const { return stats.damageMin; }
-float Ability::GetDamageMax() const { return stats.damageMax; }
-float Ability::GetAOERange() const { return stats.aoeRange; }
-float Ability::GetHit() const { return stats.hit; }
-float Ability::GetCrit() const { return stats.critChance; }
-float Ability::GetCritMultiplier() const { return stats.critMultiplier; }
-float Ability::GetEffectOnHitChance() const { return stats.effectOnHitChance; }
+// Each stat: (authored value + the perks' additions) x the perks' factors.
+
+// A perk can lower a price, but never so far that using the ability pays the player.
+int Ability::GetCost() const {
+    const float value =
+        (cost + PerkManager::GetModAbilityCost(prefabID)) * PerkManager::GetMulAbilityCost(prefabID);
+    return std::max(engine::Math::RoundToInt(value), 0);
+}
+
+std::vector<float> Ability::GetCostRsc() const {
+    std::vector<float> list = stats.cost;
+    RscManager::ApplyModifier(list, PerkManager::GetModAbilityCostRsc(prefabID));
+    RscManager::ApplyMultiplier(list, PerkManager::GetMulAbilityCostRsc(prefabID));
+    for (float& c : list) c = std::max(c, 0.0f);
+    return list;
+}
+
+// A perk can take the limit down, but not below no uses at all.
+int Ability::GetUseLimit() const {
+    return std::max(useLimit + engine::Math::RoundToInt(PerkManager::GetModAbilityUseLimit(prefabID)), 0);
+}
+
+float Ability::GetCooldown() const {
+    return (stats.cooldown + PerkManager::GetModAbilityCD(prefabID)) * PerkManager::GetMulAbilityCD(prefabID);
+}
+float Ability::GetDamageMin() const {
+    return (stats.damageMin + PerkManager::GetModAbilityDmgMin(prefabID)) *
+           PerkManager::GetMulAbilityDmgMin(prefabID);
+}
+float Ability::GetDamageMax() const {
+    return (stats.damageMax + PerkManager::GetModAbilityDmgMax(prefabID)) *
+           PerkManager::GetMulAbilityDmgMax(prefabID);
+}
+float Ability::GetAOERange() const {
+    return (stats.aoeRange + PerkManager::GetModAbilityAOE(prefabID)) *
+           PerkManager::GetMulAbilityAOE(prefabID);
+}
+float Ability::GetHit() const {
+    return (stats.hit + PerkManager::GetModAbilityHit(prefabID)) * PerkManager::GetMulAbilityHit(prefabID);
+}
+float Ability::GetCrit() const {
+    return (stats.critChance + PerkManager::GetModAbilityCrit(prefabID)) *
+           PerkManager::GetMulAbilityCrit(prefabID);
+}
+float Ability::GetCritMultiplier() const {
+    return (stats.critMultiplier + PerkManager::GetModAbilityCritMul(prefabID)) *
+           PerkManager::GetMulAbilityCritMul(prefabID);
+}
+float Ability::GetEffectOnHitChance() const {
+    return (stats.effectOnHitChance + PerkManager::GetModAbilityEffOnHitChance(prefabID)) *
+           PerkManager::GetMulAbilityEffOnHitChance(prefabID);
+}
 
 } // namespace Zelvorn

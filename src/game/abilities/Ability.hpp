@@ -1,7 +1,7 @@
 // Ability: a player power of the ability database (cost, cooldown, use limit, targeting rules and
 // the stats of its attack). The manager keeps working copies; `instanceID` is the copy's index in
-// the manager's list. Stat queries answer the authored values; bought perks join them once the perk
-// manager exists. The activation sound waits for the audio manager.
+// the manager's list. Stat queries combine the authored values with the bought perks; prices and
+// the use limit never go below 0. The activation sound waits for the audio manager.
 #pragma once
 
 #include "engine/Math.hpp"

@@ -7,6 +7,8 @@
 #include "game/abilities/AbilityManager.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Effect_DB.hpp"
+#include "game/core/Perk_DB.hpp"
+#include "game/perks/PerkManager.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -443,6 +445,85 @@ TEST_F(AbilityTest, TheShippedAbilitiesCoverEveryKindAndEachShowsAVisual) {
         for (int id : a.stats.effectOnHitIDList) EXPECT_NE(Effect_DB::GetPrefab(id), nullptr) << a.name;
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Error) + log.Count(engine::LogLevel::Warning), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A bought ability perk: additions for a Modifier, factors for a Multiplier, on ability `pid`.
+Perk AbilityPerk(int perkID, int pid, Perk::_EffType type, const std::function<void(Perk&)>& amounts) {
+    Perk p;
+    p.prefabID = perkID;
+    p.name = "Perk" + std::to_string(perkID);
+    p.type = _PerkType::ModifyAbility;
+    p.effType = type;
+    p.abilityPIDList = {pid};
+    p.effect.effType =
+        type == Perk::_EffType::Modifier ? Effect::_EffType::Modifier : Effect::_EffType::Multiplier;
+    p.effect.Reset(true);
+    amounts(p);
+    return p;
+}
+
+class AbilityPerkTest : public AbilityTest {
+protected:
+    // A perk manager over `perks` that has bought them all, in order.
+    void BuyPerks(std::vector<Perk> perks) {
+        const std::size_t count = perks.size();
+        Perk_DB::SetForTests(std::move(perks));
+        engine::CreateObject("PerkManager")->AddComponent<PerkManager>();
+        RunFrames(2, 0.0);
+        for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(PerkManager::PurchasePerk(static_cast<int>(i)));
+    }
+};
+
+TEST_F(AbilityPerkTest, AUseLimitPerkAddsItsRoundedGain) {
+    BuyPerks({AbilityPerk(0, 1, Perk::_EffType::Modifier, [](Perk& p) { p.gain = 1.4f; })});
+    MakeManager({MakeAbility(1, [](Ability& a) { a.useLimit = 3; }),
+                 MakeAbility(2, [](Ability& a) { a.useLimit = 3; })});
+    Ready(0);
+    ASSERT_TRUE(AbilityManager::ActivateAbility(0, {}));
+    EXPECT_EQ(AbilityManager::GetAbility(0)->GetUseLimitText(), "3/4");
+    EXPECT_EQ(AbilityManager::GetAbility(1)->GetUseLimitText(), "3/3"); // not a target of the perk
+}
+
+TEST_F(AbilityPerkTest, StatPerksAddThenMultiplyAndPricesStayAtOrAboveZero) {
+    BuyPerks({AbilityPerk(0, 1, Perk::_EffType::Modifier,
+                          [](Perk& p) {
+                              p.effect.stats.cooldown = 1;
+                              p.effect.stats.damageMin = 2;
+                              p.costMul = -15; // flat price change
+                          }),
+              AbilityPerk(1, 1, Perk::_EffType::Multiplier, [](Perk& p) {
+                  p.effect.stats.cooldown = 0.5f;
+                  p.effect.stats.damageMin = 3;
+              })});
+    const Ability a = MakeAbility(1, [](Ability& x) { x.stats.cooldown = 3; });
+    EXPECT_FLOAT_EQ(a.GetCooldown(), 2);   // (3 + 1) x 0.5
+    EXPECT_FLOAT_EQ(a.GetDamageMin(), 18); // (4 + 2) x 3
+    EXPECT_EQ(a.GetCost(), 0);             // 10 - 15 would pay the player
+}
+
+// The ring the player aims with and the area that is hit are the same.
+TEST_F(AbilityPerkTest, AnAreaPerkWidensTheHitsAsMuchAsTheIndicator) {
+    BuyPerks({AbilityPerk(0, 1, Perk::_EffType::Multiplier, [](Perk& p) { p.effect.stats.aoeRange = 2; })});
+    engine::GameObject* ring = engine::CreateObject("Ring");
+    MakeManager({MakeAbility(1, [](Ability& a) { a.stats.aoeRange = 2; })},
+                [&](AbilityManager& m) { m.tgtSelectIndicator = ring; });
+    Creep({3, 0, 0});
+    Creep({6, 0, 0});
+    Ready(0);
+    AbilityManager::SelectAbility(0);
+    engine::GameObject* live = AbilityManager::GetInstance()->activeTgtSelectIndicator.get();
+    ASSERT_NE(live, nullptr);
+    EXPECT_FLOAT_EQ(live->transform().localScale().x, 4);
+    texts.clear();
+    RunSeconds(0.25);
+    ASSERT_TRUE(AbilityManager::ActivateAbility(-1, {0, 0, 0}));
+    RunFrames(1, 0.0);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FLOAT_EQ(texts[0].pos.x, 3);
 }
 
 } // namespace
