@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "game/abilities/AbilityManager.hpp"
 #include "game/building/RangeIndicator.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/TowerManager.hpp"
@@ -35,6 +36,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<RangeIndicator>();
     engine::ComponentRegistry::Register<SelectIndicator>();
     engine::ComponentRegistry::Register<ShootObject>();
+    engine::ComponentRegistry::Register<AbilityManager>();
     engine::ComponentRegistry::Register<PerkManager>();
 }
 

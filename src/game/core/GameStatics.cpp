@@ -1,5 +1,6 @@
 #include "game/core/GameStatics.hpp"
 
+#include "game/abilities/AbilityManager.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/Ability_DB.hpp"
@@ -43,6 +44,7 @@ void ResetAllForTests() {
     Path::ResetForTests();
     AStar::ResetForTests();
     Unit::ResetForTests();
+    AbilityManager::ResetForTests();
     PerkManager::ResetForTests();
 }
 
