@@ -2,6 +2,8 @@
 // perk-cost perks) and what buying each kind does in a level.
 #include "PerkFixture.hpp"
 
+#include "game/abilities/AbilityManager.hpp"
+#include "game/core/Ability_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -179,6 +181,47 @@ TEST_F(PerkTest, BuyingEachOneOffKindChangesItsTarget) {
     EXPECT_EQ(RscManager::instance->regenModList, (std::vector<float>{1, 0.5f}));
     EXPECT_FLOAT_EQ(GameControl::instance->lifeRegenMul, 1.25f);
     EXPECT_EQ(PerkManager::GetPurchasedPrefabIDList(), (std::vector<int>{1, 2, 3, 4, 5}));
+}
+
+// A cap factor is passed as it is (rounding it first made 1.25 do nothing and 0.5 empty the cap);
+// an addition rounds halves to even.
+TEST_F(PerkTest, AbilityPoolPerksChangeTheCapAndRegenerationOfTheAbilityManager) {
+    struct Case {
+        const char* name;
+        EffType effType;
+        float gain;
+        int rsc, cap;
+        int expectedRsc, expectedCap;
+    };
+    const Case cases[] = {
+        {"factor 1.5", EffType::Multiplier, 1.5f, 40, 100, 90, 150},
+        {"factor 1.25", EffType::Multiplier, 1.25f, 100, 100, 125, 125},
+        {"factor 0.5", EffType::Multiplier, 0.5f, 100, 100, 50, 50},
+        {"addition -20", EffType::Modifier, -20, 100, 100, 80, 80},
+        {"addition 2.5", EffType::Modifier, 2.5f, 10, 100, 12, 102},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::CreateScene("level_1");
+        Zelvorn::Ability_DB::SetForTests({});
+        engine::GameObject* obj = engine::CreateObject("AbilityManager");
+        obj->SetActive(false);
+        auto* am = obj->AddComponent<Zelvorn::AbilityManager>();
+        am->startWithFullRsc = false;
+        am->rscRegenRate = 0;
+        obj->SetActive(true);
+        MakePerkManager(
+            {MakePerk(1, PerkType::AbilityRscCap, c.effType, [&](Perk& p) { p.gain = c.gain; }),
+             MakePerk(2, PerkType::AbilityRscRegen, EffType::Multiplier, [](Perk& p) { p.gain = 0.5f; }),
+             MakePerk(3, PerkType::AbilityRscRegen, EffType::Modifier, [](Perk& p) { p.gain = 1; })});
+        am->rsc = c.rsc;
+        am->rscCap = c.cap;
+        for (int id = 1; id <= 3; ++id) ASSERT_TRUE(Grant(id));
+        EXPECT_EQ(am->rsc, c.expectedRsc);
+        EXPECT_EQ(am->rscCap, c.expectedCap);
+        EXPECT_FLOAT_EQ(am->rscRegenMultiplier, 1.5f);
+        EXPECT_FLOAT_EQ(am->rscRegenRate, 1);
+    }
 }
 
 // Perk-cost perks scale the prices of the perks they name (or all, with applyToAll); the point
