@@ -347,3 +347,22 @@ TEST_F(PerkManagerTest, ASecondManagerInTheSceneStaysInert) {
 }
 
 } // namespace
+
+TEST_F(PerkManagerTest, LeavingALevelCachesOnlyWithCacheOnRestart) {
+    for (bool cacheOnRestart : {false, true}) {
+        SCOPED_TRACE(cacheOnRestart);
+        PerkManager::ResetForTests();
+        NewLevel("level_1");
+        MakePerkManager({MakePerk(1, PerkType::GainLife, EffType::Modifier, [](Perk& p) { p.cost = 1; })},
+                        [&](PerkManager& m) {
+                            m.rsc = 3;
+                            m.cacheOnRestart = cacheOnRestart;
+                        });
+        ASSERT_TRUE(PerkManager::PurchasePerk(0));
+        NewLevel("level_1"); // the restart
+        EXPECT_EQ(PerkManager::cached, cacheOnRestart);
+        EXPECT_EQ(PerkManager::GetCachedRsc(), cacheOnRestart ? 2 : 0);
+        EXPECT_EQ(PerkManager::GetCachedPurchasedIDList(),
+                  cacheOnRestart ? std::vector<int>{1} : std::vector<int>{});
+    }
+}
