@@ -33,4 +33,18 @@ TEST_F(PerkContentTest, TheShippedPerksCoverEveryKindAndLoadWithoutRepairs) {
     EXPECT_TRUE(waveUnlock);
 }
 
+// A shipped perk lists only what it changes: the rest of its effect stays neutral.
+TEST_F(PerkContentTest, DeepFrostLengthensTheShippedSlowAndChangesNothingElse) {
+    StartPerkManager();
+    const Zelvorn::Effect* slow = Zelvorn::Effect_DB::GetPrefab(0);
+    ASSERT_NE(slow, nullptr);
+    ASSERT_TRUE(Grant(5));
+    Zelvorn::Effect e = *slow;
+    PerkManager::ModifyEffect(e);
+    EXPECT_FLOAT_EQ(e.duration, slow->duration * 1.5f);
+    EXPECT_FLOAT_EQ(e.stats.speed, slow->stats.speed);
+    EXPECT_FLOAT_EQ(e.stats.hpRate, slow->stats.hpRate);
+    EXPECT_EQ(e.stun, slow->stun);
+}
+
 } // namespace
