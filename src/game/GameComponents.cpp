@@ -1,6 +1,7 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "game/abilities/AbilityManager.hpp"
 #include "game/building/RangeIndicator.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/TowerManager.hpp"
@@ -11,6 +12,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -34,6 +36,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<RangeIndicator>();
     engine::ComponentRegistry::Register<SelectIndicator>();
     engine::ComponentRegistry::Register<ShootObject>();
+    engine::ComponentRegistry::Register<AbilityManager>();
+    engine::ComponentRegistry::Register<PerkManager>();
 }
 
 } // namespace Zelvorn

@@ -1,12 +1,19 @@
 // Ability: a player power of the ability database (cost, cooldown, use limit, targeting rules and
-// the stats of its attack). Here with its data only; activation and the ability queries belong to
-// the ability issue, and the visuals and sound join with visual objects and audio.
+// the stats of its attack). The manager keeps working copies; `instanceID` is the copy's index in
+// the manager's list. Stat queries combine the authored values with the bought perks; prices and
+// the use limit never go below 0. The activation sound waits for the audio manager.
 #pragma once
 
+#include "engine/Math.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/building/VisualObject.hpp"
+#include "game/units/Effect.hpp"
 #include "game/units/Stats.hpp"
 #include "game/units/TDItem.hpp"
+
+#include <string>
+#include <vector>
 
 namespace Zelvorn {
 
@@ -29,8 +36,46 @@ struct Ability : TDItem {
     Stats stats;
 
     engine::Ref<engine::GameObject> tgtSelectIndicator;
+    VisualObject effectOnActivate; // at the target point on activation
     float effectOnActivateYOffset = 0;
+    VisualObject effectOnTarget;  // on every unit hit
     bool hideInInspector = false; // left out of levels
+
+    // A working copy: authored fields, own stats and visuals, the same indicator.
+    Ability Clone() const;
+
+    // Level start of the copy at `idx`: unused, on its full cooldown, hit chance repaired; its own
+    // indicator (if any) replaced by a hidden live copy under `parent`.
+    void Init(int idx, engine::GameObject* parent);
+    // Counts the use, restarts the cooldown, pays, shows the visual and, for the default effect,
+    // starts the hits on the manager.
+    void Activate(const glm::vec3& pos);
+
+    _Status IsReady() const;
+    bool OnCooldown() const { return currentCD > 0; }
+    bool UseLimitReached() const;
+    float GetCDRatio() const; // 0 just used .. 1 ready; 1 for a zero cooldown
+    int GetUseLimit() const;
+    std::string GetUseLimitText() const; // "3/4" (left/limit), empty when unlimited
+
+    bool CanTargetAll() const { return targetType == _TargetType::All; }
+    bool MustTargetHostile() const { return targetType == _TargetType::Hostile; }
+    bool MustTargetFriendly() const { return targetType == _TargetType::Friendly; }
+
+    // The on-hit effects of this ability's attack, each marked as coming from it.
+    std::vector<Effect> GetEffectOnHit() const;
+
+    int GetCost() const;
+    std::vector<float> GetCostRsc() const;
+    float GetCooldown() const;
+    float GetDamageMin() const;
+    float GetDamageMax() const;
+    float GetAOERange() const;
+    float GetHit() const;
+    float GetCrit() const;
+    float GetCritMultiplier() const;
+    float GetEffectOnHitChance() const;
+    int GetDamageType() const { return stats.damageType; }
 
     template <class Ar> void Fields(Ar& ar) {
         TDItem::Fields(ar);
@@ -45,7 +90,9 @@ struct Ability : TDItem {
         ar("effectDelay", effectDelay);
         ar("stats", stats);
         ar("tgtSelectIndicator", tgtSelectIndicator);
+        ar("effectOnActivate", effectOnActivate);
         ar("effectOnActivateYOffset", effectOnActivateYOffset);
+        ar("effectOnTarget", effectOnTarget);
         ar("hideInInspector", hideInInspector);
     }
 };

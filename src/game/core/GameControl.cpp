@@ -8,6 +8,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/util/SaturatingInt.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -161,11 +162,11 @@ void GameControl::InvalidAction(const std::string& msg) {
 // The audio manager plays the cue (lost life, player lost, player won, invalid action).
 void GameControl::PlaySound(Sound) {}
 
-// The perk manager gains perkRscGainOnWin perk points.
-void GameControl::GainPerkRscOnWin() {}
+// The perk manager gains perkRscGainOnWin perk points (nothing without one).
+void GameControl::GainPerkRscOnWin() { PerkManager::GainRsc(perkRscGainOnWin); }
 
-// The perk manager caches its progress for the next level.
-void GameControl::CachePerkProgress() {}
+// The perk manager caches its progress for the next level (nothing without one).
+void GameControl::CachePerkProgress() { PerkManager::CachedProgress(); }
 
 // The load screen refreshes its button colours and shows itself.
 void GameControl::ShowLoadScreen() {}

@@ -1,5 +1,6 @@
 #include "game/core/GameStatics.hpp"
 
+#include "game/abilities/AbilityManager.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/Ability_DB.hpp"
@@ -15,6 +16,7 @@
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -42,6 +44,8 @@ void ResetAllForTests() {
     Path::ResetForTests();
     AStar::ResetForTests();
     Unit::ResetForTests();
+    AbilityManager::ResetForTests();
+    PerkManager::ResetForTests();
 }
 
 } // namespace Zelvorn

@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/util/SaturatingInt.hpp"
 
 #include <algorithm>
@@ -165,9 +166,16 @@ bool RscManager::HasSufficientRsc(const std::vector<float>& list) {
     return m && m->_HasSufficientRsc(list);
 }
 
-// The perk manager's gain modifiers for the type (flat additions, then multipliers, in place) go
-// here. There is no perk manager yet, and without one a gain is granted as it is.
-std::vector<float>& RscManager::ApplyGainFilter(std::vector<float>& list, _GainType) { return list; }
+// The perk manager's gain modifiers for the type (flat additions, then multipliers, in place);
+// without a perk manager a gain is granted as it is.
+std::vector<float>& RscManager::ApplyGainFilter(std::vector<float>& list, _GainType type) {
+    switch (type) {
+    case _GainType::CreepKilled: return PerkManager::ApplyRscGainCreepKilled(list);
+    case _GainType::WaveCleared: return PerkManager::ApplyRscGainWaveCleared(list);
+    case _GainType::RscTower: return PerkManager::ApplyRscGainRscTower(list);
+    default: return PerkManager::ApplyRscGain(list);
+    }
+}
 
 void RscManager::_GainRsc(std::vector<float>& list, _GainType type) {
     if (rscList.size() < list.size()) return;

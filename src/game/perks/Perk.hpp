@@ -1,12 +1,15 @@
 // Perk: a meta-upgrade of the perk database (kind, price, purchase conditions and what it
-// changes). Here with its data only; availability, purchase and the query callbacks belong to the
-// perk issue.
+// changes), with its availability rules, price, purchase and the query callbacks the perk manager
+// asks. Choices: the callbacks are families switched on at purchase rather than stored functions,
+// so a copy never points into another perk; the unit and ability stat callbacks are keyed by the
+// Stats field they answer.
 #pragma once
 
 #include "game/units/Effect.hpp"
 #include "game/units/TDItem.hpp"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Zelvorn {
@@ -85,6 +88,47 @@ struct Perk : TDItem {
 
     _Status status = _Status::Ready;
     int purchasedCount = 0; // authored; no rule reads it
+
+    // run-time state, not authored: which callback families a purchase switched on
+    bool modCallbacks = false;   // the additive family answers the perk's values
+    bool mulCallbacks = false;   // the multiplicative family answers the perk's values
+    bool onHitCallbacks = false; // the on-hit list callbacks answer the perk's lists
+    bool costCallbacks = false;  // GetCost and GetCostMul answer costMul (a bought perk-cost perk)
+    bool inPrereqCycle = false;  // its prerequisites lead back to itself: it can never be bought
+
+    enum class _OnHitGroup { Main = 0, AOE = 1, Support = 2, Mine = 3 };
+
+    // availability and price
+    _Status UpdateStatus();
+    bool IsAvailable() { return UpdateStatus() == _Status::Ready; }
+    bool IsPurchased() const { return status == _Status::Purchased; }
+    std::string GetDespUnavailable() const;
+    bool HasSufficientRsc() const;
+    int GetPurchaseCost() const;
+    std::vector<float> GetPurchaseCostRsc() const;
+
+    // Pays when `useRsc` and, in a level, applies the perk by kind.
+    _Status Purchase(bool useRsc = true);
+
+    bool CheckID(int prefabID) const;
+    void SetupCallback();
+    void OnModifyTowerPurchased() const;
+    Perk Clone() const;
+
+    // callbacks: additive answers default to 0, multiplicative to 1, lists to none (nullptr)
+    float GetModStat(float Stats::*field, int prefabID) const;
+    float GetMulStat(float Stats::*field, int prefabID) const;
+    float GetModUseLimit(int prefabID) const;
+    float GetModCost(int prefabID) const;
+    float GetMulCost(int prefabID) const;
+    const std::vector<float>* GetModCostRsc(int prefabID) const;
+    const std::vector<float>* GetMulCostRsc(int prefabID) const;
+    const std::vector<float>* GetModRscGain(int prefabID) const;
+    const std::vector<float>* GetMulRscGain(int prefabID) const;
+    const std::vector<int>* GetOverrideOnHitEff(int prefabID, _OnHitGroup group = _OnHitGroup::Main) const;
+    const std::vector<int>* GetAppendOnHitEff(int prefabID, _OnHitGroup group = _OnHitGroup::Main) const;
+    std::vector<float> GetCost(int prefabID) const; // empty unless a bought perk-cost perk matches
+    float GetCostMul(int prefabID) const;
 
     template <class Ar> void Fields(Ar& ar) {
         TDItem::Fields(ar);

@@ -5,6 +5,7 @@
 #include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -227,6 +228,19 @@ Stats& Unit::CurStats() {
     return statsList[static_cast<std::size_t>(level)];
 }
 
+// Perks modify towers; a creep sharing a tower's prefabID must not pick up its perks.
+float Unit::Mod(float Stats::*field) const {
+    const float eff = activeEffectMod.stats.*field;
+    if (!IsTower() || field == &Stats::speed) return eff;
+    return eff + PerkManager::GetModUnit(field, prefabID, 0);
+}
+
+float Unit::Mul(float Stats::*field) const {
+    const float eff = activeEffectMul.stats.*field;
+    if (!IsTower() || field == &Stats::speed) return eff;
+    return eff * PerkManager::GetMulUnit(field, prefabID, 1);
+}
+
 float Unit::GetDodge() const { return std::max(0.0f, Query(&Stats::dodge)); }
 float Unit::GetDmgReduction() const { return std::clamp(Query(&Stats::dmgReduc), 0.0f, 1.0f); }
 float Unit::GetCritReduction() const { return std::max(0.0f, Query(&Stats::critReduc)); }
@@ -239,7 +253,9 @@ bool Unit::GetImmunedToCrit() const {
 std::vector<float> Unit::GetRscGain() const {
     std::vector<float> list = CurStats().rscGain;
     RscManager::ApplyModifier(list, activeEffectMod.stats.rscGain);
+    if (IsTower()) RscManager::ApplyModifier(list, PerkManager::GetModUnitRscGain(prefabID));
     RscManager::ApplyMultiplier(list, activeEffectMul.stats.rscGain);
+    if (IsTower()) RscManager::ApplyMultiplier(list, PerkManager::GetMulUnitRscGain(prefabID));
     return list;
 }
 

@@ -1,7 +1,8 @@
 // Unit: the scene component shared by towers and creeps - identity, stats per level, hit points and
 // shield with stagger and regeneration, damage and healing over time, the effect fold the stat
-// queries read, the per-step order of its work and its animation triggers. Choices: without a perk
-// manager the stat queries combine base values with effects only; attacks, targeting and aiming
+// queries read, the per-step order of its work and its animation triggers. Choices: the stat
+// queries combine base values with effects and, for towers, the bought perks (without a perk
+// manager, effects only); attacks, targeting and aiming
 // are added by the combat code; a clip counts as set when it has a name.
 #pragma once
 
@@ -395,8 +396,9 @@ public:
     static void ResetForTests();
 
 protected:
-    float Mod(float Stats::*field) const { return activeEffectMod.stats.*field; }
-    float Mul(float Stats::*field) const { return activeEffectMul.stats.*field; }
+    // effects, then the bought perks (towers only; speed is changed by effects only)
+    float Mod(float Stats::*field) const;
+    float Mul(float Stats::*field) const;
     float Query(float Stats::*field) const { return (CurStats().*field + Mod(field)) * Mul(field); }
 
     void InitAnimation();
