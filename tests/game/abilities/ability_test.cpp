@@ -5,10 +5,12 @@
 
 #include "engine/Log.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Effect_DB.hpp"
 #include "game/core/Perk_DB.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/units/UnitTower.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +84,19 @@ protected:
         SpawnManager::AddActiveUnit(*u);
         RunFrames(1, 0.0);
         return u;
+    }
+    // A tower standing in the scene, which joins the tower manager's list (made on first use).
+    UnitTower* Tower(glm::vec3 pos) {
+        if (!TowerManager::instance) engine::CreateObject("TowerManager")->AddComponent<TowerManager>();
+        auto tower = std::make_unique<UnitTower>();
+        tower->statsList[0].buildDuration = 0;
+        tower->statsList[0].hp = 20;
+        tower->hp = 20;
+        engine::GameObject* obj = engine::CreateObject("Tower");
+        obj->transform().SetPosition(pos);
+        auto* t = static_cast<UnitTower*>(obj->AddComponent(std::move(tower)));
+        RunFrames(1, 0.0);
+        return t;
     }
     // Where the damage texts appeared, in order: one per hit.
     static std::vector<glm::vec3> HitPositions() {
@@ -355,9 +370,9 @@ TEST_F(AbilityTest, AnAllAbilityHitsCreepsThenTowersAndLeavesTheCreepListAlone) 
         a.requireTargetSelection = false;
         a.targetType = Ability::_TargetType::All;
     })});
-    MakeTower({10, 0, 0});
+    Tower({10, 0, 0});
     Creep({1, 0, 0});
-    MakeTower({20, 0, 0});
+    Tower({20, 0, 0});
     Creep({2, 0, 0});
     const std::size_t creepCount = SpawnManager::GetActiveUnitList().size();
     texts.clear();
@@ -381,14 +396,15 @@ TEST_F(AbilityTest, APointAbilityHitsWithinItsAreaAfterItsDelay) {
     MakeManager({point(1, Ability::_TargetType::Hostile), point(2, Ability::_TargetType::Friendly)});
     Creep({1, 0, 0});
     Creep({6, 0, 0});
-    MakeTower({-1, 0, 0});
-    MakeTower({-6, 0, 0});
-    const std::vector<float> hitXs[] = {{1}, {-1}};
+    Tower({101, 0, 0}); // far from the creeps, so the towers do not fire at them
+    Tower({106, 0, 0});
+    const glm::vec3 targets[] = {{0, 0, 0}, {100, 0, 0}};
+    const std::vector<float> hitXs[] = {{1}, {101}};
     for (int idx = 0; idx < 2; ++idx) {
         SCOPED_TRACE(idx);
         texts.clear();
         Ready(idx);
-        ASSERT_TRUE(AbilityManager::ActivateAbility(idx, {0, 0, 0}));
+        ASSERT_TRUE(AbilityManager::ActivateAbility(idx, targets[idx]));
         RunSeconds(0.4);
         EXPECT_TRUE(texts.empty());
         RunSeconds(0.2);
