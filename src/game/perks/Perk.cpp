@@ -1,6 +1,7 @@
 #include "game/perks/Perk.hpp"
 
 #include "engine/Math.hpp"
+#include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/Perk_DB.hpp"
@@ -29,14 +30,6 @@ std::string PerkName(int prefabID) {
     if (const Perk* p = Perk_DB::GetPrefab(prefabID)) return p->name;
     return "perk " + std::to_string(prefabID);
 }
-
-// The ability manager joins the game with the abilities; until then (as in a scene without one)
-// these purchases change nothing.
-void AddAbility(int /*newPID*/, int /*replacePID*/) {}
-void ModifyAbilityRscCap(int /*value*/) {}
-void MultiplyAbilityRscCap(float /*factor*/) {}
-void ModifyAbilityRscRegen(float /*value*/) {}
-void ModifyAbilityRscRegenMultiplier(float /*value*/) {}
 
 // One resource-gain perk: the flat value and per-resource list go to the addition or factor of
 // its gain group.
@@ -90,9 +83,11 @@ std::string Perk::GetDespUnavailable() const {
 
 // ---- price --------------------------------------------------------------------------------------
 
+// Tests the price that will be paid: with a perk-cost perk raising it, the base price could pass
+// and the payment take the points below 0.
 bool Perk::HasSufficientRsc() const {
-    if (PerkManager::UseRscManagerForCost()) return RscManager::HasSufficientRsc(costRsc);
-    return PerkManager::HasSufficientRsc(static_cast<float>(cost));
+    if (PerkManager::UseRscManagerForCost()) return RscManager::HasSufficientRsc(GetPurchaseCostRsc());
+    return PerkManager::HasSufficientRsc(static_cast<float>(GetPurchaseCost()));
 }
 
 int Perk::GetPurchaseCost() const {
@@ -123,7 +118,7 @@ Perk::_Status Perk::Purchase(bool useRsc) {
     const bool mul = effType == _EffType::Multiplier;
     switch (type) {
     case _PerkType::NewTower: TowerManager::AddBuildable(newTowerPID, replaceTowerPID); break;
-    case _PerkType::NewAbility: AddAbility(newAbilityPID, replaceAbilityPID); break;
+    case _PerkType::NewAbility: AbilityManager::AddAbility(newAbilityPID, replaceAbilityPID); break;
     case _PerkType::ModifyTower:
         PerkManager::AddUnitPerkID(prefabID);
         SetupCallback();
@@ -187,15 +182,15 @@ Perk::_Status Perk::Purchase(bool useRsc) {
     case _PerkType::AbilityRscCap:
         // A factor stays a float: rounding it first would make 1.25 do nothing and 0.5 empty the cap.
         if (mul)
-            MultiplyAbilityRscCap(gain);
+            AbilityManager::MultiplyRscCap(gain);
         else
-            ModifyAbilityRscCap(engine::Math::RoundToInt(gain));
+            AbilityManager::ModifyRscCap(engine::Math::RoundToInt(gain));
         break;
     case _PerkType::AbilityRscRegen:
         if (mul)
-            ModifyAbilityRscRegenMultiplier(gain);
+            AbilityManager::ModifyRscRegenMultiplier(gain);
         else
-            ModifyAbilityRscRegen(gain);
+            AbilityManager::ModifyRscRegen(gain);
         break;
     case _PerkType::AbilityRscGainWaveCleared:
         if (mul)
