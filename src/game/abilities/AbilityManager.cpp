@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -23,21 +24,6 @@ bool Contains(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// The live towers in the scene, as the tower manager will answer them.
-std::vector<Unit*> ActiveTowers() {
-    std::vector<Unit*> towers;
-    for (Unit* u : engine::FindObjectsOfType<Unit>())
-        if (u->IsTower() && !u->IsPreview() && !u->IsDestroyed()) towers.push_back(u);
-    return towers;
-}
-
-std::vector<Unit*> Within(const std::vector<Unit*>& units, const glm::vec3& pos, float range) {
-    std::vector<Unit*> found;
-    for (Unit* u : units)
-        if (glm::distance(pos, u->GetPos()) < range + u->GetRadius()) found.push_back(u);
-    return found;
-}
-
 std::vector<Unit*> Creeps(const Ability& a, const glm::vec3& pos) {
     if (a.requireTargetSelection) return SpawnManager::GetUnitsWithinRange(pos, a.GetAOERange(), 0);
     std::vector<Unit*> creeps;
@@ -47,8 +33,8 @@ std::vector<Unit*> Creeps(const Ability& a, const glm::vec3& pos) {
 }
 
 std::vector<Unit*> Towers(const Ability& a, const glm::vec3& pos) {
-    if (a.requireTargetSelection) return Within(ActiveTowers(), pos, a.GetAOERange());
-    return ActiveTowers();
+    if (a.requireTargetSelection) return TowerManager::GetUnitsWithinRange(pos, a.GetAOERange());
+    return TowerManager::GetActiveUnitList();
 }
 
 void Announce(int rsc) { Zelvorn::OnAbilityRscChanged(rsc); }

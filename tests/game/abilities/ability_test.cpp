@@ -3,12 +3,17 @@
 // default effect (whole map, area, delay, creeps then towers).
 #include "game/units/attack_test_support.hpp"
 
+#include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/render/Camera.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Effect_DB.hpp"
 #include "game/core/Perk_DB.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/units/UnitTower.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -82,6 +87,19 @@ protected:
         SpawnManager::AddActiveUnit(*u);
         RunFrames(1, 0.0);
         return u;
+    }
+    // A tower standing in the scene, which joins the tower manager's list (made on first use).
+    UnitTower* Tower(glm::vec3 pos) {
+        if (!TowerManager::instance) engine::CreateObject("TowerManager")->AddComponent<TowerManager>();
+        auto tower = std::make_unique<UnitTower>();
+        tower->statsList[0].buildDuration = 0;
+        tower->statsList[0].hp = 20;
+        tower->hp = 20;
+        engine::GameObject* obj = engine::CreateObject("Tower");
+        obj->transform().SetPosition(pos);
+        auto* t = static_cast<UnitTower*>(obj->AddComponent(std::move(tower)));
+        RunFrames(1, 0.0);
+        return t;
     }
     // Where the damage texts appeared, in order: one per hit.
     static std::vector<glm::vec3> HitPositions() {
@@ -355,9 +373,9 @@ TEST_F(AbilityTest, AnAllAbilityHitsCreepsThenTowersAndLeavesTheCreepListAlone) 
         a.requireTargetSelection = false;
         a.targetType = Ability::_TargetType::All;
     })});
-    MakeTower({10, 0, 0});
+    Tower({10, 0, 0});
     Creep({1, 0, 0});
-    MakeTower({20, 0, 0});
+    Tower({20, 0, 0});
     Creep({2, 0, 0});
     const std::size_t creepCount = SpawnManager::GetActiveUnitList().size();
     texts.clear();
@@ -381,14 +399,15 @@ TEST_F(AbilityTest, APointAbilityHitsWithinItsAreaAfterItsDelay) {
     MakeManager({point(1, Ability::_TargetType::Hostile), point(2, Ability::_TargetType::Friendly)});
     Creep({1, 0, 0});
     Creep({6, 0, 0});
-    MakeTower({-1, 0, 0});
-    MakeTower({-6, 0, 0});
-    const std::vector<float> hitXs[] = {{1}, {-1}};
+    Tower({101, 0, 0}); // far from the creeps, so the towers do not fire at them
+    Tower({106, 0, 0});
+    const glm::vec3 targets[] = {{0, 0, 0}, {100, 0, 0}};
+    const std::vector<float> hitXs[] = {{1}, {101}};
     for (int idx = 0; idx < 2; ++idx) {
         SCOPED_TRACE(idx);
         texts.clear();
         Ready(idx);
-        ASSERT_TRUE(AbilityManager::ActivateAbility(idx, {0, 0, 0}));
+        ASSERT_TRUE(AbilityManager::ActivateAbility(idx, targets[idx]));
         RunSeconds(0.4);
         EXPECT_TRUE(texts.empty());
         RunSeconds(0.2);
@@ -524,6 +543,85 @@ TEST_F(AbilityPerkTest, AnAreaPerkWidensTheHitsAsMuchAsTheIndicator) {
     RunFrames(1, 0.0);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_FLOAT_EQ(texts[0].pos.x, 3);
+}
+
+} // namespace
+
+namespace {
+
+// Pointer resolution against a camera looking straight down on flat terrain with one creep.
+class AbilityPointerTest : public AbilityTest {
+protected:
+    engine::Camera* cam = nullptr;
+    TestUnit* creep = nullptr;
+
+    void SetUp() override {
+        AbilityTest::SetUp();
+        engine::GameObject* c = engine::CreateObject("Main Camera");
+        c->tag = "MainCamera";
+        c->transform().SetPosition({0, 50, 0});
+        c->transform().SetEulerAngles({90, 0, 0});
+        cam = c->AddComponent<engine::Camera>();
+        cam->orthographic = true;
+        cam->orthographicSize = 20;
+
+        engine::GameObject* t = engine::CreateObject("Terrain");
+        t->layer = Zelvorn::Zelvorn::GetLayerTerrain();
+        t->transform().SetPosition({0, -0.05f, 0});
+        t->AddComponent<engine::BoxCollider>()->size = glm::vec3(40, 0.1f, 40);
+
+        creep = Creep({5, 0, 5});
+        creep->gameObject().layer = Zelvorn::Zelvorn::GetLayerCreep();
+        creep->gameObject().AddComponent<engine::SphereCollider>();
+        RunFrames(1, 0.0);
+    }
+    glm::vec3 Screen(glm::vec3 world) const { return cam->WorldToScreenPoint(world); }
+};
+
+TEST_F(AbilityPointerTest, ThePointerResolvesToGroundOrUnitAsTheAbilityAsks) {
+    struct Case {
+        const char* name;
+        bool unitTarget;
+        glm::vec3 at;
+        bool valid, onCreep;
+    };
+    const Case cases[] = {
+        {"ground for a point ability", false, {-3, 0, 2}, true, false},
+        {"ground when a unit is needed", true, {-3, 0, 2}, false, false},
+        {"the creep when a unit is needed", true, {5, 0.5f, 5}, true, true},
+        {"nothing under the pointer", false, {100, 0, 100}, false, false},
+    };
+    MakeManager({MakeAbility(1), MakeAbility(2, [](Ability& a) { a.requireUnitAsTarget = true; })});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TargetingInfo info = AbilityManager::OnCursorDown(Screen(c.at), c.unitTarget ? 1 : 0);
+        EXPECT_EQ(info.valid, c.valid);
+        EXPECT_EQ(info.tgtUnit.get() == creep, c.onCreep);
+        if (std::string(c.name).starts_with("ground")) {
+            EXPECT_NEAR(info.pos.x, c.at.x, 1e-3);
+            EXPECT_NEAR(info.pos.z, c.at.z, 1e-3);
+        }
+    }
+    EXPECT_FALSE(AbilityManager::OnCursorDown(Screen({0, 0, 0}), -1).valid); // nothing pending
+}
+
+TEST_F(AbilityPointerTest, TheIndicatorFollowsThePointerWhileSelecting) {
+    engine::GameObject* ring = engine::CreateObject("Ring");
+    MakeManager({MakeAbility(1)}, [&](AbilityManager& m) { m.tgtSelectIndicator = ring; });
+    AbilityManager::SelectAbility(0);
+    engine::GameObject* live = AbilityManager::GetInstance()->activeTgtSelectIndicator.get();
+    ASSERT_NE(live, nullptr);
+    EXPECT_NE(live, ring); // a live copy, the template stays as it is
+    EXPECT_TRUE(live->activeSelf());
+    const glm::vec3 p = Screen({-4, 0, 3});
+    engine::InputFrame frame = engine::Input::NextFrameBase();
+    frame.mousePosition = {p.x, p.y};
+    engine::Input::QueueFrame(frame);
+    RunFrames(1);
+    EXPECT_NEAR(live->transform().position().x, -4, 1e-3);
+    EXPECT_NEAR(live->transform().position().z, 3, 1e-3);
+    AbilityManager::ClearSelect();
+    EXPECT_FALSE(live->activeSelf());
 }
 
 } // namespace
