@@ -1,10 +1,14 @@
 #include "game/waves/GenItem.hpp"
 
+#include "game/core/RscManager.hpp"
+
 #include <algorithm>
 
 namespace Zelvorn {
 
-GenItem::GenItem(UnitCreep* unit) : unitPrefabID(unit ? unit->prefabID : -1), prefab(unit) {}
+GenItem::GenItem(UnitCreep* unit) : unitPrefabID(unit ? unit->prefabID : -1), prefab(unit) {
+    VerifyRsc(RscManager::GetResourceCount());
+}
 
 bool GenItem::IsOpen(int waveIdx) const {
     return enabled && prefab && minWave <= waveIdx && (maxWave < 1 || maxWave >= waveIdx);

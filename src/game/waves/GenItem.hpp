@@ -33,6 +33,7 @@ struct GenItem {
     std::vector<GenAttribute> attRscGain; // per resource type
 
     GenItem() = default;
+    // An entry for `unit` with its resource curves padded to the resource count.
     explicit GenItem(UnitCreep* unit);
 
     // Enabled, with a template, and the wave index inside [minWave, maxWave]; makes no draw.
