@@ -520,7 +520,7 @@ TEST_F(GeneratorTest, UpdateUnitListFollowsTheCreepDatabase) {
     EXPECT_EQ(gen.genItemList[0].unitPrefabID, 1);
     EXPECT_TRUE(gen.genItemList[0].enableRscOverride);
     EXPECT_EQ(gen.genItemList[0].attRscGain.size(), 2u); // one curve per resource type
-    EXPECT_EQ(gen.genItemList[1].minWave, 4); // kept with its settings
+    EXPECT_EQ(gen.genItemList[1].minWave, 4);            // kept with its settings
     EXPECT_FALSE(gen.genItemList[1].enableHPOverride);
 }
 
