@@ -45,13 +45,7 @@ void SpawnManager::Init() {
     for (Path* p : Path::GetAllStartingPath()) sm->pathList.push_back(p);
     for (std::size_t i = 0; i < sm->waveList.size(); ++i) sm->waveList[i].waveIdx = static_cast<int>(i);
 
-    if (sm->endlessMode || sm->genWaveOnStart) {
-        engine::Log::Warning(NameOf(*sm) +
-                             ": generated waves need the wave generator; the authored waves play");
-        sm->endlessMode = false;
-        sm->genWaveOnStart = false;
-    }
-    if (sm->waveList.empty())
+    if (sm->waveList.empty() && !sm->endlessMode)
         engine::Log::Warning(NameOf(*sm) +
                              ": waveList is empty, no wave will start and the level never begins");
     if (sm->pathList.empty())
@@ -62,6 +56,16 @@ void SpawnManager::Init() {
 
 void SpawnManager::Start() {
     if (instance.get() != this) return; // a second manager stays inert
+    if (endlessMode) {
+        waveList.clear();
+        waveList.push_back(generator.Generate(0));
+        waveList.push_back(generator.Generate(1));
+    } else if (genWaveOnStart) {
+        std::vector<Wave> generated;
+        for (int i = 0; i < static_cast<int>(waveList.size()); ++i)
+            generated.push_back(generator.Generate(i));
+        waveList = std::move(generated);
+    }
     for (Wave& w : waveList) w.activeUnitCount = 0;
     if (autoStart) StartRoutine(AutoStart(startTimer));
 }
@@ -153,6 +157,7 @@ void SpawnManager::SpawnNextWave() {
     timeToNextWaveFull = -1;
     timeToNextWave = -1;
     currentWaveIdx += 1;
+    if (endlessMode) waveList.push_back(generator.Generate(currentWaveIdx + 2));
 
     int pos = WavePosition(currentWaveIdx);
     StartRoutine(SpawnWave(pos < 0 ? 0 : pos));

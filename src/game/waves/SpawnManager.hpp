@@ -6,8 +6,8 @@
 // list is ignored with a warning, so a creep reported twice cannot clear its wave early. Content
 // that could stall is warned about by name: a level without waves or without a starting path never
 // begins; a zero count-down nobody may skip starts the next wave at the next step; no wave starts
-// past the last one. Endless mode and generated waves need the wave generator, which is not in the
-// game yet: such a level warns and plays its authored waves.
+// past the last one. Generated waves come from `generator` on the first frame: in endless mode waves
+// 0 and 1, then wave k + 2 as wave k starts; with genWaveOnStart one per authored wave.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -16,6 +16,7 @@
 #include "engine/io/Serialize.hpp"  // Required for: the Fields visitor
 #include "game/paths/Path.hpp"      // Required for: reading the sub-waves' path references
 #include "game/paths/UnitCreep.hpp" // and their creep templates
+#include "game/waves/SpawnGenerator.hpp"
 #include "game/waves/Wave.hpp"
 
 #include <glm/glm.hpp>
@@ -36,6 +37,7 @@ public:
     bool autoStart = false;
     float startTimer = 5;
     std::vector<Wave> waveList;
+    SpawnGenerator generator;
     SubWave::_OverrideType overrideType = SubWave::_OverrideType::Multiplier;
 
     // run-time state
@@ -58,6 +60,7 @@ public:
         ar("autoStart", autoStart);
         ar("startTimer", startTimer);
         ar("waveList", waveList);
+        ar("generator", generator);
         ar("overrideType", overrideType);
         ar("currentWaveIdx", currentWaveIdx);
     }
