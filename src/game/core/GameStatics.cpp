@@ -14,6 +14,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
+#include "game/paths/CreepSpriteAnimation.hpp"
 #include "game/paths/Path.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
@@ -42,6 +43,7 @@ void ResetAllForTests() {
     Path::ResetForTests();
     AStar::ResetForTests();
     Unit::ResetForTests();
+    CreepSpriteAnimation::ResetForTests();
 }
 
 } // namespace Zelvorn
