@@ -2,8 +2,10 @@
 // redrawn two frames after a tower change closes the preferred branch.
 #include "PathFixture.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/PathIndicator.hpp"
@@ -95,6 +97,37 @@ TEST_F(PathIndicatorTest, ScrollsTowardTheDestinationAndStopsListeningWhenDisabl
     EXPECT_EQ(Zelvorn::Zelvorn::onNewTowerE.Count(), 1);
     ind->gameObject().SetActive(false);
     EXPECT_EQ(Zelvorn::Zelvorn::onNewTowerE.Count(), 0);
+}
+
+// The shipped path levels: every indicator finds its path and line and draws a route of at least two
+// points; the loop level's route closes on its ring, and the warping one stays open.
+TEST_F(PathIndicatorTest, EveryPathLevelDrawsItsRoutes) {
+    const struct {
+        const char* scene;
+        int indicators;
+        int closed; // -1: not a loop; else 1 when the route ends where the ring starts
+    } levels[] = {{"paths_plain", 1, -1},      {"paths_platform", 1, -1}, {"paths_branches", 1, -1},
+                  {"paths_two_starts", 2, -1}, {"paths_bypass", 1, -1},   {"paths_loop", 1, 1},
+                  {"paths_loop_warp", 1, 0},   {"paths_terrain", 1, -1}};
+    for (const auto& level : levels) {
+        engine::LogCapture log;
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(level.scene, &error)) << error;
+        RunFrames(3);
+        const std::vector<PathIndicator*> found = engine::FindObjectsOfType<PathIndicator>();
+        ASSERT_EQ(static_cast<int>(found.size()), level.indicators) << level.scene;
+        for (PathIndicator* ind : found) {
+            ASSERT_TRUE(ind->path && ind->rend) << level.scene;
+            const std::vector<glm::vec3>& pts = ind->rend->positions;
+            ASSERT_GE(pts.size(), 2u) << level.scene;
+            Path* end = ind->path.get();
+            while (!end->IsEnd()) end = end->GetNextShortestPath();
+            if (level.closed >= 0) {
+                EXPECT_EQ(pts.back() == end->GetFirstWP(), level.closed == 1) << level.scene;
+            }
+        }
+        EXPECT_FALSE(log.Contains("PathIndicator")) << level.scene;
+    }
 }
 
 } // namespace

@@ -134,4 +134,19 @@ TEST_F(SpriteAnimationTest, ShippedImpFramesCoverEveryDirection) {
     EXPECT_EQ(CreepSpriteFrames::ImpFrame(1, 2), "imp_NE_2");
 }
 
+// Imps walking a shipped level show the frames of the way they are heading, with nothing warned.
+TEST_F(SpriteAnimationTest, ImpsInALevelShowTheFramesOfTheirHeading) {
+    engine::LogCapture log;
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("paths_branches", &error)) << error;
+    RunSeconds(5);
+    const std::vector<CreepSpriteAnimation*> imps = engine::FindObjectsOfType<CreepSpriteAnimation>();
+    ASSERT_FALSE(imps.empty());
+    for (CreepSpriteAnimation* imp : imps) {
+        const std::string prefix = std::string("imp_") + CreepSpriteAnimation::DirName(imp->spriteDir) + "_";
+        EXPECT_EQ(imp->spriteRenderer->sprite.rfind(prefix, 0), 0u) << imp->spriteRenderer->sprite;
+    }
+    EXPECT_FALSE(log.Contains("CreepSpriteAnimation"));
+}
+
 } // namespace
