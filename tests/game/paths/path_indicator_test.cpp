@@ -7,6 +7,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/LineRenderer.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/PathIndicator.hpp"
 
@@ -60,9 +61,12 @@ TEST_F(PathIndicatorTest, ALoopThatDoesNotWarpIsDrawnClosed) {
     }
 }
 
-// A fork platform leads to North through a one-tile gate and to a longer South; a tower in the gate
-// closes North.
-TEST_F(PathIndicatorTest, FollowsTheNewPreferredBranchTwoFramesAfterATowerClosesTheOldOne) {
+// A fork platform leads to North through a one-tile gate and to a longer South. A tower the tower
+// manager places in the gate closes North; destroying it opens North again.
+TEST_F(PathIndicatorTest, FollowsThePreferredBranchTwoFramesAfterEachTowerChange) {
+    MakeGameControl();
+    MakeRscManager({100});
+    engine::CreateObject("TowerManager")->AddComponent<TowerManager>();
     BuildPlatform* fork = MakePlatform({0, 0, 0}, 3, 3, "Fork");
     BuildPlatform* gate = MakePlatform({-6, 0, 1}, 3, 1, "Gate");
     Path* north = MakePath("North", {glm::vec3(-3, 0, 1), gate, glm::vec3(-9, 0, 1)});
@@ -79,12 +83,16 @@ TEST_F(PathIndicatorTest, FollowsTheNewPreferredBranchTwoFramesAfterATowerCloses
     const int node = gate->GetNearestNodeID({-6, 0, 1}, 0);
     UnitTower* tower = MakeTower();
     tower->transform().SetPosition(gate->GetNode(node)->pos);
-    gate->BuildTower(node, tower, true);
-    Zelvorn::Zelvorn::OnNewTower(tower);
+    TowerManager::AddTower(*tower, gate, node);
     RunFrames(2);
     ASSERT_EQ(in->GetNextShortestPath(), south);
     EXPECT_EQ(line->positions.back(), glm::vec3(12, 0, 1));
     for (const glm::vec3& p : line->positions) EXPECT_GT(p.x, -3.5f) << "nothing of North is left";
+
+    tower->Destroyed(false, false);
+    RunFrames(2);
+    ASSERT_EQ(in->GetNextShortestPath(), north);
+    EXPECT_EQ(line->positions.back(), glm::vec3(-9, 0, 1));
 }
 
 TEST_F(PathIndicatorTest, ScrollsTowardTheDestinationAndStopsListeningWhenDisabled) {
