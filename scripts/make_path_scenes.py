@@ -13,7 +13,7 @@ def camera():
          "components": [{"type": "MeshRenderer", "shape": "plane",
                          "material": {"color": "#7fb069", "texture": "noise", "textureScale": [16, 12]},
                          "sortingOrder": -3}]},
-    ]
+    ] + decorations()
 
 def managers(life, waves, **spawn):
     sm = {"type": "SpawnManager", "spawnCDType": 0, "skippable": True, "autoStart": True, "startTimer": 2,
@@ -31,9 +31,59 @@ def road(name, points, width=1.4, color="#d9c39a", loop=False):
     c = {"type": "LineRenderer", "positions": pts, "startWidth": width, "endWidth": width, "sortingOrder": -2,
          "textureMode": "tile", "material": {"color": color, "texture": "noise", "textureScale": [0.25, 1]}}
     if loop: c["loop"] = True
-    arrows = dict(c, startWidth=0.5, endWidth=0.5, sortingOrder=-1,
-                  material={"color": "#ffffffb0", "texture": "arrow", "textureScale": [0.8, 1]})
-    return [{"name": name + "Road", "components": [c]}, {"name": name + "Arrows", "components": [arrows]}]
+    return [{"name": name + "Road", "components": [c]}]
+
+def indicator(path_name):
+    """Scrolling arrows along the route creeps take from path_name, redrawn when towers change it."""
+    name = path_name + "Indicator"
+    line = {"type": "LineRenderer", "startWidth": 0.5, "endWidth": 0.5, "sortingOrder": -1, "textureMode": "tile",
+            "material": {"color": "#ffffffc0", "texture": "arrow", "textureScale": [0.8, 1]}}
+    return {"name": name, "components": [line, {"type": "PathIndicator", "path": {"ref": path_name},
+                                                 "rend": {"ref": name}, "scrollSpeed": 0.5}]}
+
+def decorations():
+    """Props that move on their own: a spinning crystal, a bobbing orb, a swinging banner, and a
+    legend whose arrow pulses and whose text flashes."""
+    return [
+        {"name": "CrystalPlinth", "position": [-10, 0.3, 11.5], "scale": [0.9, 0.6, 0.9],
+         "components": [{"type": "MeshRenderer", "shape": "cylinder", "material": {"color": "#9a9488"},
+                         "castShadow": True}]},
+        {"name": "Crystal", "position": [-10, 1.2, 11.5], "rotation": [45, 0, 45], "scale": [0.6, 0.6, 0.6],
+         "components": [{"type": "MeshRenderer", "shape": "box",
+                         "material": {"color": "#7fd8ff", "emissionColor": "#2a5a80"}},
+                        {"type": "RotateYAxis", "speed": 2}]},
+        {"name": "OrbPedestal", "position": [10, 0.25, 11.5], "scale": [0.7, 0.5, 0.7],
+         "components": [{"type": "MeshRenderer", "shape": "box", "material": {"color": "#9a9488"},
+                         "castShadow": True}]},
+        {"name": "Orb", "position": [10, 1.2, 11.5], "scale": [0.6, 0.6, 0.6],
+         "components": [{"type": "MeshRenderer", "shape": "sphere",
+                         "material": {"color": "#ffd36e", "emissionColor": "#806020"}},
+                        {"type": "OscillateMove", "axis": 1, "speed": 2.5, "magnitude": 0.25}]},
+        {"name": "BannerPole", "position": [0, 1, 12], "scale": [0.12, 2, 0.12],
+         "components": [{"type": "MeshRenderer", "shape": "cylinder", "material": {"color": "#6b4a2f"},
+                         "castShadow": True}]},
+        {"name": "Banner", "position": [0, 1.6, 12], "children": [
+            {"name": "Cloth", "position": [0.45, 0, 0], "scale": [0.9, 0.6, 0.05],
+             "components": [{"type": "MeshRenderer", "shape": "box", "material": {"color": "#c0392b"}}]}],
+         "components": [{"type": "OscillateRotate", "axis": 1, "speed": 0.6, "rotateDuration": 1.5,
+                         "cooldown": 0.4}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "RouteLegend", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                 "anchoredPosition": [16, 16], "sizeDelta": [220, 40]},
+                {"type": "Image", "color": "#142032b0", "raycastTarget": False}], "children": [
+                {"name": "Arrow", "components": [
+                    {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0.5, 0.5],
+                     "anchoredPosition": [22, 0], "sizeDelta": [26, 26]},
+                    {"type": "Image", "sprite": "arrow", "color": "#ffffff", "raycastTarget": False},
+                    {"type": "UI_AnimateScale", "magnitude": 0.3}]},
+                {"name": "Label", "components": [
+                    {"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
+                     "anchoredPosition": [44, 0], "sizeDelta": [170, 32]},
+                    {"type": "Text", "text": "Creep route", "fontSize": 20, "color": "#ffffff", "alignment": 3,
+                     "raycastTarget": False},
+                    {"type": "UI_Flashing", "min": 0.35, "max": 1, "frequency": 0.8}]}]}]},
+    ]
 
 def path(name, points, nexts=(), platforms=None, **fields):
     """points: list of (x, y, z) or a platform name (the platform object is then that waypoint)."""
@@ -49,13 +99,14 @@ def path(name, points, nexts=(), platforms=None, **fields):
     return {"name": name, "components": [comp], "children": children}
 
 def platform(name, center, tiles_x, tiles_z):
-    # Lies flat (rotation x 90): its local x and y span the ground's x and z, one tile per grid unit.
+    # Lies flat (rotation x 90): its local x and y span the ground's x and z, one tile per grid unit. Drawn
+    # with the roads, under the route indicator.
     return {"name": name, "layer": 29, "position": list(center), "rotation": [90, 0, 0],
             "scale": [tiles_x, tiles_z, 1],
             "components": [{"type": "BuildPlatform", "nodeVisualizerPrefab": {"prefab": "visuals/NodeBlocked"}},
                            {"type": "MeshRenderer", "shape": "quad",
                             "material": {"color": "#c9c2b4", "texture": "grid", "textureScale": [tiles_x, tiles_z]},
-                            "sortingOrder": -1}]}
+                            "sortingOrder": -2}]}
 
 def sub(prefab, count, spacing=1.2, delay=0, **fields):
     s = {"prefab": {"prefab": "creeps/" + prefab}, "spawnCount": count, "spacing": spacing, "delay": delay}
@@ -72,7 +123,7 @@ def write(name, objects):
 
 # ---- paths_plain: one winding path ----
 plain = [(-13, 0, 0), (-6, 0, 0), (-6, 0, 7), (6, 0, 7), (6, 0, 0), (13, 0, 0)]
-write("paths_plain", camera() + road("Main", plain) + [path("Path", plain)] + managers(10, [
+write("paths_plain", camera() + road("Main", plain) + [path("Path", plain), indicator("Path")] + managers(10, [
     wave([sub("Grunt", 5)]),
     wave([sub("Grunt", 3), sub("Knight", 2, delay=2, spacing=2)]),
     wave([sub("Troll", 3, spacing=1.5), sub("Warden", 3, delay=1)]),
@@ -83,8 +134,8 @@ write("paths_plain", camera() + road("Main", plain) + [path("Path", plain)] + ma
 pp = [(-13, 0, 3), (-4, 0, 3), "Platform", (4, 0, 3), (13, 0, 3)]
 write("paths_platform",
       camera() + road("In", [(-13, 0, 3), (-3, 0, 3)]) + road("Out", [(3, 0, 3), (13, 0, 3)]) +
-      [platform("Platform", (0, 0.02, 3), 6, 4), path("Path", pp)] + managers(10, [
-          wave([sub("Grunt", 4)]),
+      [platform("Platform", (0, 0.02, 3), 6, 4), path("Path", pp), indicator("Path")] + managers(10, [
+          wave([sub("Grunt", 4), sub("Imp", 3, delay=2, spacing=0.8)]),
           wave([sub("Warden", 3), sub("Slime", 2, delay=2, spacing=2)]),
           wave([sub("Shaman", 1), sub("Grunt", 4, delay=0.5, spacing=0.8)]),
           wave([sub("Knight", 3, spacing=1.5), sub("Troll", 2, delay=1)], t=8),
@@ -98,9 +149,9 @@ write("paths_branches",
       [platform("Platform", (0, 0.02, 3), 6, 6),
        path("PathIn", [(-13, 0, 3), (-4, 0, 3), "Platform"], nexts=["PathNorth", "PathSouth"]),
        path("PathNorth", [(3.5, 0, 5.5), (8, 0, 8.5), (13, 0, 8.5)]),
-       path("PathSouth", [(3.5, 0, 0.5), (8, 0, -1.5), (13, 0, -1.5)])] +
+       path("PathSouth", [(3.5, 0, 0.5), (8, 0, -1.5), (13, 0, -1.5)]), indicator("PathIn")] +
       managers(10, [
-          wave([sub("Grunt", 5)]),
+          wave([sub("Imp", 4, spacing=0.8), sub("Grunt", 5, delay=1)]),
           wave([sub("Troll", 3), sub("Spiderling", 6, spacing=0.5, delay=1)]),
           wave([sub("Broodmother", 1), sub("Grunt", 4, delay=1)]),
           wave([sub("Knight", 4, spacing=1.5)], t=8),
@@ -113,9 +164,9 @@ trunk = [(0, 0, 3), (13, 0, 3)]
 write("paths_two_starts",
       camera() + road("North", north + [trunk[0]]) + road("South", south + [trunk[0]]) + road("Trunk", trunk) +
       [path("PathNorth", north, nexts=["PathTrunk"]), path("PathSouth", south, nexts=["PathTrunk"]),
-       path("PathTrunk", trunk)] +
+       path("PathTrunk", trunk), indicator("PathNorth"), indicator("PathSouth")] +
       managers(10, [
-          wave([sub("Grunt", 3), sub("Grunt", 3, delay=0.6)]),
+          wave([sub("Grunt", 3), sub("Grunt", 3, delay=0.6), sub("Imp", 3, delay=2, spacing=0.8)]),
           wave([sub("Warden", 3, path={"ref": "PathNorth"}), sub("Troll", 3, path={"ref": "PathSouth"})]),
           wave([sub("Crossbowman", 2), sub("Emberling", 2, delay=1), sub("Grunt", 4, delay=2)]),
       ]))
@@ -127,9 +178,9 @@ write("paths_bypass",
       [{"name": "SearchSettings", "components": [{"type": "AStar", "flyingBypass": True}]},
        platform("PlatformWest", (-3.5, 0.02, 3), 4, 6), platform("PlatformEast", (3.5, 0.02, 3), 4, 6),
        path("Path", [(-13, 0, 3), (-6, 0, 3), "PlatformWest", (0, 0, 3), "PlatformEast", (6, 0, 3),
-                     (13, 0, 3)])] +
+                     (13, 0, 3)]), indicator("Path")] +
       managers(10, [
-          wave([sub("Bat", 4), sub("Grunt", 3, delay=1)]),
+          wave([sub("Bat", 4), sub("Grunt", 3, delay=1), sub("Imp", 2, delay=2)]),
           wave([sub("Bat", 6, spacing=0.7)]),
           wave([sub("Grunt", 3), sub("Bat", 4, delay=1.5)]),
       ]))
@@ -139,9 +190,9 @@ lead = [(-13, 0, 3), (-7, 0, 3)]
 ring = [(-5, 0, 3), (-5, 0, 8), (5, 0, 8), (5, 0, -1), (-5, 0, -1)]
 write("paths_loop",
       camera() + road("Lead", lead + [ring[0]]) + road("Ring", ring, loop=True) +
-      [path("PathLead", lead, nexts=["PathRing"]), path("PathRing", ring, loop=True)] +
+      [path("PathLead", lead, nexts=["PathRing"]), path("PathRing", ring, loop=True), indicator("PathLead")] +
       managers(10, [
-          wave([sub("Grunt", 3)]),
+          wave([sub("Grunt", 3), sub("Imp", 2, delay=1.5)]),
           wave([sub("Troll", 2), sub("Grunt", 2, delay=1)]),
           wave([sub("Knight", 3)]),
       ], spawnCDType=1))
@@ -150,9 +201,9 @@ write("paths_loop",
 warp = [(-13, 0, 3), (-5, 0, 7), (5, 0, 7), (13, 0, 3)]
 write("paths_loop_warp",
       camera() + road("Warp", warp) +
-      [path("Path", warp, loop=True, warpToStart=True)] +
+      [path("Path", warp, loop=True, warpToStart=True), indicator("Path")] +
       managers(10, [
-          wave([sub("Grunt", 2)]),
+          wave([sub("Grunt", 2), sub("Imp", 2, delay=1.5)]),
           wave([sub("Warden", 2), sub("Grunt", 2, delay=1)]),
           wave([sub("Slime", 2)]),
       ]))
@@ -169,9 +220,9 @@ def hill_height(x):
 over_road = [(x / 2.0, round(hill_height(x / 2.0) + 0.05, 3), 3) for x in range(-26, 27)]
 write("paths_terrain",
       camera() + road("Over", over_road) +
-      [hill, path("Path", over, fitPathToTerrain=True, fitPath_stepSize=0.5, fitPath_heightOffset=0.05)] +
+      [hill, path("Path", over, fitPathToTerrain=True, fitPath_stepSize=0.5, fitPath_heightOffset=0.05), indicator("Path")] +
       managers(10, [
-          wave([sub("Grunt", 4)]),
+          wave([sub("Grunt", 4), sub("Imp", 2, delay=2)]),
           wave([sub("Troll", 2), sub("Bat", 3, delay=1)]),
           wave([sub("Knight", 2), sub("Grunt", 4, delay=1)]),
       ]))

@@ -10,12 +10,20 @@
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/paths/CreepSpriteAnimation.hpp"
+#include "game/paths/CreepSpriteFrames.hpp"
 #include "game/paths/Path.hpp"
+#include "game/paths/PathIndicator.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/util/OscillateMove.hpp"
+#include "game/util/OscillateRotate.hpp"
+#include "game/util/RotateYAxis.hpp"
+#include "game/util/UI_AnimateScale.hpp"
+#include "game/util/UI_Flashing.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
@@ -38,6 +46,14 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ShootObject>();
     engine::ComponentRegistry::Register<AbilityManager>();
     engine::ComponentRegistry::Register<PerkManager>();
+    engine::ComponentRegistry::Register<PathIndicator>();
+    engine::ComponentRegistry::Register<CreepSpriteAnimation>();
+    engine::ComponentRegistry::Register<OscillateMove>();
+    engine::ComponentRegistry::Register<OscillateRotate>();
+    engine::ComponentRegistry::Register<RotateYAxis>();
+    engine::ComponentRegistry::Register<UI_AnimateScale>();
+    engine::ComponentRegistry::Register<UI_Flashing>();
+    CreepSpriteFrames::RegisterAll();
 }
 
 } // namespace Zelvorn

@@ -15,6 +15,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
+#include "game/paths/CreepSpriteAnimation.hpp"
 #include "game/paths/Path.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/DamageTable.hpp"
@@ -46,6 +47,7 @@ void ResetAllForTests() {
     Unit::ResetForTests();
     AbilityManager::ResetForTests();
     PerkManager::ResetForTests();
+    CreepSpriteAnimation::ResetForTests();
 }
 
 } // namespace Zelvorn

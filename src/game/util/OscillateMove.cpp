@@ -1,0 +1,21 @@
+#include "game/util/OscillateMove.hpp"
+
+#include "engine/core/Time.hpp"
+
+#include <cmath>
+
+namespace Zelvorn {
+
+void OscillateMove::Awake() {
+    thisT = &transform();
+    startingPos = transform().localPosition();
+}
+
+void OscillateMove::Update() {
+    if (!thisT) return;
+    glm::vec3 pos = startingPos;
+    pos[static_cast<int>(axis)] += magnitude * std::sin(speed * engine::Time::time);
+    thisT->SetLocalPosition(pos);
+}
+
+} // namespace Zelvorn

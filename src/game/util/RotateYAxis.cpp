@@ -1,0 +1,14 @@
+#include "game/util/RotateYAxis.hpp"
+
+#include "engine/core/Time.hpp"
+
+namespace Zelvorn {
+
+void RotateYAxis::Awake() { thisT = &transform(); }
+
+void RotateYAxis::Update() {
+    if (!thisT) return;
+    thisT->Rotate({0, speed * engine::Time::deltaTime * DegreesPerSpeed, 0}, engine::Space::World);
+}
+
+} // namespace Zelvorn
