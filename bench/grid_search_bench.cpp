@@ -1,4 +1,5 @@
-// Grid search benchmarks: our heap-ordered search on 100 x 100 and 200 x 200 grids with 30 % of
+// Grid search benchmarks: our heap-ordered search on 100 x 100 and 200 x 200 grids (and the
+// platform-sized 20 x 20 and 40 x 40) with 30 % of
 // the tiles taken by towers, raw and with each smoothing mode, beside Boost.Graph's astar_search on
 // the same graph, costs and heuristic. Towers are blocked tiles here; the search treats both alike.
 // Run: build/release/brindlemoor_bench --benchmark_filter=Grid
@@ -78,7 +79,7 @@ void BM_GridSearch(benchmark::State& state) {
     state.counters["expanded"] = double(search.LastExpansion().size());
     state.counters["route_points"] = double(points);
 }
-BENCHMARK(BM_GridSearch)->ArgsProduct({{100, 200}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GridSearch)->ArgsProduct({{20, 40, 100, 200}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 
 // ---- Boost.Graph on the same grid -----------------------------------------------------------------
 
@@ -147,6 +148,6 @@ void BM_BoostAStar(benchmark::State& state) {
     state.counters["route_nodes"] = double(nodes);
     state.counters["expanded"] = double(examined);
 }
-BENCHMARK(BM_BoostAStar)->ArgsProduct({{100, 200}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoostAStar)->ArgsProduct({{20, 40, 100, 200}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -34,17 +34,8 @@ std::uint64_t GridSearch::Key(float f, float g) {
            std::bit_cast<std::uint32_t>(g + 0.0f);
 }
 
-void GridSearch::Touch(int n) {
-    if (touchedMark_[std::size_t(n)]) return;
-    touchedMark_[std::size_t(n)] = 1;
-    touched_.push_back(n);
-}
-
 void GridSearch::ResetTouched(NodeGraph& graph) {
-    for (int n : touched_) {
-        graph[std::size_t(n)].ResetSearch();
-        touchedMark_[std::size_t(n)] = 0;
-    }
+    for (int n : touched_) graph[std::size_t(n)].ResetSearch();
     touched_.clear();
 }
 
@@ -64,65 +55,9 @@ bool GridSearch::IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN)
     return false;
 }
 
-// The score update of every neighbour of `c` and the opening of the new ones, in one pass: the
-// update of one neighbour reads nothing that opening another changes, so this is the same as
-// updating all first and opening after.
-void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos) {
-    NodeTD& cur = graph[std::size_t(c)];
-    glm::vec3 inDir(0.0f);
-    const bool hasParent = cur.parent >= 0;
-    if (hasParent) inDir = glm::normalize(cur.pos - graph[std::size_t(cur.parent)].pos);
-
-    for (int i = 0; i < cur.neighbourCount; ++i) {
-        const int n = cur.neighbourNode[std::size_t(i)];
-        NodeTD& nb = graph[std::size_t(n)];
-        if (nb.listState == _ListStateTD::Close || nb.IsBlocked()) continue;
-
-        const bool diagonalBlocked = IsDiagonallyBlocked(graph, c, n);
-        const float penalty = diagonalBlocked ? 2 * settings.gridSize : 0.0f;
-        float factor = 1;
-        if (hasParent) {
-            // a step at 90 degrees or more to the way in cannot be straight on: skip the square root
-            const glm::vec3 step = nb.pos - cur.pos;
-            if (glm::dot(step, inDir) > 0) {
-                glm::vec3 d = inDir - glm::normalize(step);
-                if (glm::dot(d, d) < 1e-10f) factor = 0.95f; // going straight on is cheaper
-            }
-        }
-        const float g = cur.scoreG + factor * (penalty + cur.neighbourCost[std::size_t(i)]);
-        cur.tempScoreG = g;
-
-        if (nb.listState == _ListStateTD::Open) {
-            if (g < nb.scoreG) {
-                nb.parent = c;
-                nb.scoreG = g;
-                nb.scoreF = g + nb.scoreH;
-                // lazy re-insertion: the old entry stays and is skipped when it surfaces
-                PushOpen(nb.scoreF, nb.scoreG, slotOf_[std::size_t(n)], n);
-            }
-            continue;
-        }
-        nb.scoreH = penalty + glm::distance(nb.pos, targetPos);
-        nb.parent = c;
-        nb.scoreG = g;
-        nb.scoreF = g + nb.scoreH;
-        Touch(n);
-        if (diagonalBlocked) continue; // scored, but never opened from here
-
-        nb.listState = _ListStateTD::Open;
-        int slot = nextSlot_;
-        if (freeHead_ < freeSlots_.size())
-            slot = freeSlots_[freeHead_++]; // the oldest freed slot
-        else
-            ++nextSlot_;
-        slotOf_[std::size_t(n)] = slot;
-        PushOpen(nb.scoreF, nb.scoreG, slot, n);
-    }
-}
-
 // The open set is a 4-ary heap: half the depth of a binary one, and the four children of a node
 // share a cache line.
-void GridSearch::PushOpen(float f, float g, int slot, int node) {
+inline void GridSearch::PushOpen(float f, float g, int slot, int node) {
     const OpenEntry e{Key(f, g), slot, node};
     std::size_t i = heap_.size();
     heap_.push_back(e);
@@ -157,9 +92,76 @@ GridSearch::OpenEntry GridSearch::PopOpen() {
     return top;
 }
 
+// The score update of every neighbour of `c` and the opening of the new ones, in one pass: the
+// update of one neighbour reads nothing that opening another changes, so this is the same as
+// updating all first and opening after.
+void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos) {
+    // The current node's fields are read into locals: the stores into its neighbours below could
+    // otherwise alias them and force a reload on every neighbour.
+    const NodeTD& cur = graph[std::size_t(c)];
+    const glm::vec3 curPos = cur.pos;
+    const float curG = cur.scoreG;
+    const int count = cur.neighbourCount;
+    const std::array<int, NodeTD::MaxNeighbours> nbIds = cur.neighbourNode;
+    const std::array<float, NodeTD::MaxNeighbours> nbCosts = cur.neighbourCost;
+    const bool hasParent = cur.parent >= 0;
+    const glm::vec3 inDir =
+        hasParent ? glm::normalize(curPos - graph[std::size_t(cur.parent)].pos) : glm::vec3(0.0f);
+    const bool diagonal = settings.diagonalNeighbour;
+    const float penaltyCost = 2 * settings.gridSize;
+    float lastG = cur.tempScoreG;
+
+    for (int i = 0; i < count; ++i) {
+        const int n = nbIds[std::size_t(i)];
+        NodeTD& nb = graph[std::size_t(n)];
+        if (nb.listState == _ListStateTD::Close || nb.IsBlocked()) continue;
+
+        const bool diagonalBlocked = diagonal && IsDiagonallyBlocked(graph, c, n);
+        const float penalty = diagonalBlocked ? penaltyCost : 0.0f;
+        float factor = 1;
+        if (hasParent) {
+            // a step at 90 degrees or more to the way in cannot be straight on: skip the square root
+            const glm::vec3 step = nb.pos - curPos;
+            if (glm::dot(step, inDir) > 0) {
+                const glm::vec3 d = inDir - glm::normalize(step);
+                if (glm::dot(d, d) < 1e-10f) factor = 0.95f; // going straight on is cheaper
+            }
+        }
+        const float g = curG + factor * (penalty + nbCosts[std::size_t(i)]);
+        lastG = g;
+
+        if (nb.listState == _ListStateTD::Open) {
+            if (g < nb.scoreG) {
+                nb.parent = c;
+                nb.scoreG = g;
+                nb.scoreF = g + nb.scoreH;
+                // lazy re-insertion: the old entry stays and is skipped when it surfaces
+                PushOpen(nb.scoreF, nb.scoreG, slotOf_[std::size_t(n)], n);
+            }
+            continue;
+        }
+        // unassigned: a node without a parent has not been reached before in this search
+        if (nb.parent < 0) touched_.push_back(n);
+        nb.scoreH = penalty + glm::distance(nb.pos, targetPos);
+        nb.parent = c;
+        nb.scoreG = g;
+        nb.scoreF = g + nb.scoreH;
+        if (diagonalBlocked) continue; // scored, but never opened from here
+
+        nb.listState = _ListStateTD::Open;
+        int slot = nextSlot_;
+        if (freeHead_ < freeSlots_.size())
+            slot = freeSlots_[freeHead_++]; // the oldest freed slot
+        else
+            ++nextSlot_;
+        slotOf_[std::size_t(n)] = slot;
+        PushOpen(nb.scoreF, nb.scoreG, slot, n);
+    }
+    graph[std::size_t(c)].tempScoreG = lastG;
+}
+
 std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
     const std::size_t count = graph.size();
-    if (touchedMark_.size() < count) touchedMark_.resize(count, 0);
     if (slotOf_.size() < count) slotOf_.resize(count, -1);
     heap_.clear();
     freeSlots_.clear();
@@ -177,8 +179,8 @@ std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
     int cur = startN;
     bool found = false;
     for (;;) {
+        if (cur == startN) touched_.push_back(cur); // every other current node was reached first
         graph[std::size_t(cur)].listState = _ListStateTD::Close;
-        Touch(cur);
         expanded_.push_back(cur);
         ExpandNeighbours(graph, cur, targetPos);
 

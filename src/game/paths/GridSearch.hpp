@@ -78,7 +78,6 @@ private:
     void ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos);
     void PushOpen(float f, float g, int slot, int node);
     OpenEntry PopOpen();
-    void Touch(int n);
     void ResetTouched(NodeGraph& graph);
 
     std::vector<OpenEntry> heap_;
@@ -87,7 +86,6 @@ private:
     std::size_t freeHead_ = 0;
     int nextSlot_ = 0;         // the slot after the last used one
     std::vector<int> touched_; // nodes whose search fields the search changed
-    std::vector<std::uint8_t> touchedMark_;
     std::vector<int> expanded_;
 };
 
