@@ -9,6 +9,7 @@ packages=(
     nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     libboost-graph-dev # benchmark baseline only; never linked into the game
+    libnanoflann-dev   # k-d tree baseline of the range-query benchmark only
     fonts-dejavu-core
     "$@"
 )

@@ -13,6 +13,7 @@
 #include "game/frontend/HitPointManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
+#include "game/units/UnitGrid.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -33,6 +34,7 @@ void ResetGameStatics() {
     ObjectPoolManager::ResetStatics();
     HitPointManager::ResetForTests();
     SpawnManager::ResetForTests();
+    UnitGrid::ResetForTests();
     Unit::damagePerShootPoint = false;
 }
 

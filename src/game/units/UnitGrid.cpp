@@ -1,0 +1,164 @@
+#include "game/units/UnitGrid.hpp"
+
+#include "engine/core/Time.hpp"
+#include "game/units/Unit.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zelvorn {
+
+namespace {
+
+// Enough columns and rows for any level; a unit beyond them sits in an edge cell.
+constexpr int kMaxCellsPerAxis = 512;
+
+UnitGrid& CreepGrid() {
+    static UnitGrid grid;
+    return grid;
+}
+
+} // namespace
+
+UnitGrid::UnitGrid(float size) : cellSize(size > 0 && std::isfinite(size) ? size : 2.0f) {}
+
+UnitGrid& UnitGrid::Creeps() { return CreepGrid(); }
+
+void UnitGrid::ResetForTests() { CreepGrid() = UnitGrid(); }
+
+bool UnitGrid::Passes(Unit& unit, const glm::vec3& pos, float range, int tgtGroup) {
+    if ((tgtGroup == 1 || tgtGroup == 2) && unit.IsFlying() != (tgtGroup == 2))
+        return false; // 1 ground, 2 air
+    return glm::distance(pos, unit.GetPos()) < range + unit.GetRadius();
+}
+
+void UnitGrid::BruteForce(const std::vector<engine::Ref<Unit>>& list, const glm::vec3& pos, float range,
+                          int tgtGroup, std::vector<Unit*>& out) {
+    for (const engine::Ref<Unit>& ref : list) {
+        Unit* unit = ref.get();
+        if (unit && Passes(*unit, pos, range, tgtGroup)) out.push_back(unit);
+    }
+}
+
+// ---- building ----------------------------------------------------------------------------------
+
+int UnitGrid::Column(float x) const {
+    float c = std::floor((x - originX) / cellSize);
+    if (!(c > 0)) return 0; // also NaN and -inf
+    return c >= static_cast<float>(cols - 1) ? cols - 1 : static_cast<int>(c);
+}
+
+int UnitGrid::Row(float z) const {
+    float r = std::floor((z - originZ) / cellSize);
+    if (!(r > 0)) return 0;
+    return r >= static_cast<float>(rows - 1) ? rows - 1 : static_cast<int>(r);
+}
+
+int UnitGrid::CellOf(const glm::vec3& p) const { return Row(p.z) * cols + Column(p.x); }
+
+void UnitGrid::Place(int entryIdx, int cell) {
+    Entry& e = entries[static_cast<std::size_t>(entryIdx)];
+    std::vector<int>& members = cells[static_cast<std::size_t>(cell)];
+    e.cell = cell;
+    e.slotInCell = static_cast<int>(members.size());
+    members.push_back(entryIdx);
+}
+
+void UnitGrid::Unplace(int entryIdx) {
+    Entry& e = entries[static_cast<std::size_t>(entryIdx)];
+    std::vector<int>& members = cells[static_cast<std::size_t>(e.cell)];
+    int moved = members.back(); // swap-remove: order inside a cell does not matter
+    members[static_cast<std::size_t>(e.slotInCell)] = moved;
+    entries[static_cast<std::size_t>(moved)].slotInCell = e.slotInCell;
+    members.pop_back();
+}
+
+void UnitGrid::Rebuild(const std::vector<engine::Ref<Unit>>& list) {
+    entries.clear();
+    index.clear();
+    maxRadius = 0;
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    bool any = false;
+    for (const engine::Ref<Unit>& ref : list) {
+        Unit* unit = ref.get();
+        if (!unit) continue;
+        glm::vec3 p = unit->GetPos();
+        if (std::isfinite(p.x) && std::isfinite(p.z)) {
+            minX = any ? std::min(minX, p.x) : p.x;
+            maxX = any ? std::max(maxX, p.x) : p.x;
+            minZ = any ? std::min(minZ, p.z) : p.z;
+            maxZ = any ? std::max(maxZ, p.z) : p.z;
+            any = true;
+        }
+        maxRadius = std::max(maxRadius, unit->GetRadius());
+        index[unit] = static_cast<int>(entries.size());
+        entries.push_back({ref, 0, 0});
+    }
+    originX = minX;
+    originZ = minZ;
+    cols = std::clamp(static_cast<int>((maxX - minX) / cellSize) + 1, 1, kMaxCellsPerAxis);
+    rows = std::clamp(static_cast<int>((maxZ - minZ) / cellSize) + 1, 1, kMaxCellsPerAxis);
+    cells.assign(static_cast<std::size_t>(cols * rows), {});
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        Place(static_cast<int>(i), CellOf(entries[i].unit->GetPos()));
+
+    listData = list.data();
+    listSize = list.size();
+    listBack = list.empty() ? nullptr : list.back().get();
+}
+
+bool UnitGrid::Sync(const std::vector<engine::Ref<Unit>>& list, std::int64_t generation) {
+    using engine::Time;
+    bool sameStep = builtFrame == Time::frameCount && builtFixedTime == Time::fixedTime &&
+                    builtTime == Time::time && builtInFixedStep == Time::inFixedStep;
+    bool sameList = listData == list.data() && listSize == list.size() &&
+                    listBack == (list.empty() ? nullptr : list.back().get()) && listGeneration == generation;
+    if (sameStep && sameList) return false;
+    Rebuild(list);
+    listGeneration = generation;
+    builtFrame = Time::frameCount;
+    builtFixedTime = Time::fixedTime;
+    builtTime = Time::time;
+    builtInFixedStep = Time::inFixedStep;
+    return true;
+}
+
+void UnitGrid::Moved(const Unit& unit) {
+    auto it = index.find(&unit);
+    if (it == index.end()) return;
+    int cell = CellOf(unit.GetPos());
+    maxRadius = std::max(maxRadius, unit.GetRadius());
+    if (cell == entries[static_cast<std::size_t>(it->second)].cell) return;
+    Unplace(it->second);
+    Place(it->second, cell);
+}
+
+// ---- queries -----------------------------------------------------------------------------------
+
+void UnitGrid::Query(const glm::vec3& pos, float range, int tgtGroup, std::vector<Unit*>& out) const {
+    // Horizontal distance never exceeds the full one, so the cells within reach on the ground plane
+    // hold every unit that can pass.
+    float reach = range + maxRadius;
+    int c0 = Column(pos.x - reach), c1 = Column(pos.x + reach);
+    int r0 = Row(pos.z - reach), r1 = Row(pos.z + reach);
+    if (std::isnan(reach) || std::isnan(pos.x) || std::isnan(pos.z)) return; // the walk finds nothing either
+
+    std::size_t touched = static_cast<std::size_t>(c1 - c0 + 1) * static_cast<std::size_t>(r1 - r0 + 1);
+    if (touched * 2 >= cells.size()) { // most of the grid: walking the entries in order is cheaper
+        for (const Entry& e : entries)
+            if (Unit* u = e.unit.get(); u && Passes(*u, pos, range, tgtGroup)) out.push_back(u);
+        return;
+    }
+
+    scratch.clear();
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c)
+            for (int idx : cells[static_cast<std::size_t>(r * cols + c)]) {
+                Unit* u = entries[static_cast<std::size_t>(idx)].unit.get();
+                if (u && Passes(*u, pos, range, tgtGroup)) scratch.push_back(idx);
+            }
+    std::sort(scratch.begin(), scratch.end()); // list order
+    for (int idx : scratch) out.push_back(entries[static_cast<std::size_t>(idx)].unit.get());
+}
+
+} // namespace Zelvorn
