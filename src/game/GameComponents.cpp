@@ -8,6 +8,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Path>();
     engine::ComponentRegistry::Register<BuildPlatform>();
     engine::ComponentRegistry::Register<AStar>();
+    engine::ComponentRegistry::Register<ShootObject>();
 }
 
 } // namespace Zelvorn

@@ -130,7 +130,7 @@ void Unit::Start() {
 
 void Unit::Update() {
     aimCD -= engine::Time::deltaTime;
-    // Aiming is the targeting code's; a turret that is free to aim does so here once it exists.
+    if (aimCD < 0 && !IsStunned() && IsTurret() && !IsPreview() && !InConstruction()) Aim();
 }
 
 void Unit::FixedUpdate() {
@@ -144,7 +144,10 @@ void Unit::FixedUpdate() {
     }
     if (IsStunned() || InConstruction() || IsDestroyed()) return;
     CountDownCooldowns(step);
-    // Turrets scan for targets and attack here once targeting and firing exist.
+    if (IsTurret()) {
+        ScanForTarget();
+        Attack();
+    }
 }
 
 bool Unit::RegenerateAndBleed(float step) {
@@ -305,6 +308,7 @@ void Unit::UpdateActiveEffect() {
     activeEffectMod = NeutralEffect(false);
     activeEffectMul = NeutralEffect(true);
     for (const Effect& e : allEffectList) {
+        if (e.stats.rscGain.size() < activeEffectMod.stats.rscGain.size()) WarnShortEffect(e);
         activeEffectMod.stun = activeEffectMod.stun || e.stun;
         if (e.IsMultiplier()) {
             FoldMultiplier(activeEffectMul, e);

@@ -21,6 +21,7 @@ namespace Zelvorn {
 
 class UnitTower;
 class UnitCreep;
+struct AttackInfo;
 
 class Unit : public engine::Component {
     ENGINE_COMPONENT(Unit)
@@ -154,6 +155,7 @@ public:
         ar("clipDestination", clipDestination);
         ar("clipConstruct", clipConstruct);
         ar("clipDeconstruct", clipDeconstruct);
+        CombatFields(ar);
     }
 
     // kind (the derived classes answer)
@@ -355,6 +357,41 @@ public:
     float AnimPlayDestroyed();
     float AnimPlayDestination();
     void AnimReset();
+
+    // ---- combat: attack resolution, targeting, aiming and firing (UnitCombat.cpp) ----------------
+    // The shot template the main attack fires: an object carrying a ShootObject.
+    engine::Ref<engine::GameObject> shootObject;
+    template <class Ar> void CombatFields(Ar& ar) { ar("shootObject", shootObject); }
+
+    // Applies an attack whose rolls were made when it was built: splash, shield before hit points,
+    // the floating text, destruction and the effects.
+    void ApplyAttack(AttackInfo& aInfo);
+    // Fresh copies of the database effects of the current level's on-hit lists; an id the effect
+    // database lacks is skipped with one warning per id.
+    std::vector<Effect> GetEffectOnHit();
+    std::vector<Effect> GetEffectOnHit_AOE();
+    std::vector<Effect> GetEffectOnHit_Mine();
+
+    void ScanForTarget();
+    void Attack();
+    // The firing routine: one shot per shoot point, spaced in time; it ends once the unit is destroyed.
+    engine::Routine Shoot(engine::Ref<Unit> targetUnit);
+    void Aim();
+    void SetAim(bool flag);
+    engine::Routine ResetAim();
+    bool CheckTargetLOS(const Unit* tgtUnit) const;
+    float GetDetectionRange(const Unit* tgtUnit) const { return GetAttackRange() + tgtUnit->GetRadius(); }
+    void CycleTargetMode();
+    bool UseDirectionalTargeting() const { return targetingFov > 0 && targetingFov < 360; }
+    // Spawns `vObj` at each shoot point in turn (area, resource and mine visuals).
+    void FireMiscEffect(engine::GameObject* vObj, float activeDuration = -1);
+    // Units a scan may pick from: creeps in the target group for towers, towers for creeps.
+    virtual std::vector<Unit*> GetTargetCandidates(float range);
+    // Reports, once per effect id, an effect whose resource list is shorter than the resource types
+    // (the fold treats the missing entries as neutral).
+    static void WarnShortEffect(const Effect& effect);
+    // Forgets which content problems (missing effect ids, shot templates) were reported (tests).
+    static void ResetCombatWarnings();
 
 protected:
     float Mod(float Stats::*field) const { return activeEffectMod.stats.*field; }

@@ -1,0 +1,77 @@
+#include "game/units/AttackInfo.hpp"
+
+namespace Zelvorn {
+
+namespace {
+
+struct GroupStats {
+    float hit, damageMin, damageMax, critChance, critMultiplier, effectChance;
+};
+
+GroupStats ReadGroup(const Unit& u, int type) {
+    switch (type) {
+    case AttackInfo::AOE:
+        return {u.GetHit_AOE(),        u.GetDamageMin_AOE(),      u.GetDamageMax_AOE(),
+                u.GetCritChance_AOE(), u.GetCritMultiplier_AOE(), u.GetEffectOnHitChance_AOE()};
+    case AttackInfo::Mine:
+        return {u.GetHit_Mine(),        u.GetDamageMin_Mine(),      u.GetDamageMax_Mine(),
+                u.GetCritChance_Mine(), u.GetCritMultiplier_Mine(), u.GetEffectOnHitChance_Mine()};
+    default:
+        return {u.GetHit(),        u.GetDamageMin(),      u.GetDamageMax(),
+                u.GetCritChance(), u.GetCritMultiplier(), u.GetEffectOnHitChance()};
+    }
+}
+
+std::vector<Effect> OnHitEffects(Unit& u, int type) {
+    switch (type) {
+    case AttackInfo::AOE: return u.GetEffectOnHit_AOE();
+    case AttackInfo::Mine: return u.GetEffectOnHit_Mine();
+    default: return u.GetEffectOnHit();
+    }
+}
+
+} // namespace
+
+AttackInfo::AttackInfo(Unit* sUnit, Unit* tUnit, int type, bool useAOE) : srcUnit(sUnit), tgtUnit(tUnit) {
+    if (!sUnit || !tUnit || !tUnit->canBeAttacked) return;
+
+    const GroupStats g = ReadGroup(*sUnit, type);
+    if (engine::Random::value() > g.hit - tUnit->GetDodge()) {
+        damage = 1; // only makes the target show "missed"
+        return;
+    }
+
+    damageMin = g.damageMin;
+    damageMax = g.damageMax;
+    critChance = g.critChance;
+    critMultiplier = tUnit->GetImmunedToCrit() ? 1 : g.critMultiplier;
+    if (type == Main) {
+        aoeRange = useAOE ? sUnit->GetAOERange() : 0;
+        if (Unit::damagePerShootPoint && !sUnit->shootPoint.empty()) {
+            const float n = static_cast<float>(sUnit->shootPoint.size());
+            damageMin /= n;
+            damageMax /= n;
+        }
+    }
+
+    if (engine::Random::value() < g.effectChance) effectList = OnHitEffects(*sUnit, type);
+
+    hit = true;
+    RollCriticalAndDamage();
+    ApplyArmour(sUnit->GetDamageType());
+}
+
+void AttackInfo::RollCriticalAndDamage() {
+    critical = engine::Random::value() < critChance;
+    damage = static_cast<float>(engine::Math::RoundToInt(engine::Random::Range(damageMin, damageMax)));
+    if (critical) damage *= critMultiplier;
+}
+
+void AttackInfo::ApplyArmour(int damageType) {
+    Unit* t = tgtUnit.get();
+    if (!t) return;
+    damage *= DamageTable::GetModifier(t->GetArmorType(), damageType);
+    damage *= 1 - t->GetDmgReduction();
+}
+
+} // namespace Zelvorn

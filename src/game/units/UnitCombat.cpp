@@ -1,0 +1,425 @@
+// Unit's combat half: applying attacks, on-hit effects, the target scan, attacking, the firing
+// routine and aiming. Choices: the field of view is measured in the horizontal plane; an attack
+// cooldown is at least one fixed step and every wait at least 0; a unit without a shot template
+// lands its attack at once.
+#include "engine/Log.hpp"
+#include "engine/Math.hpp"
+#include "engine/Random.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/physics/Physics.hpp"
+#include "game/core/Effect_DB.hpp"
+#include "game/core/Zelvorn.hpp"
+#include "game/units/AttackInfo.hpp"
+#include "game/units/ShootObject.hpp"
+#include "game/units/Unit.hpp"
+#include "game/util/ObjectPoolManager.hpp"
+#include "game/waves/SpawnManager.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <set>
+#include <string>
+
+namespace Zelvorn {
+
+namespace {
+
+// Content problems already reported, so a bad template warns once rather than per hit.
+std::set<std::string>& Warned() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
+bool FirstWarning(const std::string& key) { return Warned().insert(key).second; }
+
+// The number in its shortest decimal form: 12, 7.5.
+std::string ShortNumber(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+const glm::quat kIdentity(1, 0, 0, 0);
+
+std::string NameOf(const Unit& u) { return u.unitName.empty() ? u.gameObject().name : u.unitName; }
+
+// A fresh application copy of a database effect, from unit `src` at its level.
+Effect ForApplication(const Effect& item, const Unit& src) {
+    Effect e = item;
+    e.fromSupport = false;
+    e.stack = 1;
+    e.durationRemain = 1;
+    e.duration = std::max(e.duration, 0.0f);
+    e.ID = src.level;
+    e.srcPrefabID = src.prefabID;
+    e.srcType = src.IsCreep() ? Effect::_SrcType::Creep : Effect::_SrcType::Tower;
+    return e;
+}
+
+void WarnMissingEffect(int id, const Unit& u) {
+    if (!FirstWarning("effect " + std::to_string(id))) return;
+    engine::Log::Warning("Unit '" + NameOf(u) + "' lists effect id " + std::to_string(id) +
+                         " which the effect database lacks; it is skipped");
+}
+
+// The database effects named by `ids`, in order.
+std::vector<Effect> EffectsByID(const std::vector<int>& ids, const Unit& u) {
+    std::vector<Effect> list;
+    for (int id : ids) {
+        if (const Effect* item = Effect_DB::GetPrefab(id)) {
+            list.push_back(ForApplication(*item, u));
+        } else {
+            WarnMissingEffect(id, u);
+        }
+    }
+    return list;
+}
+
+// Creeps keep the database positions of their on-hit ids and hand out plain copies.
+std::vector<Effect> EffectsByCache(const std::vector<int>& ids, std::vector<int>& cache, const Unit& u) {
+    if (cache.size() != ids.size()) {
+        cache.clear();
+        for (int id : ids) cache.push_back(Effect_DB::GetPrefabIndex(id));
+    }
+    std::vector<Effect> list;
+    for (std::size_t i = 0; i < cache.size(); ++i) {
+        if (const Effect* item = Effect_DB::GetItem(cache[i])) {
+            list.push_back(ForApplication(*item, u));
+        } else {
+            WarnMissingEffect(ids[i], u);
+        }
+    }
+    return list;
+}
+
+// Normalised linear blend along the shorter way round.
+glm::quat Blend(const glm::quat& from, glm::quat to, float t) {
+    if (glm::dot(from, to) < 0) to = -to;
+    return glm::normalize(from * (1 - t) + to * t);
+}
+
+glm::vec3 Flat(glm::vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+} // namespace
+
+void Unit::ResetCombatWarnings() { Warned().clear(); }
+
+void Unit::WarnShortEffect(const Effect& effect) {
+    if (!FirstWarning("short " + std::to_string(effect.prefabID))) return;
+    engine::Log::Warning(
+        "Effect " + std::to_string(effect.prefabID) + " ('" + effect.name +
+        "') has fewer resource entries than there are resource types; the rest count as neutral");
+}
+
+// ---- attack resolution ----------------------------------------------------------------------------
+
+void Unit::ApplyAttack(AttackInfo& aInfo) {
+    Unit* src = aInfo.srcUnit.get(); // empty once the attacking tower is sold or replaced
+    if (aInfo.aoeRange > 0 && src && src->IsTower()) {
+        // Held as handles: an earlier splash hit may destroy or release creeps.
+        std::vector<engine::Ref<Unit>> around;
+        for (Unit* u : SpawnManager::GetUnitsWithinRange(*this, aInfo.aoeRange, 0))
+            if (u != this) around.emplace_back(u);
+        for (const engine::Ref<Unit>& ref : around) {
+            Unit* u = ref.get();
+            if (!u || !aInfo.srcUnit) continue;
+            AttackInfo splash(aInfo.srcUnit.get(), u, AttackInfo::Main, false);
+            u->ApplyAttack(splash);
+        }
+    }
+
+    if (!canBeAttacked) {
+        Zelvorn::TextOverlay("immuned", GetTargetPoint());
+        return;
+    }
+    if (IsDestroyed()) return;
+
+    if (aInfo.damage > 0) {
+        if (aInfo.hit) {
+            Zelvorn::TextOverlay(ShortNumber(aInfo.damage), GetTargetPoint());
+            AnimPlayHit();
+            float rest = aInfo.damage;
+            if (sh > 0) {
+                const float absorbed = std::min(sh, rest);
+                sh -= absorbed;
+                rest -= absorbed;
+            }
+            aInfo.damage = rest;
+            shStagger = GetSHStagger();
+            hp -= rest;
+        } else {
+            Zelvorn::TextOverlay("missed", GetTargetPoint());
+        }
+        if (hp <= 0) {
+            Destroyed(true, true);
+            return;
+        }
+    } else if (aInfo.damage < 0) {
+        Zelvorn::TextOverlay("+" + ShortNumber(-aInfo.damage), GetTargetPoint());
+        hp = std::min(hp - aInfo.damage, GetFullHP());
+    }
+
+    if (hp > 0 && aInfo.UseEffect())
+        for (const Effect& e : aInfo.effectList) ApplyEffect(e);
+}
+
+std::vector<Effect> Unit::GetEffectOnHit() {
+    if (IsCreep()) return EffectsByCache(CurStats().effectOnHitIDList, cachedEffOnHitList, *this);
+    return EffectsByID(CurStats().effectOnHitIDList, *this);
+}
+
+std::vector<Effect> Unit::GetEffectOnHit_AOE() {
+    if (IsCreep()) return EffectsByCache(CurStats().effectOnHitIDList_AOE, cachedEffOnHitList_AOE, *this);
+    return EffectsByID(CurStats().effectOnHitIDList_AOE, *this);
+}
+
+std::vector<Effect> Unit::GetEffectOnHit_Mine() {
+    return EffectsByID(CurStats().effectOnHitIDList_Mine, *this);
+}
+
+// ---- targeting --------------------------------------------------------------------------------------
+
+std::vector<Unit*> Unit::GetTargetCandidates(float range) {
+    if (IsTower()) return SpawnManager::GetUnitsWithinRange(*this, range, GetTargetGroup());
+    return {}; // creeps find towers through the tower manager's range query; none without one
+}
+
+bool Unit::CheckTargetLOS(const Unit* tgtUnit) const {
+    const int mask = ~((1 << Zelvorn::GetLayerTower()) | (1 << Zelvorn::GetLayerCreep()));
+    return !engine::Physics::Linecast(GetTargetPoint(), tgtUnit->GetTargetPoint(), mask);
+}
+
+void Unit::CycleTargetMode() {
+    targetMode = static_cast<_TargetMode>((static_cast<int>(targetMode) + 1) % 5);
+}
+
+void Unit::ScanForTarget() {
+    const glm::vec3 pos = GetPos();
+    std::erase_if(attackTargetList, [&](const engine::Ref<Unit>& ref) {
+        const Unit* t = ref.get();
+        if (!t || t->IsDestroyed()) return true;
+        if (glm::distance(pos, t->GetPos()) > GetDetectionRange(t)) return true;
+        return useLOSTargeting && !CheckTargetLOS(t);
+    });
+    if (static_cast<int>(attackTargetList.size()) >= targetCountPerAttack || CreepIsOnAttackCD()) return;
+
+    std::vector<Unit*> cands = GetTargetCandidates(GetAttackRange());
+    std::erase_if(cands, [&](const Unit* c) {
+        if (!c->canBeTargeted) return true;
+        return std::any_of(attackTargetList.begin(), attackTargetList.end(),
+                           [c](const engine::Ref<Unit>& r) { return r.get() == c; });
+    });
+
+    if (UseDirectionalTargeting()) {
+        const glm::quat facing = transform().rotation() * engine::Math::AngleAxis(targetingDir, {0, 1, 0});
+        const glm::vec3 ahead = Flat(facing * glm::vec3(0, 0, 1));
+        std::erase_if(cands, [&](const Unit* c) {
+            const glm::vec3 to = Flat(c->GetPos() - pos);
+            if (glm::dot(to, to) < 1e-10f || glm::dot(ahead, ahead) < 1e-10f) return false;
+            return engine::Math::Angle(ahead, to) > targetingFov * 0.5f;
+        });
+    }
+    if (cands.empty()) return;
+
+    if (useLOSTargeting) {
+        std::erase_if(cands, [&](const Unit* c) { return !CheckTargetLOS(c); });
+        if (cands.empty()) return;
+    }
+
+    if (IsCreep() && targetMode == _TargetMode::NearestToDestination) targetMode = _TargetMode::Random;
+
+    const int n = targetCountPerAttack - static_cast<int>(attackTargetList.size());
+    if (n >= static_cast<int>(cands.size())) {
+        for (Unit* c : cands) attackTargetList.emplace_back(c);
+    } else {
+        std::vector<bool> taken(cands.size(), false);
+        // True when candidate a should be picked over the current best b (ties keep the earlier).
+        auto better = [&](const Unit* a, const Unit* b) {
+            switch (targetMode) {
+            case _TargetMode::NearestToDestination:
+                if (a->GetPathDist() != b->GetPathDist()) return a->GetPathDist() < b->GetPathDist();
+                if (a->GetWPIdx() != b->GetWPIdx()) return a->GetWPIdx() > b->GetWPIdx();
+                if (a->GetSubWPIdx() != b->GetSubWPIdx()) return a->GetSubWPIdx() > b->GetSubWPIdx();
+                return a->GetDistToTargetPos() < b->GetDistToTargetPos();
+            case _TargetMode::NearestToSelf:
+                return glm::distance(pos, a->GetPos()) < glm::distance(pos, b->GetPos());
+            case _TargetMode::MostHP: return a->hp + a->sh > b->hp + b->sh;
+            case _TargetMode::LeastHP: return a->hp + a->sh < b->hp + b->sh;
+            default: return false;
+            }
+        };
+        const int count = static_cast<int>(cands.size());
+        for (int k = 0; k < n; ++k) {
+            int pick = -1;
+            if (targetMode == _TargetMode::Random) {
+                do pick = engine::Random::Range(0, count);
+                while (taken[static_cast<std::size_t>(pick)]);
+            } else {
+                for (int i = 0; i < count; ++i) {
+                    if (taken[static_cast<std::size_t>(i)]) continue;
+                    if (pick < 0 ||
+                        better(cands[static_cast<std::size_t>(i)], cands[static_cast<std::size_t>(pick)]))
+                        pick = i;
+                }
+            }
+            taken[static_cast<std::size_t>(pick)] = true;
+            attackTargetList.emplace_back(cands[static_cast<std::size_t>(pick)]);
+        }
+    }
+
+    if (snapAiming) Aim();
+}
+
+// ---- attacking ----------------------------------------------------------------------------------------
+
+void Unit::Attack() {
+    if (cooldown > 0) return;
+    if (resetTargetOnAttack && !targetReset) {
+        targetReset = true;
+        ClearTarget();
+        ScanForTarget();
+    }
+    if (!aimed || !HasTarget()) return;
+
+    targetReset = false;
+    cooldown = std::max(GetCooldown(), engine::Time::fixedDeltaTime);
+    // A copy: a firing routine may change the list before the next one starts.
+    const std::vector<engine::Ref<Unit>> targets = attackTargetList;
+    for (const engine::Ref<Unit>& t : targets) StartRoutine(Shoot(t));
+    CreepAttackCount();
+}
+
+engine::Routine Unit::Shoot(engine::Ref<Unit> targetUnit) {
+    const float delay = AnimPlayAttack();
+    if (delay > 0) co_await engine::Seconds{delay};
+
+    const std::vector<engine::Ref<engine::Transform>> points = shootPoint;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        if (IsDestroyed()) co_return; // sold, replaced, killed or parked meanwhile
+        engine::Transform* sp = points[i].get();
+        if (!sp) continue;
+        const bool carriesAttack = damagePerShootPoint || i + 1 == points.size();
+
+        ShootObject* tmpl = shootObject ? shootObject->GetComponent<ShootObject>() : nullptr;
+        if (!tmpl) {
+            if (FirstWarning("shot " + NameOf(*this)))
+                engine::Log::Warning("Unit '" + NameOf(*this) +
+                                     "' has no shot template; its attacks land at once");
+            if (carriesAttack && targetUnit && !targetUnit->IsDestroyed()) {
+                AttackInfo a(this, targetUnit.get(), AttackInfo::Main, true);
+                targetUnit->ApplyAttack(a);
+            }
+        } else {
+            engine::GameObject* obj =
+                ObjectPoolManager::Spawn(&tmpl->gameObject(), sp->position(), kIdentity);
+            ShootObject* so = obj ? obj->GetComponent<ShootObject>() : nullptr;
+            if (so) {
+                aimCD = so->aimCooldown;
+                if (carriesAttack) {
+                    so->InitShoot(AttackInfo(this, targetUnit.get(), AttackInfo::Main, true), sp);
+                } else {
+                    so->InitShoot(targetUnit.get(), sp);
+                }
+            }
+        }
+        co_await engine::Seconds{std::max(shootPointSpacing, 0.0f)};
+    }
+}
+
+void Unit::FireMiscEffect(engine::GameObject* vObj, float activeDuration) {
+    if (!vObj) return;
+    engine::Ref<engine::GameObject> visual(vObj);
+    StartRoutine([](Unit* self, engine::Ref<engine::GameObject> v, float life) -> engine::Routine {
+        const std::vector<engine::Ref<engine::Transform>> points = self->shootPoint;
+        for (const auto& p : points) {
+            if (!v || self->IsDestroyed()) co_return;
+            if (p) ObjectPoolManager::Spawn(v.get(), p->position(), kIdentity, life);
+            co_await engine::Seconds{std::max(self->shootPointSpacing, 0.0f)};
+        }
+    }(this, visual, activeDuration));
+}
+
+// ---- aiming -------------------------------------------------------------------------------------------
+
+void Unit::SetAim(bool flag) { aimed = flag || snapAiming || !turretPivot; }
+
+void Unit::Aim() {
+    Unit* tgt = GetTarget();
+    if (!tgt) {
+        SetAim(false);
+        return;
+    }
+    engine::Transform* turret = turretPivot.get();
+    if (!turret) {
+        SetAim(true);
+        return;
+    }
+    turretShifted = true;
+
+    const glm::vec3 p = tgt->GetTargetPoint();
+    ShootObject* tmpl = shootObject ? shootObject->GetComponent<ShootObject>() : nullptr;
+    const glm::vec3 firstShootPoint =
+        !shootPoint.empty() && shootPoint[0] ? shootPoint[0]->position() : GetPos();
+    const float a = tmpl ? tmpl->GetElevationAngle(firstShootPoint, p) : 0.0f;
+    engine::Transform* barrel = barrelPivot.get();
+    const float dt = engine::Time::deltaTime;
+
+    glm::vec3 look = p - turret->position();
+    if (!(aimInXAxis && !barrel)) look.y = 0;
+    if (glm::dot(look, look) > 1e-10f) {
+        glm::quat wanted = engine::Math::LookRotation(look);
+        if (a != 0 && aimInXAxis && !barrel) wanted = wanted * engine::Math::Euler(a, 0, 0);
+        if (snapAiming) {
+            turret->SetRotation(wanted);
+        } else {
+            const glm::quat now = Blend(turret->rotation(), wanted, std::clamp(aimSpeed * dt, 0.0f, 1.0f));
+            turret->SetRotation(now);
+            SetAim(engine::Math::Angle(now, wanted) < 5);
+        }
+    } else if (!snapAiming) {
+        SetAim(true); // the target sits on the pivot: any heading points at it
+    }
+
+    if (aimInXAxis && barrel) {
+        const glm::vec3 toP = p - barrel->position();
+        if (glm::dot(toP, toP) > 1e-10f) {
+            glm::quat wanted = engine::Math::LookRotation(toP);
+            if (a != 0) wanted = wanted * engine::Math::Euler(a, 0, 0);
+            if (snapAiming) {
+                barrel->SetRotation(wanted);
+            } else {
+                barrel->SetRotation(
+                    Blend(barrel->rotation(), wanted, std::clamp(aimSpeed * dt * 2, 0.0f, 1.0f)));
+            }
+        }
+    }
+}
+
+engine::Routine Unit::ResetAim() {
+    if (!turretShifted || !turretPivot) co_return;
+    turretShifted = false;
+    resetingAim = true;
+    while (!HasTarget()) {
+        const float dt = engine::Time::deltaTime;
+        bool done = true;
+        if (engine::Transform* turret = turretPivot.get(); turret && turret != &transform()) {
+            turret->localRotation =
+                Blend(turret->localRotation, turretDefaultRot, std::clamp(aimSpeed * dt * 0.5f, 0.0f, 1.0f));
+            done = engine::Math::Angle(turret->localRotation, turretDefaultRot) < 1;
+        }
+        if (engine::Transform* barrel = barrelPivot.get()) {
+            barrel->localRotation =
+                Blend(barrel->localRotation, barrelDefaultRot, std::clamp(aimSpeed * dt * 0.25f, 0.0f, 1.0f));
+            done = done && engine::Math::Angle(barrel->localRotation, barrelDefaultRot) < 1;
+        }
+        if (done) break;
+        co_await engine::NextFrame{};
+    }
+    resetingAim = false;
+}
+
+} // namespace Zelvorn
