@@ -47,8 +47,11 @@ bool GridSearch::IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN)
     const NodeTD& tgt = graph[std::size_t(tgtN)];
     const float straight = StraightStep * settings.gridSize;
     if (Dist2(src.pos, tgt.pos) < straight * straight) return false;
-    for (int n : src.Neighbours()) {
-        if (n == tgtN) continue;
+    for (int i = 0; i < src.neighbourCount; ++i) {
+        const int n = src.neighbourNode[std::size_t(i)];
+        // A shared corner is a straight neighbour: a diagonal one lies two tiles or more from any
+        // other diagonal target, so it is skipped without loading it.
+        if (n == tgtN || src.neighbourCost[std::size_t(i)] >= straight) continue;
         const NodeTD& corner = graph[std::size_t(n)];
         if (Dist2(corner.pos, tgt.pos) < straight * straight && corner.IsBlocked()) return true;
     }

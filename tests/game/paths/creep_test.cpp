@@ -1,5 +1,6 @@
 // Creeps on the path network: walking, lanes, loops, turning back and re-routing on platforms,
 // the destination, destruction with its rewards, released creeps and spawners.
+#include "PathFixture.hpp"
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
 #include "engine/core/GameObject.hpp"
@@ -16,7 +17,6 @@
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
-#include "support/LevelTest.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -52,10 +52,10 @@ Effect SpeedEffect(bool multiplier, float value) {
     return e;
 }
 
-class CreepTest : public testing_support::LevelTest {
+class CreepTest : public testing_support::PathFixture {
 protected:
     void SetUp() override {
-        LevelTest::SetUp();
+        PathFixture::SetUp();
         MakeGameControl([](GameControl& g) { g.life = 20; });
         MakeRscManager({0, 0});
         GameControl::StartGame();
@@ -63,36 +63,13 @@ protected:
 
     void TearDown() override {
         engine::Random::Reset();
-        LevelTest::TearDown();
+        PathFixture::TearDown();
     }
 
-    engine::Transform* Waypoint(const glm::vec3& pos) {
-        engine::GameObject* o = engine::CreateObject("wp");
-        o->transform().SetPosition(pos);
-        return &o->transform();
-    }
-
-    // A path through `points`; a null entry stands for `platform`. Call Path::Init once all exist.
-    Path* MakePath(const char* name, const std::vector<glm::vec3>& points,
-                   const std::function<void(Path&)>& configure = {}, engine::Transform* platformAt = nullptr,
-                   int platformIndex = -1) {
-        auto path = std::make_unique<Path>();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            if (static_cast<int>(i) == platformIndex)
-                path->waypointTList.emplace_back(platformAt);
-            else
-                path->waypointTList.emplace_back(Waypoint(points[i]));
-        }
-        if (configure) configure(*path);
-        return static_cast<Path*>(engine::CreateObject(name)->AddComponent(std::move(path)));
-    }
-
-    // A w x h tile platform centred on `pos` (a path crosses it along x).
-    BuildPlatform* MakePlatform(const glm::vec3& pos, int w, int h) {
-        engine::GameObject* o = engine::CreateObject("Platform");
-        o->transform().SetPosition(pos);
-        o->transform().localScale = glm::vec3(static_cast<float>(w), static_cast<float>(h), 1);
-        return o->AddComponent<BuildPlatform>();
+    // A path of plain waypoints.
+    Path* MakeRoad(const char* name, const std::vector<glm::vec3>& points,
+                   const std::function<void(Path&)>& configure = {}) {
+        return MakePath(name, std::vector<Point>(points.begin(), points.end()), configure);
     }
 
     // A creep object configured before its start-up hook; not started on a path yet.
@@ -138,7 +115,7 @@ TEST_F(CreepTest, AStepNeverPassesItsWaypointAndEveryWaypointIsVisited) {
     const std::vector<glm::vec3> pts = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1.05f}, {3.3f, 0, 1.05f}};
     for (float speed : {0.7f, 3.0f, 7.3f, 80.0f}) { // the last steps farther than any segment
         Path::ResetForTests();
-        Path* p = MakePath("Road", pts);
+        Path* p = MakeRoad("Road", pts);
         Path::Init();
         UnitCreep* c = Spawn(p, [&](UnitCreep& u) { u.statsList[0].speed = speed; });
 
@@ -163,7 +140,7 @@ TEST_F(CreepTest, AStepNeverPassesItsWaypointAndEveryWaypointIsVisited) {
 
 TEST_F(CreepTest, AlignToPathKeepsTheLaneAndStretchesItBySqrtTwoAtARightAngle) {
     Path* p =
-        MakePath("Corner", {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}}, [](Path& path) { path.dynamicOffset = 0.4f; });
+        MakeRoad("Corner", {{0, 0, 0}, {4, 0, 0}, {4, 0, 4}}, [](Path& path) { path.dynamicOffset = 0.4f; });
     Path::Init();
     engine::Random::SetGenerator([] { return 0xFFFFFFFFu; }); // every draw at the top of its range
     UnitCreep* c = Spawn(p, [](UnitCreep& u) { u.pathOffsetMode = UnitCreep::_PathOffsetMode::AlignToPath; });
@@ -190,7 +167,7 @@ TEST_F(CreepTest, AlignToPathKeepsTheLaneAndStretchesItBySqrtTwoAtARightAngle) {
 }
 
 TEST_F(CreepTest, SpeedHasAFloorOfZero) {
-    Path* p = MakePath("Road", {{0, 0, 0}, {10, 0, 0}});
+    Path* p = MakeRoad("Road", {{0, 0, 0}, {10, 0, 0}});
     Path::Init();
     UnitCreep* slowed = Spawn(p, [](UnitCreep& u) { u.statsList[0].speed = 3; });
     slowed->ApplyEffect(SpeedEffect(false, -2));
@@ -204,7 +181,7 @@ TEST_F(CreepTest, SpeedHasAFloorOfZero) {
 }
 
 TEST_F(CreepTest, ACreepStartedWithoutSpeedOrHitPointsIsRepairedWithAWarningAndWalks) {
-    Path* p = MakePath("Road", {{0, 0, 0}, {3, 0, 0}});
+    Path* p = MakeRoad("Road", {{0, 0, 0}, {3, 0, 0}});
     Path::Init();
     engine::LogCapture log;
     // As the spawn manager does with a fresh pool copy: started on its path before its start-up hook.
@@ -235,7 +212,7 @@ TEST_F(CreepTest, ALoopCostsLifeEveryLapWithOrWithoutWarping) {
     };
     for (const Case& tc : {Case{true, 4}, Case{false, 3}}) {
         Path::ResetForTests();
-        Path* p = MakePath("Ring", {a, b, d}, [&](Path& path) {
+        Path* p = MakeRoad("Ring", {a, b, d}, [&](Path& path) {
             path.loop = true;
             path.warpToStart = tc.warp;
         });
@@ -261,7 +238,7 @@ TEST_F(CreepTest, ALoopCostsLifeEveryLapWithOrWithoutWarping) {
 // ---- the destination -----------------------------------------------------------------------------
 
 TEST_F(CreepTest, TheDestinationCostsLifePaysNothingAndEndsTheCreepForEveryQuery) {
-    Path* p = MakePath("Road", {{0, 0, 0}, {2, 0, 0}});
+    Path* p = MakeRoad("Road", {{0, 0, 0}, {2, 0, 0}});
     Path::Init();
     UnitCreep* c = Spawn(p, [](UnitCreep& u) {
         u.statsList[0].speed = 5;
@@ -305,7 +282,7 @@ TEST_F(CreepTest, DestructionPaysItsRewardOnceAndHealsByChance) {
         {0.4f, 0x7FFFFFFFu, 0}, // 0.5 >= 0.4
         {1.0f, 0x80000000u, 2},
     };
-    Path* p = MakePath("Road", {{0, 0, 0}, {20, 0, 0}});
+    Path* p = MakeRoad("Road", {{0, 0, 0}, {20, 0, 0}});
     Path::Init();
     int paid = 0;
     for (const Case& tc : cases) {
@@ -332,7 +309,7 @@ TEST_F(CreepTest, DestructionPaysItsRewardOnceAndHealsByChance) {
 }
 
 TEST_F(CreepTest, ASplittingCreepReleasesScaledCreepsThatKeepTheirTemplateRewards) {
-    Path* p = MakePath("Road", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}});
+    Path* p = MakeRoad("Road", {{0, 0, 0}, {10, 0, 0}, {10, 0, 10}});
     Path::Init();
     auto* hpm = engine::CreateObject("HitPoints")->AddComponent<Zelvorn::HitPointManager>();
     hpm->HitPointMultiplier = 2;
@@ -390,7 +367,7 @@ TEST_F(CreepTest, ASplittingCreepReleasesScaledCreepsThatKeepTheirTemplateReward
 }
 
 TEST_F(CreepTest, AReleasedCopyOfATemplateWithoutRewardsGetsNoneBackWhenReused) {
-    Path* p = MakePath("Road", {{0, 0, 0}, {2, 0, 0}});
+    Path* p = MakeRoad("Road", {{0, 0, 0}, {2, 0, 0}});
     Path::Init();
     UnitCreep* child = MakeCreep();
     child->rscGainOnDestroyed.clear(); // as authored: no rewards
@@ -413,7 +390,7 @@ TEST_F(CreepTest, AReleasedCopyOfATemplateWithoutRewardsGetsNoneBackWhenReused) 
 }
 
 TEST_F(CreepTest, ASpawnerReleasesOnItsCooldown) {
-    Path* p = MakePath("Road", {{0, 0, 0}, {100, 0, 0}});
+    Path* p = MakeRoad("Road", {{0, 0, 0}, {100, 0, 0}});
     Path::Init();
     UnitCreep* brood = MakeCreep([](UnitCreep& u) {
         u.statsList[0].speed = 0.1f;
@@ -453,9 +430,9 @@ TEST_F(CreepTest, ASupportCreepBuffsCreepsInRangeAndDropsTheBuffWhenOutOfRangeOr
     rally.duration = 1;
     Zelvorn::Effect_DB::SetForTests({rally});
     engine::CreateObject("SpawnManager")->AddComponent<Zelvorn::SpawnManager>();
-    Path* road = MakePath("Road", {{0, 0, 0}, {3, 0, 0}});
-    Path* away = MakePath("Away", {{0, 0, 1}, {100, 0, 1}});
-    Path* beside = MakePath("Beside", {{3, 0, 1}, {3, 0, 100}});
+    Path* road = MakeRoad("Road", {{0, 0, 0}, {3, 0, 0}});
+    Path* away = MakeRoad("Away", {{0, 0, 1}, {100, 0, 1}});
+    Path* beside = MakeRoad("Beside", {{3, 0, 1}, {3, 0, 100}});
     Path::Init();
     auto live = [](UnitCreep* c) {
         Zelvorn::SpawnManager::AddActiveUnit(*c);
@@ -502,7 +479,7 @@ TEST_F(CreepTest, ATurretCreepHaltsWhileItHasATargetUntilItsStopIsCountedOut) {
     };
     for (const Case& tc : {Case{3, true}, Case{0, false}}) {
         Path::ResetForTests();
-        Path* p = MakePath("Road", {{0, 0, 0}, {50, 0, 0}});
+        Path* p = MakeRoad("Road", {{0, 0, 0}, {50, 0, 0}});
         Path::Init();
         UnitCreep* target = MakeCreep();
         UnitCreep* c = Spawn(p, [&](UnitCreep& u) {
@@ -536,26 +513,17 @@ class PlatformCreepTest : public CreepTest {
 protected:
     // Path "In" [(-6,0,0), (-3,0,0)] leads into path "Cross" [(-3,0,0), platform at the origin, (6,0,0)].
     // Flying creeps cross platforms straight.
-    void Build(int w, int h) {
+    void Lay(float w, float h) {
         engine::CreateObject("AStar")->AddComponent<Zelvorn::AStar>()->flyingBypass = true;
         platform = MakePlatform(glm::vec3(0), w, h);
         RunFrames(1, 0.0);
-        in = MakePath("In", {{-6, 0, 0}, {-3, 0, 0}});
-        cross = MakePath("Cross", {{-3, 0, 0}, {0, 0, 0}, {6, 0, 0}}, {}, &platform->transform(), 1);
+        in = MakeRoad("In", {{-6, 0, 0}, {-3, 0, 0}});
+        cross = MakePath("Cross", {glm::vec3(-3, 0, 0), platform, glm::vec3(6, 0, 0)});
         in->nextPath = {cross};
         Path::Init();
         ASSERT_TRUE(cross->wpSecList[1].isPlatform);
         ASSERT_FALSE(cross->GetWP(1, false).empty());
     }
-
-    Zelvorn::UnitTower* TowerOn(int node) {
-        auto* t = engine::CreateObject("Tower")->AddComponent<Zelvorn::UnitTower>();
-        t->transform().SetPosition(platform->GetNode(node)->pos);
-        platform->BuildTower(node, t, true);
-        return t;
-    }
-
-    int NodeNearest(const glm::vec3& pos) { return platform->GetNearestNodeID(pos, 0); }
 
     BuildPlatform* platform = nullptr;
     Path* in = nullptr;
@@ -563,18 +531,17 @@ protected:
 };
 
 TEST_F(PlatformCreepTest, ACreepOnAPlatformTakesTheNewRouteWhenATowerLandsOnItsWay) {
-    Build(5, 3);
+    Lay(5, 3);
     UnitCreep* c = Spawn(in, [](UnitCreep& u) { u.statsList[0].speed = 2; });
     RunUntil([&] { return c->path.get() == cross && c->wpIdx == 1; });
-    const int ahead = NodeNearest(glm::vec3(1, 0, 0));
-    const glm::vec3 towerPos = platform->GetNode(ahead)->pos;
+    const glm::vec3 ahead(1, 0, 0);
+    const glm::vec3 towerPos = platform->GetNearestNode(ahead, 0)->pos;
     // the current route runs straight through that tile
     std::vector<glm::vec3> route = c->subPath;
     ASSERT_TRUE(std::any_of(route.begin(), route.end(),
                             [&](const glm::vec3& q) { return glm::distance(q, towerPos) < 1e-4f; }));
 
-    TowerOn(ahead);
-    RunSteps(2); // the platform re-routes one frame later
+    Build(platform, ahead); // the platform re-routes one frame later
     EXPECT_TRUE(std::none_of(c->subPath.begin(), c->subPath.end(),
                              [&](const glm::vec3& q) { return glm::distance(q, towerPos) < 1e-4f; }));
     float closest = 1e9f;
@@ -588,7 +555,7 @@ TEST_F(PlatformCreepTest, ACreepOnAPlatformTakesTheNewRouteWhenATowerLandsOnItsW
 }
 
 TEST_F(PlatformCreepTest, AClosedRouteTurnsGroundCreepsBackUntilItReopensButNotBypassingOnes) {
-    Build(5, 1); // one row: a tower on it closes the crossing
+    Lay(5, 1); // one row: a tower on it closes the crossing
     UnitCreep* walker = Spawn(in, [](UnitCreep& u) { u.statsList[0].speed = 2; });
     UnitCreep* flyer = Spawn(in, [](UnitCreep& u) {
         u.statsList[0].speed = 2;
@@ -597,9 +564,8 @@ TEST_F(PlatformCreepTest, AClosedRouteTurnsGroundCreepsBackUntilItReopensButNotB
     RunUntil([&] { return walker->path.get() == cross && walker->wpIdx == 1 && walker->subWpIdx >= 1; });
     ASSERT_EQ(flyer->path.get(), cross);
 
-    const int blockNode = NodeNearest(glm::vec3(2, 0, 0));
-    TowerOn(blockNode);
-    RunSteps(2);
+    const glm::vec3 block(2, 0, 0);
+    Build(platform, block);
     EXPECT_TRUE(cross->IsBlocked());
     EXPECT_FALSE(cross->hasValidDestination);
     EXPECT_TRUE(walker->reverse);
@@ -619,7 +585,7 @@ TEST_F(PlatformCreepTest, AClosedRouteTurnsGroundCreepsBackUntilItReopensButNotB
     EXPECT_FALSE(walker->IsDestroyed());
     EXPECT_EQ(GameControl::GetLife(), 19);
 
-    platform->RemoveTower(blockNode, true);
+    platform->RemoveTower(platform->GetNearestNodeID(block, 0), true);
     RunSteps(2);
     EXPECT_TRUE(cross->hasValidDestination);
     EXPECT_FALSE(walker->reverse);
@@ -636,7 +602,7 @@ TEST_F(PlatformCreepTest, WalkingDependsOnFixedStepsOnlyNotOnFrameLengths) {
             SetUp();
         }
         engine::Random::Seed(7);
-        Build(5, 3);
+        Lay(5, 3);
         cross->dynamicOffset = 0.4f;
         std::vector<UnitCreep*> creeps;
         for (int i = 0; i < 3; ++i)
@@ -654,10 +620,9 @@ TEST_F(PlatformCreepTest, WalkingDependsOnFixedStepsOnlyNotOnFrameLengths) {
 }
 
 TEST_F(PlatformCreepTest, ACreepReachingAClosedPlatformPassesStraightOverItToTheNextSection) {
-    Build(5, 1);
+    Lay(5, 1);
     UnitCreep* c = Spawn(in, [](UnitCreep& u) { u.statsList[0].speed = 3; });
-    TowerOn(NodeNearest(glm::vec3(0, 0, 0)));
-    RunSteps(2);
+    Build(platform, glm::vec3(0, 0, 0));
     ASSERT_TRUE(cross->IsBlocked());
     ASSERT_FALSE(c->reverse); // it is not on the closed path yet
 
