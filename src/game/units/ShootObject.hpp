@@ -82,7 +82,7 @@ public:
     bool hit = false;
 
     template <class Ar> void Fields(Ar& ar) {
-        ar("type", type);
+        ar("shootType", type); // "type" names the component in scene files
         ar("straightProjectile", straightProjectile);
         ar("speed", speed);
         ar("elevation", elevation);
