@@ -1,6 +1,9 @@
 #include "game/GameComponents.hpp"
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "game/building/RangeIndicator.hpp"
+#include "game/building/SelectControl.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/frontend/HitPointManager.hpp"
@@ -27,6 +30,10 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<BuildPlatform>();
     engine::ComponentRegistry::Register<AStar>();
     engine::ComponentRegistry::Register<ShootObject>();
+    engine::ComponentRegistry::Register<TowerManager>();
+    engine::ComponentRegistry::Register<SelectControl>();
+    engine::ComponentRegistry::Register<RangeIndicator>();
+    engine::ComponentRegistry::Register<SelectIndicator>();
 }
 
 } // namespace Zelvorn

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
@@ -20,7 +21,7 @@ namespace Zelvorn {
 void GameControl::Awake() {
     instance = this;
     ObjectPoolManager::Init();
-    // the tower manager joins here, before the paths, once it exists (paths read its grid size)
+    TowerManager::Init(); // before the paths, which read its grid size
     Path::Init();
     SpawnManager::Init();
     highestLevelID = std::max(highestLevelID, levelID);

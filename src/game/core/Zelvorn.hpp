@@ -128,7 +128,7 @@ using NewWaveHandler = void(int wave);
 using SpawnCountDownHandler = void();
 using NewUnitHandler = void(Unit& unit);
 using OnTowerConstructHandler = void(UnitTower& tower);
-using NewTowerHandler = void(UnitTower& tower);
+using NewTowerHandler = void(UnitTower* tower); // none when a tower is removed
 using NewBuildableHandler = void(UnitTower& tower);
 using ReplaceBuildableHandler = void(int idx, UnitTower& tower);
 using NewAbilityHandler = void(Ability& ability);
@@ -170,7 +170,7 @@ public:
     static void OnSpawnCountDown() { onSpawnCountDownE.Fire(); }
     static void OnNewUnit(Unit& unit) { onNewUnitE.Fire(unit); }
     static void OnTowerConstructing(UnitTower& tower) { onTowerConstructingE.Fire(tower); }
-    static void OnNewTower(UnitTower& tower) { onNewTowerE.Fire(tower); }
+    static void OnNewTower(UnitTower* tower) { onNewTowerE.Fire(tower); }
     static void OnNewBuildable(UnitTower& tower) { onNewBuildableE.Fire(tower); }
     static void OnReplaceBuildable(int idx, UnitTower& tower) { onReplaceBuildableE.Fire(idx, tower); }
     static void OnNewAbility(Ability& ability) { onNewAbilityE.Fire(ability); }

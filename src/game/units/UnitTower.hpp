@@ -1,13 +1,22 @@
-// UnitTower: the unit the player builds, here with its authored data only (kind flags, building,
-// selling and upgrade settings); construction, upgrades, support and payouts are later issues'.
+// UnitTower: the unit the player builds - its kind (turret, area, support, resource, mine or plain
+// blocker), construction of builds, upgrades and sales over time, costs and sell values, level and
+// replacement upgrades, support buffs on towers in range, resource payouts, area pulses and mines.
+// Choices: a support buff is told apart by the support tower's template, level and support origin,
+// and a target is listed once; a tower active between waves counts its resource cooldown down then;
+// build, upgrade and sale durations are at least 0; a destroyed tower neither constructs nor acts.
+// Sounds wait for the audio manager.
 #pragma once
 
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "game/building/VisualObject.hpp"
 #include "game/units/Unit.hpp"
 
 #include <vector>
 
 namespace Zelvorn {
+
+class BuildPlatform;
 
 class UnitTower : public Unit {
     ENGINE_COMPONENT(UnitTower)
@@ -41,8 +50,16 @@ public:
     int typeID = -1;      // negative: prefabID counts
     bool destroyOnTrigger = true;
 
-    float radius = 0.5f;
+    VisualObject effectBuilding; // a build or upgrade starts
+    VisualObject effectBuilt;    // a build or upgrade completes
+    VisualObject effectSold;     // a sale completes
+    VisualObject effectDestroyed;
+
+    float radius = 0.5f; // footprint in free placement
     bool isUpgrading = false;
+    std::vector<engine::Ref<UnitTower>> supportTgtList; // towers this support tower buffs
+    std::vector<engine::Ref<UnitTower>> supportSrcList; // support towers buffing this one
+    engine::Ref<BuildPlatform> buildPlatform;
     int nodeID = 0;
 
     // upgrades
@@ -73,6 +90,10 @@ public:
         ar("limitInScene", limitInScene);
         ar("typeID", typeID);
         ar("destroyOnTrigger", destroyOnTrigger);
+        ar("effectBuilding", effectBuilding);
+        ar("effectBuilt", effectBuilt);
+        ar("effectSold", effectSold);
+        ar("effectDestroyed", effectDestroyed);
         ar("radius", radius);
         ar("isUpgrading", isUpgrading);
         ar("nodeID", nodeID);
@@ -81,6 +102,66 @@ public:
         ar("lastReadyForUpgradeCall", lastReadyForUpgradeCall);
         ar("readyForUpgradeList", readyForUpgradeList);
     }
+
+    // kind
+    _UnitType GetUnitType() const override { return _UnitType::Tower; }
+    bool IsTower() const override { return true; }
+    UnitTower* GetTower() override { return this; }
+    bool IsPreview() const override { return isPreview; }
+    bool IsTurret() const override { return isTurret; }
+    bool IsAOE() const override { return isAOE; }
+    bool IsSupport() const override { return isSupport; }
+    bool IsResource() const override { return isResource; }
+    bool IsMine() const override { return isMine; }
+    bool IsBlock() const { return !isTurret && !isAOE && !isSupport && !isResource && !isMine; }
+    int GetTargetGroup() const override { return static_cast<int>(targetGroup); }
+    bool InConstruction() const override { return constructRemained > 0; }
+    bool IsDestroyed() const override { return removed_ || Unit::IsDestroyed(); }
+
+    void Start() override;
+    void FixedUpdate() override;
+
+    // First-frame set-up: registers a tower placed in the scene or starts the build, fills hit
+    // points and shield, announces the unit.
+    void Init();
+
+    // construction
+    float GetConstructionStatus() const; // 0..1
+    int GetTypeID() const { return typeID >= 0 ? typeID : prefabID; }
+    int GetDisplayLevel() const { return level + 1 + (isUpgrading ? 1 : 0); }
+    void Build(bool isUpgrade);
+    void Sell();
+    void Destroyed(bool spawnEffDestroyed = true, bool destroyedByAttack = false) override;
+
+    // costs and values, one entry per resource type
+    std::vector<float> GetCost(int lvl = -1) const; // lvl < 0: the current level
+    std::vector<float> GetUpgradeCost(int upgradeIdx = 0) const;
+    std::vector<float> GetSellValue() const;
+    float GetBuildDuration(int lvl) const; // at least 0
+
+    // upgrades
+    int GetUpgradeType() const; // 0 next level, 1 replacement, -1 none
+    int GetUpgradeOptionCount() const;
+    UnitTower* GetUpgradeTower(int idx) const;
+    bool ReadyForUpgrade(int idx);
+    void Upgrade(int upgradeIdx = 0);
+    void SetBuildPoint(BuildPlatform* platform, int ID);
+
+    // support
+    static void NewTower(UnitTower& tower);
+    static void RemoveTower(UnitTower& tower);
+    void SupportBuffTower(UnitTower& tower);
+    void SupportUnbuffTower(UnitTower& tower, bool removeFromList);
+    void OnSupportTowerBuilt();
+
+private:
+    engine::Routine InitNextFrame();
+    void Construction();
+    void TowerFunction();
+    void RemoveObject(float delay);
+    void StrikeCreep(Unit& creep, int type); // 1 area pulse, 2 mine
+
+    bool removed_ = false; // destroyed or sold: gone for every query from then on
 };
 
 } // namespace Zelvorn
