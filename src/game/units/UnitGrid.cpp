@@ -18,13 +18,22 @@ UnitGrid& CreepGrid() {
     return grid;
 }
 
+UnitGrid& TowerGrid() {
+    static UnitGrid grid;
+    return grid;
+}
+
 } // namespace
 
 UnitGrid::UnitGrid(float size) : cellSize(size > 0 && std::isfinite(size) ? size : 2.0f) {}
 
 UnitGrid& UnitGrid::Creeps() { return CreepGrid(); }
+UnitGrid& UnitGrid::Towers() { return TowerGrid(); }
 
-void UnitGrid::ResetForTests() { CreepGrid() = UnitGrid(); }
+void UnitGrid::ResetForTests() {
+    CreepGrid() = UnitGrid();
+    TowerGrid() = UnitGrid();
+}
 
 bool UnitGrid::Passes(Unit& unit, const glm::vec3& pos, float range, int tgtGroup) {
     if ((tgtGroup == 1 || tgtGroup == 2) && unit.IsFlying() != (tgtGroup == 2))
@@ -73,26 +82,29 @@ void UnitGrid::Unplace(int entryIdx) {
     members.pop_back();
 }
 
-void UnitGrid::Rebuild(const std::vector<engine::Ref<Unit>>& list) {
+void UnitGrid::Begin() {
     entries.clear();
     index.clear();
     maxRadius = 0;
+}
+
+void UnitGrid::Add(Unit& unit) {
+    maxRadius = std::max(maxRadius, unit.GetRadius());
+    index[&unit] = static_cast<int>(entries.size());
+    entries.push_back({engine::Ref<Unit>(&unit), 0, 0});
+}
+
+void UnitGrid::Finish(const void* data, std::size_t size, const Unit* back) {
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     bool any = false;
-    for (const engine::Ref<Unit>& ref : list) {
-        Unit* unit = ref.get();
-        if (!unit) continue;
-        glm::vec3 p = unit->GetPos();
-        if (std::isfinite(p.x) && std::isfinite(p.z)) {
-            minX = any ? std::min(minX, p.x) : p.x;
-            maxX = any ? std::max(maxX, p.x) : p.x;
-            minZ = any ? std::min(minZ, p.z) : p.z;
-            maxZ = any ? std::max(maxZ, p.z) : p.z;
-            any = true;
-        }
-        maxRadius = std::max(maxRadius, unit->GetRadius());
-        index[unit] = static_cast<int>(entries.size());
-        entries.push_back({ref, 0, 0});
+    for (const Entry& e : entries) {
+        glm::vec3 p = e.unit->GetPos();
+        if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+        minX = any ? std::min(minX, p.x) : p.x;
+        maxX = any ? std::max(maxX, p.x) : p.x;
+        minZ = any ? std::min(minZ, p.z) : p.z;
+        maxZ = any ? std::max(maxZ, p.z) : p.z;
+        any = true;
     }
     originX = minX;
     originZ = minZ;
@@ -101,26 +113,26 @@ void UnitGrid::Rebuild(const std::vector<engine::Ref<Unit>>& list) {
     cells.assign(static_cast<std::size_t>(cols * rows), {});
     for (std::size_t i = 0; i < entries.size(); ++i)
         Place(static_cast<int>(i), CellOf(entries[i].unit->GetPos()));
-
-    listData = list.data();
-    listSize = list.size();
-    listBack = list.empty() ? nullptr : list.back().get();
+    listData = data;
+    listSize = size;
+    listBack = back;
 }
 
-bool UnitGrid::Sync(const std::vector<engine::Ref<Unit>>& list, std::int64_t generation) {
+bool UnitGrid::Current(const void* data, std::size_t size, const Unit* back, std::int64_t generation) const {
     using engine::Time;
-    bool sameStep = builtFrame == Time::frameCount && builtFixedTime == Time::fixedTime &&
-                    builtTime == Time::time && builtInFixedStep == Time::inFixedStep;
-    bool sameList = listData == list.data() && listSize == list.size() &&
-                    listBack == (list.empty() ? nullptr : list.back().get()) && listGeneration == generation;
-    if (sameStep && sameList) return false;
-    Rebuild(list);
+    const bool sameStep = builtFrame == Time::frameCount && builtFixedTime == Time::fixedTime &&
+                          builtTime == Time::time && builtInFixedStep == Time::inFixedStep;
+    return sameStep && listData == data && listSize == size && listBack == back &&
+           listGeneration == generation;
+}
+
+void UnitGrid::Stamp(std::int64_t generation) {
+    using engine::Time;
     listGeneration = generation;
     builtFrame = Time::frameCount;
     builtFixedTime = Time::fixedTime;
     builtTime = Time::time;
     builtInFixedStep = Time::inFixedStep;
-    return true;
 }
 
 void UnitGrid::Moved(const Unit& unit) {

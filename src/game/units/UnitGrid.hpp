@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/Ref.hpp"
+#include "game/units/Unit.hpp" // Required for: the lists' element types converting to Unit
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -16,8 +17,6 @@
 #include <vector>
 
 namespace Zelvorn {
-
-class Unit;
 
 class UnitGrid {
 public:
@@ -27,10 +26,28 @@ public:
     std::size_t Count() const { return entries.size(); }
 
     // Bins every live unit of `list`; its position in `list` is its place in every answer.
-    void Rebuild(const std::vector<engine::Ref<Unit>>& list);
+    template <class T> void Rebuild(const std::vector<engine::Ref<T>>& list) {
+        Begin();
+        for (const engine::Ref<T>& ref : list)
+            if (Unit* unit = ref.get()) Add(*unit);
+        Finish(list.data(), list.size(), list.empty() ? nullptr : list.back().get());
+    }
     // Rebuilds unless the grid was built from this list in this very step with this generation
     // (a counter that grows with every unit the list's owner adds). True when it rebuilt.
-    bool Sync(const std::vector<engine::Ref<Unit>>& list, std::int64_t generation);
+    template <class T> bool Sync(const std::vector<engine::Ref<T>>& list, std::int64_t generation) {
+        if (Current(list.data(), list.size(), list.empty() ? nullptr : list.back().get(), generation))
+            return false;
+        Rebuild(list);
+        Stamp(generation);
+        return true;
+    }
+    // Sync, then Query: what a manager's range query answers.
+    template <class T>
+    void Answer(const std::vector<engine::Ref<T>>& list, std::int64_t generation, const glm::vec3& pos,
+                float range, int tgtGroup, std::vector<Unit*>& out) {
+        Sync(list, generation);
+        Query(pos, range, tgtGroup, out);
+    }
     // A listed unit moved: its cell follows its current position. Unknown units are ignored.
     void Moved(const Unit& unit);
 
@@ -41,8 +58,10 @@ public:
                            int tgtGroup, std::vector<Unit*>& out);
     static bool Passes(Unit& unit, const glm::vec3& pos, float range, int tgtGroup);
 
-    // The grid the spawn manager's creep queries use; creeps report their moves to it.
+    // The grids the spawn manager's creep queries and the tower manager's tower queries use; creeps
+    // report their moves to theirs.
     static UnitGrid& Creeps();
+    static UnitGrid& Towers();
     static void ResetForTests();
 
 private:
@@ -52,6 +71,11 @@ private:
         int slotInCell = 0;
     };
 
+    void Begin();
+    void Add(Unit& unit);
+    void Finish(const void* data, std::size_t size, const Unit* back);
+    bool Current(const void* data, std::size_t size, const Unit* back, std::int64_t generation) const;
+    void Stamp(std::int64_t generation);
     int CellOf(const glm::vec3& p) const;
     int Column(float x) const;
     int Row(float z) const;

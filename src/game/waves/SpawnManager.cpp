@@ -120,9 +120,7 @@ std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const glm::vec3& pos, float
     SpawnManager* sm = Live();
     if (!sm) return result;
     // The grid answers exactly the walk over activeUnitList, in its order, without the far creeps.
-    UnitGrid& grid = UnitGrid::Creeps();
-    grid.Sync(sm->activeUnitList, sm->totalCreepCount);
-    grid.Query(pos, range, tgtGroup, result);
+    UnitGrid::Creeps().Answer(sm->activeUnitList, sm->totalCreepCount, pos, range, tgtGroup, result);
     return result;
 }
 
