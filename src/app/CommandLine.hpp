@@ -9,10 +9,14 @@
 
 namespace app {
 
+// The scene a run starts in without --scene.
+inline constexpr const char* kDefaultScene = "level_1";
+
 struct Options {
     bool headless = false; // the virtual clock and no window, even when a display is there
     bool touch = false;    // touch mode: the game reads touches and the mouse acts as one finger
-    std::string scene = "Menu";
+    bool autoplay = false; // the built-in player plays the level
+    std::string scene = kDefaultScene;
     std::optional<double> seconds; // game seconds to run
     std::optional<long long> frames;
     std::optional<std::uint32_t> seed;
