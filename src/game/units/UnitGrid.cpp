@@ -4,6 +4,7 @@
 #include "game/units/Unit.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Zelvorn {
@@ -162,15 +163,25 @@ void UnitGrid::Query(const glm::vec3& pos, float range, int tgtGroup, std::vecto
         return;
     }
 
-    scratch.clear();
+    // Passing entries are marked in a bit set over the entries; reading it back word by word gives
+    // them in list order without sorting.
+    marks.resize((entries.size() + 63) / 64, 0);
+    std::size_t lo = marks.size(), hi = 0;
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             for (int idx : cells[static_cast<std::size_t>(r * cols + c)]) {
                 Unit* u = entries[static_cast<std::size_t>(idx)].unit.get();
-                if (u && Passes(*u, pos, range, tgtGroup)) scratch.push_back(idx);
+                if (!u || !Passes(*u, pos, range, tgtGroup)) continue;
+                const std::size_t w = static_cast<std::size_t>(idx) / 64;
+                marks[w] |= std::uint64_t{1} << (idx % 64);
+                lo = std::min(lo, w);
+                hi = std::max(hi, w);
             }
-    std::sort(scratch.begin(), scratch.end()); // list order
-    for (int idx : scratch) out.push_back(entries[static_cast<std::size_t>(idx)].unit.get());
+    for (std::size_t w = lo; w <= hi && w < marks.size(); ++w) {
+        for (std::uint64_t bits = marks[w]; bits; bits &= bits - 1)
+            out.push_back(entries[w * 64 + static_cast<std::size_t>(std::countr_zero(bits))].unit.get());
+        marks[w] = 0;
+    }
 }
 
 } // namespace Zelvorn

@@ -99,7 +99,7 @@ private:
     float builtFixedTime = -1, builtTime = -1;
     bool builtInFixedStep = false;
 
-    mutable std::vector<int> scratch;
+    mutable std::vector<std::uint64_t> marks; // query scratch: one bit per entry, all clear between queries
 };
 
 } // namespace Zelvorn
