@@ -2,8 +2,11 @@
 // random scenes of several densities and cell sizes, units exactly at range + radius, flying and
 // ground groups, destroyed entries, units that move across and out of the built area.
 #include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/units/UnitGrid.hpp"
+#include "game/waves/SpawnManager.hpp"
 #include "support/LevelTest.hpp"
 
 #include <random>
@@ -171,6 +174,41 @@ TEST_F(UnitGridTest, SyncRebuildsWhenTheListOrItsGenerationChangesOrAStepHasRun)
     EXPECT_FALSE(grid.Sync(list, 2));
     RunFrames(1, engine::Time::fixedDeltaTime);
     EXPECT_TRUE(grid.Sync(list, 2));
+}
+
+// Creeps walking in the middle of a step, after the spawn manager's grid was built for it, are
+// found where they now are.
+TEST_F(UnitGridTest, SpawnManagerQueriesSeeCreepsThatWalkedEarlierInTheSameStep) {
+    engine::CreateObject("SpawnManager")->AddComponent<Zelvorn::SpawnManager>();
+    auto wp = [](glm::vec3 p) {
+        engine::GameObject* o = engine::CreateObject("wp");
+        o->transform().SetPosition(p);
+        return &o->transform();
+    };
+    auto path = std::make_unique<Zelvorn::Path>();
+    path->waypointTList = {wp({-20, 0, 0}), wp({20, 0, 0})};
+    auto* p = static_cast<Zelvorn::Path*>(engine::CreateObject("Road")->AddComponent(std::move(path)));
+    RunFrames(1, 0.0);
+    Zelvorn::Path::Init();
+    std::vector<UnitCreep*> creeps;
+    for (int i = 0; i < 8; ++i) {
+        auto* c = engine::CreateObject("Creep")->AddComponent<UnitCreep>();
+        c->statsList[0].speed = 1;
+        c->Init(0, p, -1, -1, true, false, nullptr, nullptr);
+        for (int s = 0; s < i * 100; ++s) c->Move(0.05f); // 5 units apart along the road
+        Zelvorn::SpawnManager::AddActiveUnit(*c);
+        creeps.push_back(c);
+    }
+    auto& live = Zelvorn::SpawnManager::GetActiveUnitList();
+    const glm::vec3 at = creeps[3]->GetPos() + glm::vec3(2.5f, 0, 0);
+    std::vector<Unit*> before;
+    UnitGrid::BruteForce(live, at, 1.0f, 0, before);
+    EXPECT_EQ(Zelvorn::SpawnManager::GetUnitsWithinRange(at, 1.0f, 0), before);
+    for (int s = 0; s < 50; ++s) creeps[3]->Move(0.05f); // 2.5 units on, into range
+    std::vector<Unit*> after;
+    UnitGrid::BruteForce(live, at, 1.0f, 0, after);
+    ASSERT_NE(after, before);
+    EXPECT_EQ(Zelvorn::SpawnManager::GetUnitsWithinRange(at, 1.0f, 0), after);
 }
 
 } // namespace
