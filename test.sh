@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every test.
+# Installs what is missing, checks that every source file is formatted, builds with AddressSanitizer
+# and UndefinedBehaviorSanitizer, runs every test (the layering check among them).
 # Usage: ./test.sh [--preset release|debug|asan] [ctest arguments...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -8,6 +9,7 @@ preset=asan
 if [[ "${1:-}" == "--preset" ]]; then preset=$2; shift 2; fi
 
 scripts/install-deps.sh xvfb xauth
+scripts/check-format.sh
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

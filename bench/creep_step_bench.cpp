@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/runtime/EngineStatics.hpp"
 #include "game/core/GameStatics.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
@@ -23,11 +24,11 @@ engine::Transform* Waypoint(const glm::vec3& pos) {
 
 // The loop: (-8, 0, 0), a 10 x 5 platform at the origin, (8, 0, 0), then back to the start.
 std::vector<Zelvorn::UnitCreep*> MakeCrossing(int creeps) {
-    engine::Engine::ResetAll();
-    Zelvorn::ResetGameStatics();
+    engine::ResetAllForTests();
+    Zelvorn::ResetAllForTests();
     engine::SceneManager::CreateScene("Bench");
     engine::GameObject* plat = engine::CreateObject("Platform");
-    plat->transform().localScale = glm::vec3(10, 5, 1);
+    plat->transform().SetLocalScale(glm::vec3(10, 5, 1));
     plat->AddComponent<Zelvorn::BuildPlatform>();
     engine::Engine::RunFrame(0.0);
 

@@ -10,6 +10,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/runtime/EngineStatics.hpp"
 #include "game/GameComponents.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/Creep_DB.hpp"
@@ -68,8 +69,8 @@ struct Field {
 };
 
 Field MakeField(int creeps, int towers) {
-    engine::Engine::ResetAll();
-    Zelvorn::ResetGameStatics();
+    engine::ResetAllForTests();
+    Zelvorn::ResetAllForTests();
     engine::SceneManager::CreateScene("Bench");
     std::mt19937 rng(7);
     Field f;
@@ -215,8 +216,8 @@ engine::Transform* Waypoint(const glm::vec3& pos) {
 // A looping road round a 60 x 30 field with 20 000 creeps of the shipped kinds walking it in lanes,
 // and 1 000 shipped turrets on both sides of it; the game has started and every tower stands.
 void MakeLevel(int creepCount, int towerCount) {
-    engine::Engine::ResetAll();
-    Zelvorn::ResetGameStatics();
+    engine::ResetAllForTests();
+    Zelvorn::ResetAllForTests();
     engine::RegisterEngineComponents(); // the shipped templates name components by type
     Zelvorn::RegisterGameComponents();
     engine::Resources::SetAssetsDir(BRINDLEMOOR_SOURCE_ASSETS);

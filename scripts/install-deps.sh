@@ -8,6 +8,7 @@ packages=(
     libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
     nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev
     libgtest-dev libgmock-dev googletest libbenchmark-dev
+    clang-format python3
     libboost-graph-dev # benchmark baseline only; never linked into the game
     libnanoflann-dev   # k-d tree baseline of the range-query benchmark only
     fonts-dejavu-core

@@ -1,9 +1,9 @@
 # Writes the tower templates under assets/prefabs/towers/, the visuals they spawn under
 # assets/prefabs/visuals/ and the tower database DB/TowerDB.json. Run from the repository root.
+# The turrets fire the shot templates of assets/prefabs/shots/.
 import json, os
 
 TOWERS = 'assets/prefabs/towers'
-SHOTS = 'assets/prefabs/shots'
 VISUALS = 'assets/prefabs/visuals'
 
 
@@ -94,7 +94,7 @@ ring("PulseRing", "#8ae0ffaa", 4.0)
 
 tower("Cannon", {
     "prefabID": 0, "unitName": "Cannon", "icon": "tower_cannon", "desp": "Fires straight shells at the leading creep",
-    "shootObject": {"prefab": "shots/CannonBall"},
+    "shootObject": {"prefab": "shots/Bullet"},
     "upgradeTowerList": [{"prefab": "towers/GreatCannon"}],
     "statsList": [
         stats([50, 0], [30, 0], hp=12, damageMin=4, damageMax=6, attackRange=3.2, cooldown=0.8, damageType=0),
@@ -104,7 +104,7 @@ tower("Cannon", {
 
 tower("Mortar", {
     "prefabID": 1, "unitName": "Mortar", "icon": "tower_mortar", "desp": "Lobs shells that burst on the ground",
-    "targetGroup": 1, "shootObject": {"prefab": "shots/MortarShell"}, "snapAiming": True,
+    "targetGroup": 1, "shootObject": {"prefab": "shots/Shell"}, "snapAiming": True,
     "statsList": [
         stats([70, 0], [40, 0], hp=12, damageMin=4, damageMax=6, aoeRange=1.0, attackRange=4.5, cooldown=1.8,
               damageType=2),
@@ -117,7 +117,7 @@ tower("Mortar", {
 
 tower("Catapult", {
     "prefabID": 2, "unitName": "Catapult", "icon": "tower_catapult", "desp": "Hurls boulders on a high curve",
-    "targetGroup": 1, "shootObject": {"prefab": "shots/Boulder"},
+    "targetGroup": 1, "shootObject": {"prefab": "shots/CurveShell"},
     "statsList": [
         stats([80, 0], [45, 0], hp=14, damageMin=7, damageMax=10, aoeRange=0.8, attackRange=5.5, cooldown=2.4,
               damageType=2),
@@ -130,7 +130,7 @@ tower("Catapult", {
 
 tower("Prism", {
     "prefabID": 3, "unitName": "Prism", "icon": "tower_prism", "desp": "A crystal that burns creeps with a beam",
-    "shootObject": {"prefab": "shots/PrismBeam"},
+    "shootObject": {"prefab": "shots/Beam"},
     "statsList": [
         stats([55, 1], [30, 1], hp=10, damageMin=3, damageMax=4, attackRange=3.5, cooldown=0.6, damageType=1),
         stats([50, 1], [55, 2], hp=13, damageMin=5, damageMax=6, attackRange=4, cooldown=0.5, damageType=1)]},
@@ -140,7 +140,7 @@ tower("Prism", {
 
 tower("FrostSpire", {
     "prefabID": 4, "unitName": "Frost Spire", "icon": "tower_frost", "desp": "Chills creeps: they walk at 60 %",
-    "shootObject": {"prefab": "shots/FrostBolt"},
+    "shootObject": {"prefab": "shots/FrostBurst"},
     "statsList": [
         stats([45, 0], [25, 0], hp=10, damageMin=1, damageMax=2, attackRange=3.2, cooldown=1.0, damageType=0,
               effectOnHitIDList=[0]),
@@ -152,7 +152,7 @@ tower("FrostSpire", {
 
 tower("Tesla", {
     "prefabID": 5, "unitName": "Tesla Coil", "icon": "tower_tesla", "desp": "Lightning strikes two creeps at once",
-    "shootObject": {"prefab": "shots/ChainBolt"}, "targetCountPerAttack": 2,
+    "shootObject": {"prefab": "shots/Lightning"}, "targetCountPerAttack": 2,
     "unlockUpgradeViaPerk": True, "upgradeTowerList": [{"prefab": "towers/StormSpire"}],
     "statsList": [
         stats([75, 1], [40, 1], hp=10, damageMin=3, damageMax=6, attackRange=3.0, cooldown=1.2, damageType=1),
@@ -232,7 +232,7 @@ tower("Wall", {
 
 tower("GreatCannon", {
     "prefabID": 12, "unitName": "Great Cannon", "icon": "tower_greatcannon", "hideInInspector": True,
-    "desp": "Two barrels, heavier shells", "shootObject": {"prefab": "shots/CannonBall"},
+    "desp": "Two barrels, heavier shells", "shootObject": {"prefab": "shots/Bullet"},
     "statsList": [
         stats([90, 0], [100, 0], hp=20, damageMin=7, damageMax=10, attackRange=4, cooldown=0.6, damageType=0),
         stats([80, 0], [140, 0], hp=26, damageMin=10, damageMax=14, attackRange=4.4, cooldown=0.5, damageType=0)]},
@@ -242,7 +242,7 @@ tower("GreatCannon", {
 
 tower("StormSpire", {
     "prefabID": 13, "unitName": "Storm Spire", "icon": "tower_storm", "hideInInspector": True,
-    "desp": "Lightning that leaps between three creeps", "shootObject": {"prefab": "shots/ChainBolt"},
+    "desp": "Lightning that leaps between three creeps", "shootObject": {"prefab": "shots/Lightning"},
     "targetCountPerAttack": 3,
     "statsList": [
         stats([100, 3], [100, 3], hp=16, damageMin=6, damageMax=10, attackRange=3.8, cooldown=0.9, damageType=1),
@@ -252,54 +252,6 @@ tower("StormSpire", {
      turret(1.35, part("Orb", "sphere", "#c0e8ff", [0, 0, 0], [0.35, 0.35, 0.35], emission="#4090ff"),
             muzzles=((0, 0.1, 0),))])
 
-
-# ---- shots the turrets fire -------------------------------------------------------------------------
-
-def shot(name, fields, children=(), components=()):
-    comp = {"type": "ShootObject"}
-    comp.update(fields)
-    write(SHOTS, name, {"name": name, "components": [comp] + list(components), "children": list(children)})
-
-
-def trail(color, width=0.12, time=0.25):
-    return {"type": "TrailRenderer", "time": time, "startWidth": width, "endWidth": 0.0, "startColor": color,
-            "endColor": color[:7] + "00", "material": {"color": "#ffffff", "additive": True}}
-
-
-def line(name, color, width):
-    return {"name": name, "components": [{"type": "LineRenderer", "useWorldSpace": True, "startWidth": width,
-                                          "endWidth": width * 0.6, "startColor": color, "endColor": color,
-                                          "positions": [[0, 0, 0], [0, 0, 0]],
-                                          "material": {"color": "#ffffff", "additive": True}}]}
-
-
-burst("MuzzleFlash", "#ffe080ff", count=8, speed=2.0, life=0.2, size=0.1)
-burst("ShellBurst", "#ff9040ff", count=18, speed=3.0, life=0.4, size=0.14)
-burst("FrostBurst", "#b0f0ffff", count=12, speed=1.5, life=0.4, size=0.1)
-burst("Sparks", "#a0e0ffff", count=10, speed=2.5, life=0.25, size=0.07)
-
-ball = part("Ball", "sphere", "#2a2a2a", [0, 0, 0], [0.15, 0.15, 0.15])
-ball["components"].append(trail("#ffffffa0", 0.08, 0.15))
-shot("CannonBall", {"shootType": 0, "straightProjectile": True, "speed": 12, "trailList": [{"ref": "Ball"}],
-                    "effectShoot": {"prefab": "visuals/MuzzleFlash"}, "effectHit": {"prefab": "visuals/Sparks"}},
-     [ball])
-shot("MortarShell", {"shootType": 0, "speed": 6, "elevation": 2.5, "falloffRange": 2,
-                     "effectHit": {"prefab": "visuals/ShellBurst"}},
-     [part("Shell", "sphere", "#3a3a2a", [0, 0, 0], [0.2, 0.2, 0.2])])
-shot("Boulder", {"shootType": 0, "speed": 5, "useTrajectoryCurve": True, "elevationT": 40,
-                 "trajectory": [[0, 0], [0.3, 2.2], [0.55, 2.8], [1, 0]],
-                 "effectHit": {"prefab": "visuals/ShellBurst"}},
-     [part("Rock", "sphere", "#7a7060", [0, 0, 0], [0.3, 0.26, 0.3])])
-shot("PrismBeam", {"shootType": 1, "beamDuration": 0.3, "startWidth": 0.12, "lines": [{"ref": "Line"}],
-                   "effectHit": {"prefab": "visuals/Sparks"}},
-     [line("Line", "#d090ffff", 0.12)])
-shot("FrostBolt", {"shootType": 2, "effectDuration": 0.35, "attachToShootPoint": False,
-                   "effectHit": {"prefab": "visuals/FrostBurst"}},
-     [part("Bolt", "sphere", "#c8f4ff", [0, 0, 0], [0.2, 0.2, 0.2], emission="#60c0ff")])
-shot("ChainBolt", {"shootType": 3, "timeOfZap": 0.25, "lightningWidth": 0.08, "arcLength": 0.4,
-                   "lightningRenderers": [{"ref": "Arc0"}, {"ref": "Arc1"}],
-                   "effectHit": {"prefab": "visuals/Sparks"}},
-     [line("Arc0", "#b0e8ffff", 0.08), line("Arc1", "#ffffffff", 0.05)])
 
 ORDER = ["Cannon", "Mortar", "Catapult", "Prism", "FrostSpire", "Tesla", "PulseTower", "Beacon", "Mint",
          "SpikeTrap", "BlastMine", "Wall", "GreatCannon", "StormSpire"]

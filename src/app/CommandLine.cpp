@@ -18,6 +18,9 @@ std::string UsageText() {
            "                   [--seed N] [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR]\n"
            "                   [--assets DIR]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
+           "  Without --scene it opens " +
+           std::string(kDefaultScene) +
+           ".\n"
            "  --autoplay lets the built-in player play the level; headless and without a limit the run\n"
            "  then lasts until the level is won or lost.\n"
            "  --screenshot writes frame N (default: the last frame of --seconds/--frames, else frame 30);\n"

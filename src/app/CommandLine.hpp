@@ -9,7 +9,7 @@
 
 namespace app {
 
-// The scene a run starts in without --scene.
+// The scene a run opens without --scene, and the one ./play.sh opens (it passes none).
 inline constexpr const char* kDefaultScene = "level_1";
 
 struct Options {

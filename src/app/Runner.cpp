@@ -21,9 +21,13 @@
 #include "game/GameComponents.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 namespace app {
 
@@ -37,6 +41,33 @@ constexpr double kAutoplayMaxSeconds = 3600.0;
 constexpr long long kDefaultShotFrame = 30;
 
 using Clock = std::chrono::steady_clock;
+
+// SIGINT or SIGTERM received (0: none): the loop finishes its frame, prints the summary and exits
+// 128 + the signal. Process state set by the handler only; a run installs the handler at its start.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void OnStopSignal(int signal) { stopSignal = signal; }
+
+void CatchStopSignals() {
+    stopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool Stopping() { return stopSignal != 0 || engine::Application::quitRequested(); }
+
+// Why `dir` cannot hold the player's files, or "" (it is created when missing).
+std::string DataDirProblem(const std::string& dir) {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return "is not a folder";
+    if (!std::filesystem::exists(dir, ec) && !engine::Files::CreateDirectory(dir)) return "cannot be created";
+    if (::access(dir.c_str(), W_OK | X_OK) != 0)
+        return std::string("cannot be written: ") + std::strerror(errno);
+    return "";
+}
 
 bool LimitReached(const RunPlan& plan, long long frames) {
     if (plan.frameLimit && frames >= *plan.frameLimit) return true;
@@ -101,12 +132,12 @@ int Session::Loop() {
     engine::Engine::SetRenderHook([this] { Render(); });
     auto wallStart = Clock::now();
     if (!window_) {
-        while (!Finished() && !engine::Application::quitRequested()) Frame(kHeadlessFrameSeconds);
+        while (!Finished() && !Stopping()) Frame(kHeadlessFrameSeconds);
         return Finish(wallStart);
     }
     auto frameStart = Clock::now();
     double last = kHeadlessFrameSeconds;
-    while (!Finished() && !engine::Application::quitRequested() && window_->PumpEvents()) {
+    while (!Finished() && !Stopping() && window_->PumpEvents()) {
         Frame(last);
         window_->Present();
         double work = std::chrono::duration<double>(Clock::now() - frameStart).count();
@@ -130,6 +161,7 @@ int Session::Finish(Clock::time_point wallStart) {
     level_.Fill(s);
     std::printf("%s\n", s.Line().c_str());
     std::fflush(stdout);
+    if (stopSignal != 0) return 128 + stopSignal;
     if (!options_.screenshot.empty() && !shotTaken_)
         shotError_ = "the run ended before the screenshot was taken";
     if (!shotError_.empty()) {
@@ -178,14 +210,15 @@ int Run(const Options& o) {
     Zelvorn::RegisterGameComponents();
     RegisterAppComponents();
     engine::Resources::SetAssetsDir(o.assetsDir.empty() ? BRINDLEMOOR_SOURCE_ASSETS : o.assetsDir);
-    if (!o.dataDir.empty()) engine::Files::SetDataDir(o.dataDir);
+    if (!o.dataDir.empty()) {
+        if (std::string problem = DataDirProblem(o.dataDir); !problem.empty()) {
+            std::fprintf(stderr, "brindlemoor: --data-dir '%s' %s\n", o.dataDir.c_str(), problem.c_str());
+            return 2;
+        }
+        engine::Files::SetDataDir(o.dataDir);
+    }
     if (o.seed) engine::Random::Seed(*o.seed);
 
-    if (!engine::SceneManager::IsValidSceneName(o.scene)) {
-        std::fprintf(stderr, "brindlemoor: scene name '%s' is not valid: use letters, digits and '_' only\n",
-                     o.scene.c_str());
-        return 2;
-    }
     std::unique_ptr<engine::Window> window = o.headless ? nullptr : OpenWindow(o);
     engine::Input::touchSupported = o.touch;
     engine::Input::mousePresent = !o.touch;
@@ -194,12 +227,14 @@ int Run(const Options& o) {
     engine::Audio::Init(headless);         // headless runs keep time with the silent backend
     engine::AudioLibrary::SynthesizeAll(); // now, not in the middle of play when a sound is first heard
 
+    // The loader checks the name, the file and its content, and hands back the one message to print.
     std::string error;
     if (!engine::SceneManager::LoadSceneNow(o.scene, &error)) {
         std::fprintf(stderr, "brindlemoor: %s\n", error.c_str());
         engine::Audio::Shutdown();
         return 2;
     }
+    CatchStopSignals();
     if (o.autoplay) engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
     Session session(o, PlanRun(o, headless), std::move(window));
     int status = session.Loop();

@@ -1,5 +1,6 @@
 #include "app/SandboxDemo.hpp"
 
+#include "engine/Math.hpp"
 #include "engine/core/Time.hpp"
 
 #include <algorithm>
@@ -78,7 +79,7 @@ void SandboxDemo::Walk(float t) {
     float total = 0;
     for (std::size_t i = 1; i < points.size(); ++i) total += glm::distance(points[i - 1], points[i]);
     if (total <= 0) return;
-    const int frame = static_cast<int>(t * frameRate) % 4;
+    const int frame = engine::Math::ClampToInt(std::fmod(t * frameRate, 4.0f), 0, 3); // NaN/inf: frame 0
     for (std::size_t w = 0; w < walkers.size(); ++w) {
         if (!walkers[w]) continue;
         float d = std::fmod(

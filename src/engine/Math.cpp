@@ -92,6 +92,16 @@ int SaturatingInt(float whole) {
 int RoundToInt(float value) { return SaturatingInt(std::nearbyint(value)); }
 int Truncate(float value) { return SaturatingInt(value); }
 
+int ClampToInt(double value, int lo, int hi) {
+    if (!(value >= lo)) return lo; // NaN too
+    if (value >= hi) return hi;
+    return static_cast<int>(value);
+}
+
+std::uint8_t ChannelToByte(float value) {
+    return static_cast<std::uint8_t>(ClampToInt(static_cast<double>(value) * 255.0 + 0.5, 0, 255));
+}
+
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 

@@ -3,6 +3,7 @@
 // halves-to-even everywhere, through RoundToInt.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -30,6 +31,11 @@ glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDeg
 int RoundToInt(float value);
 // Drops the fraction toward zero.
 int Truncate(float value);
+// For numbers from content on their way to an int: the fraction dropped and the result kept in
+// [lo, hi], NaN giving `lo` (a plain cast of NaN, infinity or a huge value is undefined).
+int ClampToInt(double value, int lo, int hi);
+// A colour channel of 0..1 as a byte, rounded; past the ends the end, NaN 0.
+std::uint8_t ChannelToByte(float value);
 
 float Clamp01(float v);
 float Lerp(float a, float b, float t); // t clamped to 0..1

@@ -54,7 +54,7 @@ glm::vec3 Random::insideUnitSphere() { return onUnitSphere() * std::cbrt(value()
 
 void Random::SetGenerator(std::function<std::uint32_t()> generator) { injected = std::move(generator); }
 
-void Random::Reset() {
+void Random::ResetForTests() {
     injected = nullptr;
     engine32.seed(DefaultSeed);
 }

@@ -30,7 +30,7 @@ struct Random {
     // Replaces the generator's raw 32-bit words (tests); an empty function restores the generator.
     static void SetGenerator(std::function<std::uint32_t()> generator);
     // Back to DefaultSeed with no injected generator.
-    static void Reset();
+    static void ResetForTests();
 
     // One raw 32-bit word, from the injected generator if any.
     static std::uint32_t NextWord();

@@ -1,7 +1,9 @@
 // The headless command: its summary line and its refusals.
+#include "app/CommandLine.hpp"
 #include "support/EngineTest.hpp"
 #include "support/RunBinary.hpp"
 
+#include <algorithm>
 #include <regex>
 
 using testing_support::RunBrindlemoor;
@@ -14,6 +16,14 @@ TEST(HeadlessCommand, RunsASceneOnTheVirtualClockAndPrintsTheSummary) {
     std::regex line(
         R"(^summary: scene=Headless result=- waves=- life=- towers=- frames=120 game_seconds=2\.0 wall_seconds=[0-9]+\.[0-9]{2}\n$)");
     EXPECT_TRUE(std::regex_match(r.out, line)) << r.out;
+    std::filesystem::remove_all(data);
+}
+
+TEST(HeadlessCommand, WithoutASceneOptionRunsTheDefaultScene) {
+    auto data = testing_support::MakeTempDir("headless-default");
+    auto r = RunBrindlemoor({"--headless", "--seconds", "1", "--data-dir", data.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("summary: scene=" + std::string(app::kDefaultScene) + " ", 0), 0u) << r.out;
     std::filesystem::remove_all(data);
 }
 
@@ -32,6 +42,7 @@ TEST(HeadlessCommand, BadInputExitsWithStatusTwoAndOneClearMessage) {
     struct Case {
         std::vector<std::string> args;
         std::string message;
+        bool alone = true; // the message is all of stderr (option errors add the usage text)
     };
     const std::string assets = testing_support::TestAssetsDir();
     const Case cases[] = {
@@ -41,13 +52,16 @@ TEST(HeadlessCommand, BadInputExitsWithStatusTwoAndOneClearMessage) {
         {{"--headless", "--scene", "BadField", "--assets", assets},
          "BadField.json: object 'Holder/Inner', component 'SphereCollider', field 'radius': expected a "
          "number, got the string \"big\""},
-        {{"--headless", "--seconds", "soon"}, "--seconds needs a number"},
-        {{"--headless", "--bogus"}, "unknown option '--bogus'"},
+        {{"--headless", "--seconds", "soon"}, "--seconds needs a number", false},
+        {{"--headless", "--bogus"}, "unknown option '--bogus'", false},
     };
     for (const Case& c : cases) {
         auto r = RunBrindlemoor(c.args);
         EXPECT_EQ(r.status, 2) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << "stderr: " << r.err;
         EXPECT_EQ(r.out.find("summary:"), std::string::npos);
+        if (c.alone) {
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "stderr: " << r.err;
+        }
     }
 }

@@ -67,3 +67,23 @@ TEST(MathTest, RoundingAndTruncationSaturateOutsideTheIntRange) {
         EXPECT_EQ(Math::Truncate(c.in), c.truncated) << c.in;
     }
 }
+
+TEST(MathTest, ContentNumbersClampIntoTheirRangeAndNaNTakesTheLowEnd) {
+    constexpr double inf = std::numeric_limits<double>::infinity(),
+                     nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double in;
+        int out;
+    };
+    for (Case c : {Case{nan, 1}, Case{inf, 500}, Case{-inf, 1}, Case{1e38, 500}, Case{2147483647.0, 500},
+                   Case{-3.0, 1}, Case{7.9, 7}, Case{500.0, 500}})
+        EXPECT_EQ(Math::ClampToInt(c.in, 1, 500), c.out) << c.in;
+    struct Channel {
+        float in;
+        int byte;
+    };
+    for (Channel c :
+         {Channel{std::numeric_limits<float>::quiet_NaN(), 0}, Channel{1e38f, 255}, Channel{-1e38f, 0},
+          Channel{std::numeric_limits<float>::infinity(), 255}, Channel{0.5f, 128}, Channel{1.0f, 255}})
+        EXPECT_EQ(Math::ChannelToByte(c.in), c.byte) << c.in;
+}

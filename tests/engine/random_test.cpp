@@ -11,8 +11,8 @@ using engine::Random;
 
 class RandomTest : public ::testing::Test {
 protected:
-    void SetUp() override { Random::Reset(); }
-    void TearDown() override { Random::Reset(); }
+    void SetUp() override { Random::ResetForTests(); }
+    void TearDown() override { Random::ResetForTests(); }
     static void Inject(std::uint32_t word) {
         Random::SetGenerator([word] { return word; });
     }
@@ -94,7 +94,7 @@ TEST_F(RandomTest, ResetRestoresTheDefaultSeedAndDropsTheInjectedGenerator) {
     auto fromDefault = Draws(20);
     Random::Seed(7);
     Inject(Highest);
-    Random::Reset();
+    Random::ResetForTests();
     EXPECT_EQ(Draws(20), fromDefault);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/io/Files.hpp"
 #include "engine/io/Resources.hpp"
+#include "engine/runtime/EngineStatics.hpp"
 
 #include <atomic>
 #include <unistd.h>
@@ -21,16 +22,15 @@ std::filesystem::path MakeTempDir(const std::string& tag) {
 }
 
 void EngineTest::SetUp() {
-    engine::Engine::ResetAll();
+    engine::ResetAllForTests();
     engine::Resources::SetAssetsDir(SourceAssetsDir());
     dataDir = MakeTempDir("data");
-    engine::Files::ResetForTests();
     engine::Files::SetDataDir(dataDir.string());
     engine::SceneManager::CreateScene("Test");
 }
 
 void EngineTest::TearDown() {
-    engine::Engine::ResetAll();
+    engine::ResetAllForTests();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }

@@ -1,7 +1,6 @@
 #include "support/LevelTest.hpp"
 
 #include "game/GameComponents.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/core/Rsc_DB.hpp"
 
 #include <memory>
@@ -9,15 +8,9 @@
 namespace testing_support {
 
 void LevelTest::SetUp() {
-    EngineTest::SetUp();
-    Zelvorn::ResetGameStatics();
+    GameTest::SetUp();
     Zelvorn::RegisterGameComponents();
     SetRscTypes({"Gold", "Mana"});
-}
-
-void LevelTest::TearDown() {
-    EngineTest::TearDown();
-    Zelvorn::ResetGameStatics(); // also drops the resource types SetUp installed
 }
 
 void LevelTest::SetRscTypes(const std::vector<std::string>& names, const std::vector<bool>& enableCarry) {

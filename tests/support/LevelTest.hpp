@@ -1,11 +1,11 @@
-// Test fixture for the level core: the engine fixture plus every game static reset, resource types
+// Test fixture for the level core: the game fixture plus resource types
 // installed without files, and a minimal level scene of a GameControl and an RscManager.
 #pragma once
 
 #include "game/core/GameControl.hpp"
 #include "game/core/RscItem.hpp"
 #include "game/core/RscManager.hpp"
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 #include <functional>
 #include <string>
@@ -13,10 +13,10 @@
 
 namespace testing_support {
 
-class LevelTest : public EngineTest {
+class LevelTest : public GameTest {
 protected:
+    // Registers the game components and installs "Gold" and "Mana"; the game reset at the end drops them.
     void SetUp() override;
-    void TearDown() override;
 
     // Installs one resource type per name ("Gold", "Mana" by default from SetUp).
     void SetRscTypes(const std::vector<std::string>& names, const std::vector<bool>& enableCarry = {});

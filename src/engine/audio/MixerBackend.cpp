@@ -1,4 +1,5 @@
 #include "engine/Log.hpp"
+#include "engine/Math.hpp"
 #include "engine/audio/AudioBackend.hpp"
 
 #include <SDL.h>
@@ -97,7 +98,7 @@ public:
 
 private:
     static int ToMixVolume(float v) {
-        return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+        return Math::ClampToInt(static_cast<double>(v) * MIX_MAX_VOLUME + 0.5, 0, MIX_MAX_VOLUME); // NaN: 0
     }
 
     // The channel a voice still owns (a channel that finished may since play another voice), or -1.

@@ -36,18 +36,18 @@ Component::~Component() {
     for (auto& slot : routines_) RoutineGraveyard::Bury(std::move(slot->routine));
 }
 
+unsigned Component::frameHooks() const { return detail::AllHooks; }
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     if (!owner_ || !owner_->LifecycleLive() || !owner_->activeInHierarchy()) return;
-    if (on) {
+    if (on)
         owner_->ActivateComponent(*this);
-    } else if (enableNotified_) {
-        enableNotified_ = false;
-        OnDisable();
-    }
+    else
+        owner_->DeactivateComponent(*this, GameObject::Routines::Keep);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -66,6 +66,8 @@ RoutineId Component::StartRoutine(Routine routine) {
     slot->routine = std::move(routine);
     RoutineSlot& ref = *slot;
     routines_.push_back(std::move(slot));
+    frameHooks_ |= detail::HookRoutines;
+    owner_->frameHooks_ |= detail::HookRoutines;
     AdvanceSlot(ref); // runs until its first wait
     return ref.id;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -18,7 +19,6 @@ class GameObject;
 class Transform;
 class JsonReader;
 class JsonWriter;
-struct EngineAccess;
 namespace detail {
 struct WorldInternals;
 }
@@ -65,11 +65,13 @@ public:
     virtual void Visit(JsonWriter& ar) = 0;
     virtual std::unique_ptr<Component> NewOfSameType() const = 0;
     template <class Ar> void Fields(Ar&) {}
+    // Which per-frame hooks (detail::Hook bits) the type overrides: the frame loop skips the others.
+    // ENGINE_COMPONENT answers for the type; without it every hook is assumed.
+    virtual unsigned frameHooks() const;
 
 private:
     friend class GameObject;
     friend class Scene;
-    friend struct EngineAccess;
     friend struct detail::WorldInternals;
 
     struct RoutineSlot {
@@ -87,8 +89,28 @@ private:
     bool awoken_ = false;
     bool enableNotified_ = false; // OnEnable ran and OnDisable has not yet
     bool started_ = false;
+    unsigned frameHooks_ = 0; // frameHooks(), kept when the component is added
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
+
+namespace detail {
+enum Hook : unsigned {
+    HookFixedUpdate = 1u,
+    HookUpdate = 2u,
+    HookLateUpdate = 4u,
+    AllHooks = 7u,
+    HookRoutines = 8u, // set on a component (and its object) by its first routine
+};
+
+// The hooks T overrides: where T (or a base between) does not declare one, &T::Hook names
+// Component's own and has Component's member-pointer type.
+template <class T> constexpr unsigned HooksOf() {
+    using Plain = void (Component::*)();
+    return (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0u : HookFixedUpdate) |
+           (std::is_same_v<decltype(&T::Update), Plain> ? 0u : HookUpdate) |
+           (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0u : HookLateUpdate);
+}
+} // namespace detail
 
 // Retires routine frames that were stopped while some routine was executing; a running coroutine
 // frame must not be freed under its own feet.
@@ -108,4 +130,5 @@ public:                                                                         
     const char* typeName() const override { return TypeName; }                                               \
     void Visit(engine::JsonReader& ar) override { Fields(ar); }                                              \
     void Visit(engine::JsonWriter& ar) override { Fields(ar); }                                              \
-    std::unique_ptr<engine::Component> NewOfSameType() const override { return std::make_unique<Type>(); }
+    std::unique_ptr<engine::Component> NewOfSameType() const override { return std::make_unique<Type>(); }   \
+    unsigned frameHooks() const override { return engine::detail::HooksOf<Type>(); }

@@ -24,6 +24,7 @@ std::vector<std::string> Names();
 } // namespace engine::ComponentRegistry
 
 namespace engine {
-// Registers the engine's own component types; safe to call more than once.
+// Registers the engine's own component types and plugs the scene file layer into the world
+// (SetSceneFiles); safe to call more than once.
 void RegisterEngineComponents();
 } // namespace engine

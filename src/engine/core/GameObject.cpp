@@ -17,11 +17,7 @@ GameObject::~GameObject() {
     while (components_.size() > 1) components_.pop_back();
 }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject().active_) return false;
-    return true;
-}
+bool GameObject::activeInHierarchy() const { return transform_->ActiveInHierarchy(); }
 
 bool GameObject::LifecycleLive() const {
     return scene_ && scene_->live() && !detail::LifecycleSuspension::Active() && !IsDestroyed();
@@ -31,6 +27,7 @@ void GameObject::SetActive(bool on) {
     if (active_ == on) return;
     bool was = activeInHierarchy();
     active_ = on;
+    transform_->ForgetActivity();
     bool now = activeInHierarchy();
     if (!was && now) NotifyActivated();
     if (was && !now) NotifyDeactivated();
@@ -39,6 +36,8 @@ void GameObject::SetActive(bool on) {
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
     Component* c = component.get();
+    c->frameHooks_ = c->frameHooks();
+    frameHooks_ |= c->frameHooks_;
     components_.push_back(std::move(component));
     if (LifecycleLive() && activeInHierarchy()) ActivateComponent(*c);
     return c;
@@ -58,6 +57,14 @@ void GameObject::ActivateComponent(Component& c) {
     }
 }
 
+void GameObject::DeactivateComponent(Component& c, Routines routines) {
+    if (c.enableNotified_) {
+        c.enableNotified_ = false;
+        c.OnDisable();
+    }
+    if (routines == Routines::Stop) c.StopAllRoutines();
+}
+
 void GameObject::NotifyActivated() {
     if (!LifecycleLive() || !activeInHierarchy()) return;
     // Hooks may add components or children: walk by index.
@@ -73,14 +80,7 @@ void GameObject::NotifyActivated() {
 
 void GameObject::NotifyDeactivated() {
     if (!scene_ || !scene_->live()) return;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component& c = *components_[i];
-        if (c.enableNotified_) {
-            c.enableNotified_ = false;
-            c.OnDisable();
-        }
-        c.StopAllRoutines();
-    }
+    for (std::size_t i = 0; i < components_.size(); ++i) DeactivateComponent(*components_[i], Routines::Stop);
     for (std::size_t i = 0; i < transform_->children().size(); ++i) {
         GameObject& child = transform_->children()[i]->gameObject();
         if (child.active_) child.NotifyDeactivated();

@@ -54,6 +54,10 @@ public:
     // copies count them; -1 when it is not on this object.
     int LiveIndexOf(const Component& c) const;
 
+    // The per-frame hooks some component of this object has overridden (detail::Hook bits); the
+    // frame loop passes over objects without the hook it runs.
+    unsigned frameHooks() const { return frameHooks_; }
+
     // Name path from the root of the hierarchy, e.g. "Level/Platform/Node".
     std::string Path() const;
 
@@ -65,13 +69,18 @@ private:
 
     void NotifyActivated();   // subtree became active in hierarchy
     void NotifyDeactivated(); // subtree stopped being active in hierarchy
+    // Awake (first time) and OnEnable for one component, and its Start queued.
     void ActivateComponent(Component& c);
+    // The counterpart: OnDisable if OnEnable ran. An object going inactive or a destroy also stops
+    // the component's routines; disabling the component alone leaves them running.
+    enum class Routines { Keep, Stop };
+    void DeactivateComponent(Component& c, Routines routines);
     bool LifecycleLive() const;
 
     Scene* scene_ = nullptr;
     bool active_ = true;
-    bool destroyPending_ = false;
     Transform* transform_ = nullptr;
+    unsigned frameHooks_ = 0; // only grows: a hook of a removed component costs a skipped visit
     std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -124,6 +133,8 @@ template <class T> T* Component::GetComponentInParent() const { return owner_->G
 
 } // namespace engine
 
+// Every component type is declared against the field visitor, and reading a Ref needs the complete
+// GameObject: this is the one include from core into io (the layering check allows exactly it).
 #include "engine/io/Serialize.hpp"
 
 namespace engine::detail {

@@ -54,21 +54,27 @@ GameObject* Scene::FindPath(std::string_view path) const {
     return nullptr;
 }
 
+void Scene::NoteComponentDestroyed(GameObject& owner) { componentsDestroyedOn_.emplace_back(&owner); }
+
 void Scene::RemoveDestroyed() {
-    for (auto& o : objects_) {
-        if (o->IsDestroyed()) continue;
+    for (const Ref<GameObject>& ref : componentsDestroyedOn_) {
+        GameObject* o = ref.get(); // empty when the object went too
+        if (!o) continue;
         auto& comps = o->components_;
         // The transform (index 0) is never removed on its own.
         comps.erase(
             std::remove_if(comps.begin() + 1, comps.end(), [](const auto& c) { return c->IsDestroyed(); }),
             comps.end());
     }
+    componentsDestroyedOn_.clear();
+    if (destroyedObjects_ == 0 || destroyedObjects_ * 2 < objects_.size()) return;
     // Freed after objects_ is settled, newest first, as the scene's destructor does.
     std::vector<std::unique_ptr<GameObject>> dead;
     auto keep = std::stable_partition(objects_.begin(), objects_.end(),
                                       [](const auto& o) { return !o->IsDestroyed(); });
     std::move(keep, objects_.end(), std::back_inserter(dead));
     objects_.erase(keep, objects_.end());
+    destroyedObjects_ = 0;
     while (!dead.empty()) dead.pop_back();
 }
 

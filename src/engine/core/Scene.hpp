@@ -2,6 +2,8 @@
 // A scene that is not live (the template library) holds objects that never run a hook.
 #pragma once
 
+#include "engine/core/Ref.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,13 +34,20 @@ public:
     // Ownership moves between scenes (templates copied in, objects kept across loads).
     GameObject* Adopt(std::unique_ptr<GameObject> obj);
     std::unique_ptr<GameObject> Release(GameObject* obj);
-    // Frees the objects and components whose destruction has been carried out.
+    // The destroy pass reports what it destroyed here, so that RemoveDestroyed visits only that.
+    void NoteObjectsDestroyed(std::size_t count) { destroyedObjects_ += count; }
+    void NoteComponentDestroyed(GameObject& owner);
+    // Frees the components whose destruction has been carried out, and the destroyed objects once
+    // they are as many as the live ones (until then they wait in the list, where every walk skips
+    // destroyed objects): each destroy costs the same on average, however many objects there are.
     void RemoveDestroyed();
 
 private:
     std::string name_;
     bool live_;
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::size_t destroyedObjects_ = 0;                   // still in objects_
+    std::vector<Ref<GameObject>> componentsDestroyedOn_; // objects that lost components this frame
 };
 
 } // namespace engine

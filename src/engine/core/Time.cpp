@@ -5,7 +5,7 @@
 
 namespace engine {
 
-void Time::Reset() {
+void Time::ResetForTests() {
     deltaTime = unscaledDeltaTime = 0;
     fixedDeltaTime = 0.02f;
     maximumDeltaTime = 1.0f / 3.0f;

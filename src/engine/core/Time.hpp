@@ -21,7 +21,7 @@ struct Time {
     static inline std::int64_t frameCount = 0;
     static inline bool inFixedStep = false;
 
-    static void Reset();
+    static void ResetForTests();
 };
 
 // Turns measured frame lengths into the values of Time and the number of fixed steps to run.

@@ -11,37 +11,102 @@
 
 namespace engine {
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
-                      glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+// ---- the world cache ------------------------------------------------------------------------
+
+std::uint64_t Transform::hierarchyVersion_ = 0;
+
+void Transform::MarkStale() {
+    if (stale_) return; // its subtree is stale already
+    stale_ = true;
+    inverseStale_ = true;
+    if (colliders_) detail::ColliderTransformChanged(*this);
+    for (Transform* c : children_) c->MarkStale();
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f))
-                   : localPosition;
+void Transform::Refresh() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.0f), localScale_);
+    if (parent_) {
+        const Transform& p = *parent_->Fresh();
+        world_ = p.world_ * local;
+        position_ = glm::vec3(p.world_ * glm::vec4(localPosition_, 1.0f));
+        rotation_ = p.rotation_ * localRotation_;
+        lossyScale_ = p.lossyScale_ * localScale_;
+    } else {
+        world_ = local;
+        position_ = localPosition_;
+        rotation_ = localRotation_;
+        lossyScale_ = localScale_;
+    }
+    stale_ = false;
+    inverseStale_ = true;
 }
+
+bool Transform::ActiveInHierarchy() const {
+    if (activity_ == Activity::Unknown)
+        activity_ = gameObject().activeSelf() && (!parent_ || parent_->ActiveInHierarchy())
+                        ? Activity::Active
+                        : Activity::Inactive;
+    return activity_ == Activity::Active;
+}
+
+void Transform::ForgetActivity() {
+    if (activity_ == Activity::Unknown) return; // its subtree is unknown already
+    activity_ = Activity::Unknown;
+    for (Transform* c : children_) c->ForgetActivity();
+}
+
+void Transform::SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkStale();
+}
+
+void Transform::SetLocalRotation(const glm::quat& q) {
+    localRotation_ = q;
+    MarkStale();
+}
+
+void Transform::SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkStale();
+}
+
+void Transform::SetLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+    localPosition_ = p;
+    localRotation_ = q;
+    localScale_ = s;
+    MarkStale();
+}
+
+const glm::mat4& Transform::localToWorldMatrix() const { return Fresh()->world_; }
+
+const glm::mat4& Transform::worldToLocalMatrix() const {
+    Fresh();
+    if (inverseStale_) {
+        inverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return inverse_;
+}
+
+glm::vec3 Transform::position() const { return Fresh()->position_; }
 
 void Transform::SetPosition(const glm::vec3& p) {
-    localPosition = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
 
-glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
-}
+glm::quat Transform::rotation() const { return Fresh()->rotation_; }
 
 void Transform::SetRotation(const glm::quat& q) {
-    localRotation = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    SetLocalRotation(glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q));
 }
 
 glm::vec3 Transform::eulerAngles() const { return Math::ToEuler(rotation()); }
 void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(Math::Euler(d)); }
-glm::vec3 Transform::localEulerAngles() const { return Math::ToEuler(localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { localRotation = Math::Euler(d); }
+glm::vec3 Transform::localEulerAngles() const { return Math::ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(Math::Euler(d)); }
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale : localScale; }
+glm::vec3 Transform::lossyScale() const { return Fresh()->lossyScale_; }
 
 glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -65,7 +130,7 @@ void Transform::Translate(const glm::vec3& delta, Space space) {
 void Transform::Rotate(const glm::vec3& euler, Space space) {
     glm::quat r = Math::Euler(euler);
     if (space == Space::Self)
-        localRotation = glm::normalize(localRotation * r);
+        SetLocalRotation(glm::normalize(localRotation_ * r));
     else
         SetRotation(r * rotation());
 }
@@ -125,6 +190,9 @@ void Transform::DetachFromParent() {
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     parent_ = nullptr;
+    ++hierarchyVersion_;
+    MarkStale();
+    ForgetActivity();
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -145,14 +213,17 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (target && target != obj.scene()) detail::MoveSubtreeToScene(obj, *target);
         parent_ = newParent;
         newParent->children_.push_back(this);
+        ++hierarchyVersion_;
+        MarkStale();
+        ForgetActivity();
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
-        localScale = glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
-                               parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
-                               parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z);
+        SetLocalScale(glm::vec3(parentScale.x != 0 ? worldScale.x / parentScale.x : worldScale.x,
+                                parentScale.y != 0 ? worldScale.y / parentScale.y : worldScale.y,
+                                parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z));
     }
     bool nowActive = obj.activeInHierarchy();
     if (!wasActive && nowActive) obj.NotifyActivated();

@@ -1,16 +1,25 @@
 // Transform: position, rotation and scale of a game object, local to its parent, with world-space
 // getters and setters. Every game object has exactly one, created with it. The world is
 // left-handed: x right, y up, z forward.
+// The world matrix, position, rotation and lossy scale are cached: a change marks the transform and
+// its subtree stale, and the next read recomputes from the nearest fresh ancestor. That is why the
+// local values are behind setters.
 #pragma once
 
 #include "engine/core/Component.hpp"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
 #include <vector>
 
 namespace engine {
+
+class Collider;
+namespace detail {
+struct BroadPhase;
+}
 
 enum class Space { World, Self };
 
@@ -21,10 +30,17 @@ public:
     void Visit(JsonReader&) override {}
     void Visit(JsonWriter&) override {}
     std::unique_ptr<Component> NewOfSameType() const override { return std::make_unique<Transform>(); }
+    unsigned frameHooks() const override { return 0; }
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    // local space
+    const glm::vec3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const glm::vec3& p);
+    const glm::quat& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const glm::quat& q);
+    const glm::vec3& localScale() const { return localScale_; }
+    void SetLocalScale(const glm::vec3& s);
+    // All three at once, marking the subtree stale once.
+    void SetLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s);
 
     // world space
     glm::vec3 position() const;
@@ -36,8 +52,8 @@ public:
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
     glm::vec3 lossyScale() const; // local scales multiplied up to the root
-    glm::mat4 localToWorldMatrix() const;
-    glm::mat4 worldToLocalMatrix() const;
+    const glm::mat4& localToWorldMatrix() const;
+    const glm::mat4& worldToLocalMatrix() const;
 
     glm::vec3 forward() const;
     glm::vec3 right() const;
@@ -67,15 +83,51 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
+    // Grows whenever any transform changes parent: caches of things found up the hierarchy compare it.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
 
 private:
     friend class GameObject;
     friend class Scene;
     friend struct detail::WorldInternals;
+    friend struct detail::BroadPhase;
     void DetachFromParent();
+    void MarkStale(); // this transform and its subtree
+    // Active-in-hierarchy of the object, cached like the pose; forgotten for the subtree whenever an
+    // active flag or a parent changes.
+    bool ActiveInHierarchy() const;
+    void ForgetActivity();
+    void Refresh() const; // recomputes the world cache from the parent's
+    const Transform* Fresh() const {
+        if (stale_) Refresh();
+        return this;
+    }
 
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // world cache; a fresh transform's ancestors are all fresh, so a stale one's subtree is stale
+    mutable bool stale_ = true;
+    mutable bool inverseStale_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 inverse_{1.0f};
+    mutable glm::vec3 position_{0.0f};
+    mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 lossyScale_{1.0f};
+    enum class Activity : unsigned char { Unknown, Active, Inactive };
+    mutable Activity activity_ = Activity::Unknown; // a known one's ancestors are all known
+    // The registered colliders on this object (a list through the colliders): physics hears when
+    // the world pose goes stale.
+    Collider* colliders_ = nullptr;
+    static std::uint64_t hierarchyVersion_;
 };
+
+namespace detail {
+// Implemented by physics: a transform carrying colliders went stale.
+void ColliderTransformChanged(Transform& t);
+} // namespace detail
 
 } // namespace engine

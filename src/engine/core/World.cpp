@@ -2,19 +2,11 @@
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
-#include "engine/Random.hpp"
-#include "engine/Screen.hpp"
-#include "engine/audio/Audio.hpp"
 #include "engine/core/Time.hpp"
-#include "engine/io/Analytics.hpp"
-#include "engine/io/Prefs.hpp"
-#include "engine/io/Resources.hpp"
-#include "engine/io/SceneIO.hpp"
-#include "engine/physics/Physics.hpp"
-#include "engine/render/Camera.hpp"
-#include "engine/ui/Interface.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <limits>
 
 namespace engine {
@@ -45,10 +37,36 @@ WorldState& W() {
     return state;
 }
 
+// Installed once at start-up and kept across test resets, like the component table.
+SceneFiles& Files() {
+    static SceneFiles files;
+    return files;
+}
+
+const SceneFiles& InstalledSceneFiles() {
+    const SceneFiles& f = Files();
+    if (!f.build || !f.copy) {
+        // A program that loads or copies objects without the file layer is wired wrongly: say so loudly.
+        Log::Error("SceneFiles not installed: call RegisterEngineComponents() at start-up");
+        std::abort();
+    }
+    return f;
+}
+
 void CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* c : root.transform().children()) CollectSubtree(c->gameObject(), out);
 }
+
+// New objects go to the parent's scene, or to the active scene when there is no parent.
+Scene& SceneFor(Transform* parent) {
+    if (parent && parent->gameObject().scene()) return *parent->gameObject().scene();
+    return SceneManager::GetActiveScene();
+}
+
+// LiveScenes without a vector, for the per-frame passes: the active scene, then the kept one (either
+// may be null).
+std::array<Scene*, 2> FrameScenes() { return {W().active.get(), W().kept.get()}; }
 
 bool IsKept(GameObject& obj) {
     Transform& root = obj.transform().root();
@@ -63,26 +81,30 @@ bool IsKept(GameObject& obj) {
 
 namespace detail {
 
-// The world's access to object internals (activation and destruction).
+// The world's one way into object internals: activation, the frame loop's view of a component's
+// state, and destruction.
 struct WorldInternals {
     static void Activate(GameObject& obj) { obj.NotifyActivated(); }
+
+    static bool Runs(const Component& c) { return c.enabled_ && c.started_ && c.enableNotified_; }
+    static bool Started(const Component& c) { return c.started_; }
+    static unsigned Hooks(const Component& c) { return c.frameHooks_; }
+    static void Start(Component& c) {
+        c.started_ = true;
+        c.Start();
+    }
+    static void RunRoutines(Component& c) {
+        if (!c.routines_.empty()) c.RunRoutines();
+    }
 
     static void DestroyObjectNow(GameObject& root) {
         if (root.IsDestroyed()) return;
         std::vector<GameObject*> subtree;
         CollectSubtree(root, subtree);
-        bool live = root.scene_ && root.scene_->live();
-        if (live) {
-            for (GameObject* o : subtree) {
-                for (std::size_t i = 0; i < o->components_.size(); ++i) {
-                    Component& c = *o->components_[i];
-                    if (c.enableNotified_) {
-                        c.enableNotified_ = false;
-                        c.OnDisable();
-                    }
-                    c.StopAllRoutines();
-                }
-            }
+        if (root.scene_ && root.scene_->live()) {
+            for (GameObject* o : subtree)
+                for (std::size_t i = 0; i < o->components_.size(); ++i)
+                    o->DeactivateComponent(*o->components_[i], GameObject::Routines::Stop);
             for (GameObject* o : subtree)
                 for (std::size_t i = 0; i < o->components_.size(); ++i) {
                     Component& c = *o->components_[i];
@@ -94,6 +116,7 @@ struct WorldInternals {
             for (auto& c : o->components_) c->MarkDestroyed();
             o->MarkDestroyed();
         }
+        if (root.scene_) root.scene_->NoteObjectsDestroyed(subtree.size());
     }
 
     static void DestroyComponentNow(Component& c) {
@@ -102,16 +125,13 @@ struct WorldInternals {
             Log::Error("Cannot destroy the Transform of '" + c.gameObject().name + "'");
             return;
         }
-        bool live = c.gameObject().scene() && c.gameObject().scene()->live();
-        if (live) {
-            if (c.enableNotified_) {
-                c.enableNotified_ = false;
-                c.OnDisable();
-            }
-            c.StopAllRoutines();
+        GameObject& owner = c.gameObject();
+        if (owner.scene() && owner.scene()->live()) {
+            owner.DeactivateComponent(c, GameObject::Routines::Stop);
             if (c.awoken_) c.OnDestroy();
         }
         c.MarkDestroyed();
+        if (Scene* s = c.gameObject().scene()) s->NoteComponentDestroyed(c.gameObject());
     }
 };
 
@@ -179,9 +199,7 @@ void DontDestroyOnLoad(GameObject& obj) {
 // ---- objects --------------------------------------------------------------------------------------
 
 GameObject* CreateObject(std::string name, Transform* parent) {
-    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene()
-                                                          : &SceneManager::GetActiveScene();
-    return scene->CreateObject(std::move(name), parent);
+    return SceneFor(parent).CreateObject(std::move(name), parent);
 }
 
 std::vector<Scene*> LiveScenes() {
@@ -240,12 +258,17 @@ void SceneManager::LoadScene(const std::string& name) { W().pendingScene = name;
 
 const std::string& SceneManager::pendingScene() { return W().pendingScene; }
 
+void SetSceneFiles(SceneFiles files) { Files() = files; }
+
 bool SceneManager::LoadSceneNow(const std::string& name, std::string* error) {
     std::string why;
-    std::unique_ptr<Scene> scene = SceneIO::BuildScene(name, why);
+    std::unique_ptr<Scene> scene = InstalledSceneFiles().build(name, why);
     if (!scene) {
-        Log::Error(why);
-        if (error) *error = why;
+        // Reported once: to a caller who asked for the reason, otherwise to the log.
+        if (error)
+            *error = why;
+        else
+            Log::Error(why);
         return false;
     }
     detail::ActivateScene(std::move(scene));
@@ -271,15 +294,17 @@ void SceneManager::RemoveSceneLoaded(int id) {
 
 namespace {
 
-template <class Hook> void ForEachRunning(Hook hook) {
-    for (Scene* s : LiveScenes()) {
+// Walks the components of running objects that have the hook `bit`.
+template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
+    for (Scene* s : FrameScenes()) {
+        if (!s) continue;
         // Objects created during the pass are appended and visited; removal waits for the frame's end.
         for (std::size_t i = 0; i < s->objects().size(); ++i) {
             GameObject* o = s->objects()[i].get();
-            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+            if (!(o->frameHooks() & bit) || o->IsDestroyed() || !o->activeInHierarchy()) continue;
             for (std::size_t j = 0; j < o->components().size(); ++j) {
                 Component* c = o->components()[j].get();
-                if (!c->IsDestroyed()) hook(*c);
+                if ((detail::WorldInternals::Hooks(*c) & bit) && !c->IsDestroyed()) hook(*c);
             }
         }
     }
@@ -287,24 +312,13 @@ template <class Hook> void ForEachRunning(Hook hook) {
 
 } // namespace
 
-struct EngineAccess {
-    static bool Runs(const Component& c) { return c.enabled_ && c.started_ && c.enableNotified_; }
-    static void Start(Component& c) {
-        c.started_ = true;
-        c.Start();
-    }
-    static bool Started(const Component& c) { return c.started_; }
-    static void RunRoutines(Component& c) {
-        if (!c.routines_.empty()) c.RunRoutines();
-    }
-};
-
 void Engine::RunPendingStarts() {
     auto& pending = W().pendingStarts;
     // Start hooks may enable further components: walk by index until none is left.
     for (std::size_t i = 0; i < pending.size(); ++i) {
         Component* c = pending[i].get();
-        if (c && !EngineAccess::Started(*c) && c->isActiveAndEnabled()) EngineAccess::Start(*c);
+        if (c && !detail::WorldInternals::Started(*c) && c->isActiveAndEnabled())
+            detail::WorldInternals::Start(*c);
     }
     pending.clear();
 }
@@ -329,7 +343,8 @@ void Engine::ProcessDestroys() {
                 detail::WorldInternals::DestroyComponentNow(*c);
         }
     }
-    for (Scene* s : LiveScenes()) s->RemoveDestroyed();
+    for (Scene* s : FrameScenes())
+        if (s) s->RemoveDestroyed();
     std::erase_if(W().keepRoots, [](const Ref<GameObject>& r) { return !r; });
 }
 
@@ -340,19 +355,19 @@ void Engine::RunFrame(double realSeconds) {
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         w.clock.BeginFixedStep();
-        ForEachRunning([](Component& c) {
-            if (EngineAccess::Runs(c)) c.FixedUpdate();
+        ForEachRunning(detail::HookFixedUpdate, [](Component& c) {
+            if (detail::WorldInternals::Runs(c)) c.FixedUpdate();
         });
         w.clock.EndFixedStep();
         RunPendingStarts();
     }
-    ForEachRunning([](Component& c) {
-        if (EngineAccess::Runs(c)) c.Update();
+    ForEachRunning(detail::HookUpdate, [](Component& c) {
+        if (detail::WorldInternals::Runs(c)) c.Update();
     });
-    ForEachRunning([](Component& c) { EngineAccess::RunRoutines(c); });
+    ForEachRunning(detail::HookRoutines, [](Component& c) { detail::WorldInternals::RunRoutines(c); });
     RoutineGraveyard::Flush();
-    ForEachRunning([](Component& c) {
-        if (EngineAccess::Runs(c)) c.LateUpdate();
+    ForEachRunning(detail::HookLateUpdate, [](Component& c) {
+        if (detail::WorldInternals::Runs(c)) c.LateUpdate();
     });
     if (w.renderHook) w.renderHook();
     ProcessDestroys();
@@ -365,7 +380,7 @@ void Engine::RunFrame(double realSeconds) {
 
 void Engine::SetRenderHook(std::function<void()> hook) { W().renderHook = std::move(hook); }
 
-void Engine::ResetAll() {
+void Engine::ResetForTests() {
     WorldState& w = W();
     w.active.reset();
     w.kept.reset();
@@ -378,17 +393,6 @@ void Engine::ResetAll() {
     w.clock.Reset();
     w.renderHook = nullptr;
     RoutineGraveyard::Flush();
-    Resources::ResetForTests();
-    Time::Reset();
-    Input::ResetForTests();
-    Physics::ResetForTests();
-    Camera::ResetForTests();
-    Screen::ResetForTests();
-    Random::Reset();
-    Prefs::ResetForTests();
-    Analytics::ResetForTests();
-    ui::ResetForTests();
-    Audio::ResetForTests();
 }
 
 } // namespace engine
@@ -396,18 +400,14 @@ void Engine::ResetAll() {
 namespace engine {
 
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
-    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene()
-                                                          : &SceneManager::GetActiveScene();
-    GameObject* copy = SceneIO::CopyTree(original, *scene, parent);
+    GameObject* copy = InstalledSceneFiles().copy(original, SceneFor(parent), parent);
     detail::WorldInternals::Activate(*copy);
     return copy;
 }
 
 GameObject* Instantiate(const GameObject& original, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent) {
-    Scene* scene = parent && parent->gameObject().scene() ? parent->gameObject().scene()
-                                                          : &SceneManager::GetActiveScene();
-    GameObject* copy = SceneIO::CopyTree(original, *scene, parent);
+    GameObject* copy = InstalledSceneFiles().copy(original, SceneFor(parent), parent);
     copy->transform().SetPosition(position);
     copy->transform().SetRotation(rotation);
     detail::WorldInternals::Activate(*copy);

@@ -78,7 +78,8 @@ struct SceneManager {
     // Requests assets/scenes/<name>.json; the switch happens at the end of the frame. A scene
     // that cannot be loaded is logged and the current one stays.
     static void LoadScene(const std::string& name);
-    // Loads at once; false with the reason in `error` (the current scene then stays).
+    // Loads at once; on failure the current scene stays and the reason goes to `error` when given,
+    // otherwise to the log (never both, so a refusal is reported once).
     static bool LoadSceneNow(const std::string& name, std::string* error = nullptr);
     // Replaces the active scene with an empty one (tests and tools).
     static Scene& CreateScene(const std::string& name);
@@ -89,6 +90,17 @@ struct SceneManager {
     static void RemoveSceneLoaded(int id);
 };
 
+// Reading scene files and copying object trees belong to the file layer, which sits above the
+// world; it plugs both in here once at start-up (RegisterEngineComponents does). Loading or copying
+// before that is a wiring fault and aborts with a message.
+struct SceneFiles {
+    // assets/scenes/<name>.json as a new scene, no hooks run; null with the reason in `why`.
+    std::unique_ptr<Scene> (*build)(const std::string& name, std::string& why) = nullptr;
+    // A deep copy of `original` into `scene` under `parent`, no hooks run.
+    GameObject* (*copy)(const GameObject& original, Scene& scene, Transform* parent) = nullptr;
+};
+void SetSceneFiles(SceneFiles files);
+
 // ---- the frame loop -------------------------------------------------------------------------------
 
 // One frame: input, fixed steps, Update, routines, LateUpdate, render, deferred destroys, pending
@@ -96,8 +108,8 @@ struct SceneManager {
 struct Engine {
     static void RunFrame(double realSeconds);
     static void SetRenderHook(std::function<void()> hook);
-    // Every engine static back to its start state, and no scene: for tests and tools.
-    static void ResetAll();
+    // The world back to its start state with no scene (engine::ResetAllForTests resets the rest).
+    static void ResetForTests();
 
     // pieces of the loop, public for tests
     static void RunPendingStarts();

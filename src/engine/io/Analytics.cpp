@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
-#include <optional>
 
 namespace engine::Analytics {
 
@@ -22,19 +21,20 @@ const char* StatusName(ProgressionStatus s) {
     return "unknown";
 }
 
+// One line per event, appended: the file is never read or rewritten. Past the size limit it is moved
+// aside as "<file>.<n>" (the first n free) and a new one begun.
 void AppendToFile(const AnalyticsEvent& event) {
     const std::string path = FilePath();
-    std::string why;
-    std::optional<std::string> earlier = Files::ReadText(path, &why);
-    if (!earlier && Files::Exists(path)) {
-        // Rewriting the file without what it holds would lose every earlier event: lose this one.
-        Log::Error("Analytics: cannot read '" + path + "' (" + why + "); event dropped");
-        return;
+    if (auto size = Files::FileSize(path); size && *size >= MaxFileBytes) {
+        for (int n = 1; n <= 1000; ++n) {
+            const std::string aside = path + "." + std::to_string(n);
+            if (Files::Exists(aside) || Files::IsLink(aside)) continue;
+            Files::MoveAside(path, aside); // logs its own failure; the event then joins the full file
+            break;
+        }
     }
-    std::string text = earlier.value_or("");
-    if (!text.empty() && text.back() != '\n') text += '\n'; // a torn last line stays on its own line
-    text += ToJsonLine(event) + "\n";
-    Files::WriteAtomic(path, text); // logs its own failure; the event is then lost, the file is not
+    // Logs its own failure (a link, FIFO or unwritable file): the event is then lost, the file is not.
+    Files::Append(path, ToJsonLine(event) + "\n", /*startOnNewLine=*/true);
 }
 
 std::int64_t Now() {

@@ -1,6 +1,7 @@
 // The analytics client: progression events (start / complete / fail of a level, wave, difficulty).
 // Nothing ever leaves the machine: the default sink appends one JSON line per event to
-// <data dir>/analytics.ndjson, rewriting the whole file through Files::WriteAtomic. Events reported
+// <data dir>/analytics.ndjson; a file past MaxFileBytes is moved aside ("analytics.ndjson.1", ...)
+// and a new one begun. Events reported
 // before Initialize() are still delivered, so a start-up order between components loses nothing.
 #pragma once
 
@@ -22,6 +23,8 @@ struct AnalyticsEvent {
 
 namespace Analytics {
 using Sink = std::function<void(const AnalyticsEvent&)>;
+
+inline constexpr std::uintmax_t MaxFileBytes = 4u << 20;
 
 void Initialize();
 bool initialized();

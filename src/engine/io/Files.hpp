@@ -1,10 +1,14 @@
 // Whole-file access for the game's own data (saves, preferences, analytics) and the persistent data
-// directory. Every file the game writes goes through WriteAtomic: "<path>.tmp" is written, flushed
-// and synced, then renamed over the target, so a crash leaves either the old file or the new one.
+// directory. Every file the game writes goes through WriteAtomic: a temporary file of a fresh name
+// beside the target ("<path>.tmp-<pid>-<n>", created exclusively, never through a link) is written
+// and synced, then renamed over the target and the folder synced, so a crash leaves either the old
+// file or the new one. A target that exists and is not a regular file is refused.
 // Failures log one line naming the file and the problem and answer false / nothing.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,11 +18,28 @@ namespace engine::Files {
 
 // Writes `text` to `path` atomically, creating missing parent directories.
 bool WriteAtomic(const std::string& path, std::string_view text);
+// fsync of a folder, so that files created, renamed or removed in it survive a crash.
+bool SyncDirectory(const std::string& dir);
 // The whole file, or nothing (missing or unreadable; the reason goes to `why` when given). Silent:
 // the caller knows what the file was for and logs that.
 std::optional<std::string> ReadText(const std::string& path, std::string* why = nullptr);
 
-bool Exists(const std::string& path);
+// As WriteAtomic, but an existing `path` is left as it is and the write fails.
+bool WriteNew(const std::string& path, std::string_view text);
+// Renames `from` to `to` unless `to` exists.
+bool MoveAside(const std::string& from, const std::string& to);
+
+// Appends `text` to a regular file (created when missing), synced; false with one log line, and
+// for a link or special file at `path`. With `startOnNewLine`, a file not ending in a newline gets
+// one first.
+bool Append(const std::string& path, std::string_view text, bool startOnNewLine = false);
+std::optional<std::uintmax_t> FileSize(const std::string& path);
+
+// Largest file ReadText reads.
+inline constexpr std::uintmax_t MaxReadBytes = 64u << 20;
+
+bool Exists(const std::string& path); // follows links: false for a dangling one
+bool IsLink(const std::string& path);
 // Creates the directory and its missing parents; true if it exists afterwards.
 bool CreateDirectory(const std::string& path);
 // Full paths of the regular files in `dir` whose names match `pattern` ('*' any run of characters,
@@ -34,8 +55,15 @@ void SetDataDir(std::string dir);
 // `name` inside the data directory.
 std::string DataPath(std::string_view name);
 
-// Makes the next writes stop after the temporary file is written, before the rename, as a crash would.
+// Makes the next writes stop after the temporary file is written, before the rename, as a crash
+// would (appends stop before writing).
 void SetFaultBeforeRenameForTests(bool on);
+// Makes ReadText of `path` fail as an unreadable file would (empty: none).
+void SetReadFaultForTests(const std::string& path);
+// The temporary names the next write of `path` tries first, in order.
+std::vector<std::string> NextTemporaryNamesForTests(const std::string& path, int count);
+// Called with each folder SyncDirectory is asked to sync, before it does.
+void SetDirectorySyncObserverForTests(std::function<void(const std::string&)> observer);
 // Clears the fault. The data directory stays, as the assets directory does for Resources, so a test
 // run that pointed it at a scratch directory never falls back to the player's real one.
 void ResetForTests();

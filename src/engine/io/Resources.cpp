@@ -5,6 +5,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Files.hpp"
+#include "engine/io/JsonLimits.hpp"
 #include "engine/io/SceneIO.hpp"
 
 #include <map>
@@ -72,13 +73,13 @@ const Json* Resources::LoadJson(const std::string& path, std::string* why) {
         Report("Resources: asset '" + path + "' not found (" + file + ")", why);
         return nullptr;
     }
-    try {
-        auto [it, _] = R().documents.emplace(path, Json::parse(*text));
-        return &it->second;
-    } catch (const Json::parse_error& e) {
-        Report("Resources: " + file + ": malformed JSON: " + e.what(), why);
+    std::string problem;
+    auto doc = JsonLimits::ParseOrExplain(*text, file, problem);
+    if (!doc) {
+        Report("Resources: " + problem, why);
         return nullptr;
     }
+    return &R().documents.emplace(path, std::move(*doc)).first->second;
 }
 
 Scene& Resources::Library() {
@@ -115,6 +116,10 @@ GameObject* Resources::LoadPrefab(const std::string& path, std::string* why) {
     } catch (const SerializeError& e) {
         R().prefabs.erase(path);
         Report(e.what(), why);
+        return nullptr;
+    } catch (const std::exception& e) {
+        R().prefabs.erase(path);
+        Report(DocumentFile(docPath) + ": " + e.what(), why);
         return nullptr;
     }
 }

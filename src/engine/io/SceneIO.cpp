@@ -5,8 +5,11 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Files.hpp"
+#include "engine/io/JsonLimits.hpp"
 #include "engine/io/Resources.hpp"
 
+#include <algorithm>
+#include <any>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -111,55 +114,149 @@ private:
     const GameObject& root_;
 };
 
+// Size and height (levels below the root, the root being 1) of a built tree, walked without recursion.
+struct TreeSize {
+    std::size_t objects = 0;
+    int height = 0;
+};
+TreeSize Measure(const GameObject& root) {
+    TreeSize size;
+    std::vector<std::pair<const Transform*, int>> todo{{&root.transform(), 1}};
+    while (!todo.empty()) {
+        auto [t, level] = todo.back();
+        todo.pop_back();
+        ++size.objects;
+        size.height = std::max(size.height, level);
+        for (const Transform* child : t->children())
+            if (!child->IsDestroyed()) todo.emplace_back(child, level + 1);
+    }
+    return size;
+}
+
+// Templates are built while a scene or another template is being built (on their first use), each
+// by its own builder: this is the object level at which the innermost one started, so the depth
+// limit counts levels across files. Always back to 0 once the outermost build returns or throws.
+struct BuildNesting {
+    int depth = 0;
+};
+BuildNesting& Nesting() {
+    static BuildNesting nesting;
+    return nesting;
+}
+class NestedAt {
+public:
+    explicit NestedAt(int depth) : saved_(Nesting().depth) { Nesting().depth = depth; }
+    ~NestedAt() { Nesting().depth = saved_; }
+    NestedAt(const NestedAt&) = delete;
+    NestedAt& operator=(const NestedAt&) = delete;
+
+private:
+    int saved_;
+};
+
 struct PendingRead {
     Component* component;
     const Json* node;
     std::string objectPath;
 };
 
+// The header of an object entry, visited like a component's fields: one list for reading, copying
+// and writing. `active` goes through a local because activation runs through SetActive.
+template <class Ar> void HeaderFields(Ar& ar, GameObject& go, bool& active) {
+    ar("name", go.name);
+    ar("tag", go.tag);
+    ar("layer", go.layer);
+    ar("active", active);
+    // The pose sits behind setters (they mark the cached world pose stale): visit copies, then set
+    // it back only when the visit changed it, so visits that read leave the transform alone.
+    Transform& t = go.transform();
+    glm::vec3 position = t.localPosition(), scale = t.localScale();
+    glm::quat rotation = t.localRotation();
+    ar("position", position);
+    ar("rotation", rotation);
+    ar("scale", scale);
+    if (position != t.localPosition() || rotation != t.localRotation() || scale != t.localScale())
+        t.SetLocalPose(position, rotation, scale);
+}
+
+// Copies header fields in visiting order: a visit of the source takes each field's value, a visit
+// of the copy assigns them (the same visitor gives the same order and types).
+struct FieldValues {
+    std::vector<std::any> values;
+    template <class T> void operator()(const char*, T& field) { values.emplace_back(field); }
+};
+struct FieldAssigner {
+    const std::vector<std::any>& from;
+    std::size_t next = 0;
+    template <class T> void operator()(const char*, T& field) {
+        field = std::any_cast<const T&>(from[next++]);
+    }
+};
+
+void CopyHeader(const GameObject& src, GameObject& dst) {
+    FieldValues values;
+    bool srcActive = src.activeSelf();
+    HeaderFields(values, const_cast<GameObject&>(src), srcActive); // the visitor only reads here
+    FieldAssigner assign{values.values};
+    bool active = true;
+    HeaderFields(assign, dst, active);
+    dst.SetActive(active);
+}
+
 class TreeBuilder {
 public:
-    TreeBuilder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+    TreeBuilder(Scene& scene, std::string file)
+        : scene_(scene), file_(std::move(file)), baseDepth_(Nesting().depth) {}
 
-    // Object trees deeper than this are refused: each level is one frame of recursion here.
-    static constexpr int MaxDepth = 256;
+    // Object trees deeper than this are refused, counting the levels of templates inside templates:
+    // each level is a few frames of recursion here.
+    static constexpr int MaxDepth = SceneIO::MaxDepth;
 
-    GameObject* Entry(const Json& e, Transform* parent, const std::string& parentPath, int depth = 0) {
+    GameObject* Entry(const Json& e, Transform* parent, const std::string& parentPath, int localDepth = 0) {
         ReadContext ctx;
         ctx.file = file_;
         ctx.object = parentPath.empty() ? "<root>" : parentPath + "/?";
         if (!e.is_object()) ctx.Fail("expected an object entry, got " + detail::JsonKind(e));
-        if (depth >= MaxDepth)
-            ctx.Fail("objects are nested more than " + std::to_string(MaxDepth) + " levels deep");
+        const int depth = baseDepth_ + localDepth;
+        if (depth >= MaxDepth) ctx.Fail(TooDeep());
 
         GameObject* go = nullptr;
         if (auto p = e.find("prefab"); p != e.end()) {
             if (!p->is_string()) ctx.Fail("\"prefab\" must be a template path");
             std::string why;
-            GameObject* tpl = Resources::LoadPrefab(p->get<std::string>(), &why);
-            if (!tpl) ctx.Fail("template '" + p->get<std::string>() + "' " + why);
+            GameObject* tpl = nullptr;
+            {
+                NestedAt nested(depth + 1); // a template built now starts below this entry
+                tpl = Resources::LoadPrefab(p->get<std::string>(), &why);
+            }
+            if (!tpl) {
+                // Inside a template a failure passes up as it is: a chain of templates would otherwise
+                // repeat every file of the chain in one message. The outermost file adds its own name.
+                if (baseDepth_ > 0) throw SerializeError(why);
+                ctx.Fail("template '" + p->get<std::string>() + "' " + why);
+            }
+            // Checked before copying: a template made of copies of copies can hold millions.
+            const TreeSize size = Measure(*tpl);
+            if (depth + size.height > MaxDepth) ctx.Fail(TooDeep());
+            if (objects_ + size.objects > SceneIO::MaxObjects) ctx.Fail(TooMany());
+            objects_ += size.objects;
             go = SceneIO::CopyTree(*tpl, scene_, parent);
         } else {
+            if (++objects_ > SceneIO::MaxObjects) ctx.Fail(TooMany());
             go = scene_.Adopt(std::make_unique<GameObject>("GameObject"));
             if (parent) go->transform().SetParent(parent, false);
         }
 
         JsonReader r(e, ctx);
-        r("name", go->name);
+        r("name", go->name); // first, so that a fault in any other field names the object
         ctx.object = parentPath.empty() ? go->name : parentPath + "/" + go->name;
-        r("tag", go->tag);
-        r("layer", go->layer);
+        bool active = go->activeSelf();
+        HeaderFields(r, *go, active);
         if (go->layer < 0 || go->layer > 31) {
             ctx.fieldPath = {"layer"};
             ctx.Fail("layer must be 0..31");
         }
-        bool active = go->activeSelf();
-        r("active", active);
         go->SetActive(active);
-        Transform& t = go->transform();
-        r("position", t.localPosition);
-        r("rotation", t.localRotation);
-        r("scale", t.localScale);
 
         if (auto comps = e.find("components"); comps != e.end()) {
             if (!comps->is_array()) ctx.Fail("\"components\" must be an array");
@@ -171,7 +268,7 @@ public:
         }
         if (auto children = e.find("children"); children != e.end()) {
             if (!children->is_array()) ctx.Fail("\"children\" must be an array");
-            for (const Json& child : *children) Entry(child, &go->transform(), ctx.object, depth + 1);
+            for (const Json& child : *children) Entry(child, &go->transform(), ctx.object, localDepth + 1);
         }
         return go;
     }
@@ -189,6 +286,14 @@ public:
     }
 
 private:
+    static std::string TooDeep() {
+        return "objects are nested more than " + std::to_string(MaxDepth) +
+               " levels deep (templates included)";
+    }
+    static std::string TooMany() {
+        return "builds more than " + std::to_string(SceneIO::MaxObjects) + " objects (templates included)";
+    }
+
     void AddComponentEntry(GameObject& go, const Json& c, ReadContext& ctx, std::size_t fromTemplate,
                            std::map<std::string, int>& seen) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
@@ -218,19 +323,16 @@ private:
 
     Scene& scene_;
     std::string file_;
+    int baseDepth_;
+    std::size_t objects_ = 0;
     std::vector<PendingRead> pending_;
 };
 
 GameObject* Mirror(const GameObject& src, Scene& scene, Transform* parent,
                    std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
-    GameObject* copy = scene.Adopt(std::make_unique<GameObject>(src.name));
-    copy->tag = src.tag;
-    copy->layer = src.layer;
-    copy->SetActive(src.activeSelf());
+    GameObject* copy = scene.Adopt(std::make_unique<GameObject>());
+    CopyHeader(src, *copy);
     Transform& t = copy->transform();
-    t.localPosition = src.transform().localPosition;
-    t.localRotation = src.transform().localRotation;
-    t.localScale = src.transform().localScale;
     if (parent) t.SetParent(parent, false);
     const auto& comps = src.components();
     for (std::size_t i = 1; i < comps.size(); ++i) {
@@ -294,7 +396,7 @@ std::unique_ptr<Scene> SceneIO::BuildScene(const Json& doc, const std::string& n
 
 std::unique_ptr<Scene> SceneIO::BuildScene(const std::string& name, std::string& why) {
     if (!SceneManager::IsValidSceneName(name)) {
-        why = "Scene name '" + name + "' is not valid: use letters, digits and '_' only";
+        why = "scene name '" + name + "' is not valid: use letters, digits and '_' only";
         return nullptr;
     }
     const std::string file = Resources::AssetsDir() + "/scenes/" + name + ".json";
@@ -303,13 +405,14 @@ std::unique_ptr<Scene> SceneIO::BuildScene(const std::string& name, std::string&
         why = "Scene '" + name + "' not found (" + file + ")";
         return nullptr;
     }
+    auto doc = JsonLimits::ParseOrExplain(*text, file, why);
+    if (!doc) return nullptr;
     try {
-        Json doc = Json::parse(*text);
-        return BuildScene(doc, name, file);
-    } catch (const Json::parse_error& e) {
-        why = file + ": malformed JSON: " + e.what();
+        return BuildScene(*doc, name, file);
     } catch (const SerializeError& e) {
         why = e.what();
+    } catch (const std::exception& e) {
+        why = file + ": " + e.what();
     }
     return nullptr;
 }
@@ -330,18 +433,8 @@ Json SceneIO::WriteObject(const GameObject& obj) {
     std::function<Json(const GameObject&)> write = [&](const GameObject& o) {
         Json e = Json::object();
         JsonWriter w(e, &encoder);
-        std::string name = o.name, tag = o.tag;
-        int layer = o.layer;
         bool active = o.activeSelf();
-        glm::vec3 pos = o.transform().localPosition, scale = o.transform().localScale;
-        glm::quat rot = o.transform().localRotation;
-        w("name", name);
-        w("tag", tag);
-        w("layer", layer);
-        w("active", active);
-        w("position", pos);
-        w("rotation", rot);
-        w("scale", scale);
+        HeaderFields(w, const_cast<GameObject&>(o), active); // a writer only reads the fields
         Json comps = Json::array();
         for (std::size_t i = 1; i < o.components().size(); ++i) {
             Component& c = *o.components()[i];

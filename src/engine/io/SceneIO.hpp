@@ -7,6 +7,7 @@
 
 #include "engine/io/Serialize.hpp"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,11 @@ class Scene;
 class Transform;
 
 namespace SceneIO {
+// Limits of one build, templates inside templates included (see docs/limits.md): levels of objects
+// inside objects, and objects created.
+inline constexpr int MaxDepth = 256;
+inline constexpr std::size_t MaxObjects = 100000;
+
 // Builds assets/scenes/<name>.json into a new scene, running no hooks; null with the reason.
 std::unique_ptr<Scene> BuildScene(const std::string& name, std::string& why);
 // Builds a scene from a parsed document; throws SerializeError naming file, object, component, field.

@@ -2,6 +2,7 @@
 
 #include "engine/Math.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/io/JsonLimits.hpp"
 #include "engine/io/Resources.hpp"
 
 #include <charconv>
@@ -71,22 +72,26 @@ Object* ResolveRef(const Json& j, ReadContext& ctx) {
         return root;
     }
     if (auto it = j.find("ext"); it != j.end()) {
-        Object* o = it->is_number_integer() ? ctx.resolver->ResolveExternal(it->get<int>()) : nullptr;
+        // An index that int cannot hold would wrap onto another object (4294967297 to 1).
+        Object* o = it->is_number_integer() && std::in_range<int>(it->get<std::int64_t>())
+                        ? ctx.resolver->ResolveExternal(it->get<int>())
+                        : nullptr;
         if (!o) ctx.Fail("external reference no longer exists");
         return o;
     }
     if (j.contains("ref") || j.contains("idx")) {
         GameObject* go = ctx.resolver->ResolvePath(j);
         if (!go) {
-            std::string path = j.contains("ref") ? j["ref"].dump() : j["idx"].dump();
+            std::string path = JsonLimits::Preview(j.contains("ref") ? j["ref"] : j["idx"]);
             ctx.Fail("reference " + path + " not found");
         }
         if (auto c = j.find("c"); c != j.end() && c->is_number_integer()) {
-            int index = c->get<int>();
             const auto& comps = go->components();
-            if (index < 0 || index >= static_cast<int>(comps.size()))
+            // Read wide: an index int cannot hold would wrap onto another component.
+            const auto index = c->get<std::int64_t>();
+            if (index < 0 || static_cast<std::uint64_t>(index) >= comps.size())
                 ctx.Fail("reference to a missing component");
-            return comps[index].get();
+            return comps[static_cast<std::size_t>(index)].get();
         }
         return go;
     }
@@ -105,7 +110,7 @@ void ReadValue(const Json& j, bool& v, ReadContext& ctx) {
 namespace {
 // A value the field cannot hold is an error rather than wrapped (-1 into unsigned) or cut short.
 template <class I> void ReadInteger(const Json& j, I& v, ReadContext& ctx) {
-    auto outOfRange = [&] { ctx.Fail("integer " + j.dump() + " is out of range"); };
+    auto outOfRange = [&] { ctx.Fail("integer " + JsonLimits::Preview(j) + " is out of range"); };
     if (j.is_number_unsigned()) {
         auto x = j.get<std::uint64_t>();
         if (!std::in_range<I>(x)) outOfRange();
@@ -133,12 +138,20 @@ template <class I> void ReadInteger(const Json& j, I& v, ReadContext& ctx) {
     ctx.Fail("expected an integer, got " + JsonKind(j));
 }
 
+// A double past float's range does not convert (undefined, +-inf on this hardware): refused.
+float NarrowToFloat(const Json& j, ReadContext& ctx) {
+    const double d = j.get<double>();
+    if (std::isfinite(d) && std::abs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+        ctx.Fail("number " + JsonLimits::Preview(j) + " is too large for a float");
+    return static_cast<float>(d);
+}
+
 template <int N, class V> void ReadVector(const Json& j, V& v, ReadContext& ctx) {
     if (!j.is_array() || j.size() != N)
         ctx.Fail("expected an array of " + std::to_string(N) + " numbers, got " + JsonKind(j));
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
-        v[i] = j[i].get<float>();
+        v[i] = NarrowToFloat(j[i], ctx);
     }
 }
 } // namespace
@@ -161,7 +174,7 @@ void ReadValue(const Json& j, float& v, ReadContext& ctx) {
         return;
     }
     if (!j.is_number()) ctx.Fail("expected a number, got " + JsonKind(j));
-    v = j.get<float>();
+    v = NarrowToFloat(j, ctx);
 }
 
 void ReadValue(const Json& j, double& v, ReadContext& ctx) {
@@ -207,7 +220,8 @@ void ReadValue(const Json& j, glm::quat& v, ReadContext& ctx) {
     ReadVector<4>(j, q, ctx);
     // A zero or overflowing quaternion turns every pose it touches into NaN.
     const float length = glm::length(q);
-    if (!(length > 1e-6f && std::isfinite(length))) ctx.Fail("quaternion " + j.dump() + " is not a rotation");
+    if (!(length > 1e-6f && std::isfinite(length)))
+        ctx.Fail("quaternion " + JsonLimits::Preview(j) + " is not a rotation");
     v = glm::quat(q.w, q.x, q.y, q.z);
 }
 

@@ -14,6 +14,7 @@ Collider::~Collider() {
 
 void Collider::OnEnable() { detail::RegisterCollider(*this); }
 void Collider::OnDisable() { detail::UnregisterCollider(*this); }
+void Collider::ShapeChanged() { detail::ColliderShapeChanged(*this); }
 
 glm::vec3 Collider::WorldPoint(const glm::vec3& local) const {
     const Transform& t = transform();
@@ -32,7 +33,7 @@ void Collider::FillHit(RaycastHit& hit, const Ray& ray, float distance, const gl
 
 float SphereCollider::worldRadius() const {
     glm::vec3 s = glm::abs(transform().lossyScale());
-    return radius * std::max({s.x, s.y, s.z});
+    return radius.get() * std::max({s.x, s.y, s.z});
 }
 
 Bounds SphereCollider::bounds() const { return {worldCenter(), glm::vec3(worldRadius())}; }
@@ -68,7 +69,7 @@ glm::vec3 SphereCollider::ClosestPoint(const glm::vec3& p) const {
 
 // ---- BoxCollider ----------------------------------------------------------------------------
 
-glm::vec3 BoxCollider::worldExtents() const { return glm::abs(size * transform().lossyScale()) * 0.5f; }
+glm::vec3 BoxCollider::worldExtents() const { return glm::abs(size.get() * transform().lossyScale()) * 0.5f; }
 
 glm::vec3 BoxCollider::ToBox(const glm::vec3& world) const {
     return glm::inverse(transform().rotation()) * (world - worldCenter());

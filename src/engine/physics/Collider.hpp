@@ -2,6 +2,8 @@
 // object (it registers in OnEnable, leaves in OnDisable). Shapes follow the transform's world
 // position and rotation and are scaled by its lossy scale: a sphere by the largest scale component,
 // a box per axis.
+// Physics keeps each collider's world shape in its broad phase, so the shape fields (center, radius,
+// size) are ShapeFields: plain values to read, whose assignment tells physics the shape changed.
 #pragma once
 
 #include "engine/core/GameObject.hpp"
@@ -10,6 +12,28 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+
+namespace detail {
+struct BroadPhase;
+}
+
+class Collider;
+
+// A shape setting that reads like a plain value and tells its collider when it is assigned.
+template <class T> class ShapeField {
+public:
+    ShapeField(Collider& owner, const T& value) : owner_(owner), value_(value) {}
+    ShapeField(const ShapeField&) = delete;
+    ShapeField& operator=(const ShapeField& other) { return *this = other.value_; }
+    ShapeField& operator=(const T& value);
+    operator const T&() const { return value_; }
+    const T& get() const { return value_; }
+    friend bool operator==(const ShapeField& a, const T& b) { return a.value_ == b; }
+
+private:
+    Collider& owner_;
+    T value_;
+};
 
 class Collider : public Component {
 public:
@@ -26,21 +50,42 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // Physics re-reads the world shape before its next query.
+    void ShapeChanged();
+
 protected:
     // The shape's frame: world position of a local point, with the rotation and lossy scale.
     glm::vec3 WorldPoint(const glm::vec3& local) const;
     void FillHit(RaycastHit& hit, const Ray& ray, float distance, const glm::vec3& normal) const;
+
+    // A field visitor sees a ShapeField as its plain value.
+    template <class Ar, class T> static void VisitShape(Ar& ar, const char* key, ShapeField<T>& field) {
+        T value = field;
+        ar(key, value);
+        field = value;
+    }
+
+private:
+    friend struct detail::BroadPhase;
+    int slot_ = -1;                    // index in the broad phase, -1 while not registered
+    Collider* nextCollider_ = nullptr; // the next registered collider on the same object
 };
+
+template <class T> ShapeField<T>& ShapeField<T>::operator=(const T& value) {
+    value_ = value;
+    owner_.ShapeChanged();
+    return *this;
+}
 
 class SphereCollider final : public Collider {
     ENGINE_COMPONENT(SphereCollider)
 public:
-    glm::vec3 center{0.0f};
-    float radius = 0.5f;
+    ShapeField<glm::vec3> center{*this, glm::vec3(0.0f)};
+    ShapeField<float> radius{*this, 0.5f};
 
     template <class Ar> void Fields(Ar& ar) {
-        ar("center", center);
-        ar("radius", radius);
+        VisitShape(ar, "center", center);
+        VisitShape(ar, "radius", radius);
     }
 
     glm::vec3 worldCenter() const { return WorldPoint(center); }
@@ -55,12 +100,12 @@ public:
 class BoxCollider final : public Collider {
     ENGINE_COMPONENT(BoxCollider)
 public:
-    glm::vec3 center{0.0f};
-    glm::vec3 size{1.0f};
+    ShapeField<glm::vec3> center{*this, glm::vec3(0.0f)};
+    ShapeField<glm::vec3> size{*this, glm::vec3(1.0f)};
 
     template <class Ar> void Fields(Ar& ar) {
-        ar("center", center);
-        ar("size", size);
+        VisitShape(ar, "center", center);
+        VisitShape(ar, "size", size);
     }
 
     glm::vec3 worldCenter() const { return WorldPoint(center); }

@@ -1,5 +1,6 @@
 #include "engine/physics/Physics.hpp"
 
+#include "engine/physics/BroadPhase.hpp"
 #include "engine/physics/Collider.hpp"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 namespace engine {
 
 namespace {
-std::vector<Collider*> registered;
 
 struct NamedLayer {
     std::string_view name;
@@ -29,7 +29,7 @@ constexpr NamedLayer NamedLayers[] = {{"Default", 0},
                                       {"Terrain", 31}};
 
 bool Candidate(const Collider* c, int layerMask) {
-    return c->isActiveAndEnabled() && Physics::InMask(c->layer(), layerMask);
+    return Physics::InMask(c->layer(), layerMask) && c->isActiveAndEnabled();
 }
 } // namespace
 
@@ -74,13 +74,51 @@ bool Physics::InMask(int layer, int layerMask) {
 }
 
 // ---- queries --------------------------------------------------------------------------------
+//
+// Each query asks the broad phase for the slots near it, tests them exactly in slot order (the
+// order colliders were enabled in), and so answers what testing every collider in that order would.
+
+namespace {
+
+using detail::BroadPhase;
+
+BroadPhase& Fresh() {
+    BroadPhase& bp = BroadPhase::Get();
+    bp.Update();
+    return bp;
+}
+
+// The exact sphere test; for spheres on the cached centre and radius, the same arithmetic as
+// SphereCollider::OverlapsSphere.
+bool Overlaps(const BroadPhase::Entry& e, const glm::vec3& center, float radius) {
+    if (!e.sphere) return e.collider->OverlapsSphere(center, radius);
+    const float reach = e.radius + radius;
+    const glm::vec3 d = e.centre - center;
+    return glm::dot(d, d) <= reach * reach;
+}
+
+// The slots near the segment, in slot order.
+const std::vector<int>& SlotsAlong(BroadPhase& bp, const Ray& ray, float maxDistance, int layerMask) {
+    bp.found.clear();
+    bp.ForSegment(ray.origin, ray.direction, maxDistance, [&](int slot) {
+        if (Candidate(bp.entries[static_cast<std::size_t>(slot)].collider, layerMask))
+            bp.found.push_back(slot);
+        return false;
+    });
+    std::sort(bp.found.begin(), bp.found.end());
+    return bp.found;
+}
+
+} // namespace
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
     std::vector<RaycastHit> hits;
     if (ray.direction == glm::vec3(0.0f) || !(maxDistance >= 0)) return hits;
-    for (Collider* c : registered) {
+    BroadPhase& bp = Fresh();
+    for (int slot : SlotsAlong(bp, ray, maxDistance, layerMask)) {
         RaycastHit hit;
-        if (Candidate(c, layerMask) && c->Raycast(ray, hit, maxDistance)) hits.push_back(hit);
+        if (bp.entries[static_cast<std::size_t>(slot)].collider->Raycast(ray, hit, maxDistance))
+            hits.push_back(hit);
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -90,9 +128,10 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, i
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
     bool found = false;
     if (ray.direction == glm::vec3(0.0f) || !(maxDistance >= 0)) return false;
-    for (Collider* c : registered) {
+    BroadPhase& bp = Fresh();
+    for (int slot : SlotsAlong(bp, ray, maxDistance, layerMask)) {
         RaycastHit h;
-        if (!Candidate(c, layerMask) || !c->Raycast(ray, h, maxDistance)) continue;
+        if (!bp.entries[static_cast<std::size_t>(slot)].collider->Raycast(ray, h, maxDistance)) continue;
         if (!found || h.distance < hit.distance) hit = h;
         found = true;
     }
@@ -123,25 +162,55 @@ bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, int layerMa
 
 std::vector<Collider*> Physics::OverlapSphere(const glm::vec3& center, float radius, int layerMask) {
     std::vector<Collider*> out;
-    for (Collider* c : registered)
-        if (Candidate(c, layerMask) && c->OverlapsSphere(center, radius)) out.push_back(c);
+    OverlapSphere(center, radius, out, layerMask);
     return out;
 }
 
-bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) {
-    return std::any_of(registered.begin(), registered.end(), [&](Collider* c) {
-        return Candidate(c, layerMask) && c->OverlapsSphere(center, radius);
+void Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                            int layerMask) {
+    out.clear();
+    BroadPhase& bp = Fresh();
+    bp.found.clear();
+    // A negative radius still reaches |radius| in the exact tests' squared comparisons.
+    const glm::vec3 reach(std::abs(radius));
+    bp.ForBox(center - reach, center + reach, [&](int slot) {
+        if (Overlaps(bp.entries[static_cast<std::size_t>(slot)], center, radius)) bp.found.push_back(slot);
+        return false;
     });
+    std::sort(bp.found.begin(), bp.found.end());
+    for (int slot : bp.found) {
+        Collider* c = bp.entries[static_cast<std::size_t>(slot)].collider;
+        if (Candidate(c, layerMask)) out.push_back(c);
+    }
 }
 
-const std::vector<Collider*>& Physics::colliders() { return registered; }
-
-void Physics::ResetForTests() { registered.clear(); }
-
-void detail::RegisterCollider(Collider& c) {
-    if (std::find(registered.begin(), registered.end(), &c) == registered.end()) registered.push_back(&c);
+bool Physics::CheckSphere(const glm::vec3& center, float radius, int layerMask) {
+    BroadPhase& bp = Fresh();
+    bool any = false;
+    const glm::vec3 reach(std::abs(radius));
+    bp.ForBox(center - reach, center + reach, [&](int slot) {
+        const BroadPhase::Entry& e = bp.entries[static_cast<std::size_t>(slot)];
+        any = Overlaps(e, center, radius) && Candidate(e.collider, layerMask);
+        return any;
+    });
+    return any;
 }
 
-void detail::UnregisterCollider(Collider& c) { std::erase(registered, &c); }
+const std::vector<Collider*>& Physics::colliders() { return BroadPhase::Get().Colliders(); }
+
+void Physics::SetCellSize(float size) {
+    BroadPhase& bp = BroadPhase::Get();
+    bp.fixedCell = std::isfinite(size) && size > 0 ? size : 0;
+    bp.rebuildAll = true;
+}
+
+float Physics::cellSize() { return Fresh().cell; }
+
+void Physics::ResetForTests() { BroadPhase::Get().Reset(); }
+
+void detail::RegisterCollider(Collider& c) { BroadPhase::Get().Register(c); }
+void detail::UnregisterCollider(Collider& c) { BroadPhase::Get().Unregister(c); }
+void detail::ColliderShapeChanged(Collider& c) { BroadPhase::Get().Touch(c); }
+void detail::ColliderTransformChanged(Transform& t) { BroadPhase::Get().TransformChanged(t); }
 
 } // namespace engine

@@ -2,6 +2,9 @@
 // active objects, filtered by layer masks (bit `1 << layer`). As in the engine this game's logic
 // was written for, a ray that starts inside a collider does not hit it; Raycast, Linecast and
 // CheckSphere skip the "Ignore Raycast" layer unless the mask names it, OverlapSphere does not.
+// Queries go through a broad phase: a uniform grid over x and z (the ground plane) whose cells hold
+// the colliders' cached world bounds. It is brought up to date by the first query after anything moved,
+// changed shape, or was enabled or disabled, and answers exactly what testing every collider would.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -76,11 +79,18 @@ struct Physics {
     // Colliders touching or inside the sphere, in the order they were enabled.
     static std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
                                                 int layerMask = AllLayers);
+    // The same into `out` (cleared first), so that a caller asking every step can keep one buffer.
+    static void OverlapSphere(const glm::vec3& center, float radius, std::vector<Collider*>& out,
+                              int layerMask = AllLayers);
     static bool CheckSphere(const glm::vec3& center, float radius, int layerMask = DefaultRaycastLayers);
 
     static bool InMask(int layer, int layerMask);
     // The colliders queries see: enabled colliders on active objects, in the order they were enabled.
     static const std::vector<Collider*>& colliders();
+    // The grid's cell edge in world units; 0 (the default) picks it from the colliders' sizes at
+    // each rebuild.
+    static void SetCellSize(float size);
+    static float cellSize();     // the edge in use, after the latest rebuild
     static void ResetForTests(); // forgets every registered collider
 };
 
@@ -88,6 +98,8 @@ namespace detail {
 // Called by Collider's enable and disable hooks.
 void RegisterCollider(Collider& c);
 void UnregisterCollider(Collider& c);
+// Called when a collider's shape settings change.
+void ColliderShapeChanged(Collider& c);
 } // namespace detail
 
 } // namespace engine

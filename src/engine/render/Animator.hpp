@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.hpp"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ struct AnimatorClipSlot {
 class Animator final : public Component {
     ENGINE_COMPONENT(Animator)
 public:
+    Animator() { ++generation_; }
+    ~Animator() override { ++generation_; }
+    // Grows whenever an animator is made or freed: renderers that cached the one above them compare it.
+    static std::uint64_t generation() { return generation_; }
+
     std::string statePrefix = "Dummy";
     std::vector<AnimatorClipSlot> clips;
 
@@ -77,6 +83,8 @@ public:
     glm::mat4 PoseMatrix() const;
 
     void Update() override;
+    // A destroyed animator may wait a while before it is freed; renderers must stop using it now.
+    void OnDestroy() override { ++generation_; }
 
 private:
     enum class Kind { Trigger, Bool, Float };
@@ -96,6 +104,7 @@ private:
     std::string state_;
     float stateTime_ = 0;
     bool oneShot_ = false;
+    static inline std::uint64_t generation_ = 0;
 };
 
 } // namespace engine

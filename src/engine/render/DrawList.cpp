@@ -1,14 +1,16 @@
 #include "engine/render/DrawList.hpp"
 
+#include "engine/Math.hpp"
 #include "engine/render/TextureLibrary.hpp"
 
 #include <SDL.h>
 #include <algorithm>
+#include <bit>
 
 namespace engine {
 
 namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) { return Math::ChannelToByte(v); }
 
 SDL_Vertex ToSdl(const DrawVertex& v) {
     SDL_Vertex s;
@@ -36,12 +38,28 @@ void DrawList::Add(const DrawStyle& style, float depth, std::span<const DrawVert
     items_.push_back(item);
 }
 
+// Lower sorting orders first, then farther first, then in submission order. The first two are
+// packed into one integer whose order is theirs, so the sort compares plain numbers.
 void DrawList::Sort() {
-    std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.style.sortingOrder != b.style.sortingOrder) return a.style.sortingOrder < b.style.sortingOrder;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.sequence < b.sequence;
+    auto orderBits = [](int order) { return static_cast<std::uint32_t>(order) ^ 0x80000000u; };
+    auto fartherFirst = [](float depth) {
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(depth + 0.0f); // -0 sorts as 0
+        bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;        // ascending float order
+        return ~bits;                                                    // reversed: far first
+    };
+    keys_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const DrawItem& item = items_[i];
+        keys_.push_back(
+            {static_cast<std::uint64_t>(orderBits(item.style.sortingOrder)) << 32 | fartherFirst(item.depth),
+             item.sequence, static_cast<std::uint32_t>(i)});
+    }
+    std::sort(keys_.begin(), keys_.end(), [](const SortKey& a, const SortKey& b) {
+        return a.key != b.key ? a.key < b.key : a.sequence < b.sequence;
     });
+    sorted_.clear();
+    for (const SortKey& k : keys_) sorted_.push_back(items_[k.index]);
+    items_.swap(sorted_);
 }
 
 int DrawList::Submit(SDL_Renderer* renderer) const {

@@ -53,6 +53,14 @@ public:
 private:
     std::vector<DrawItem> items_;
     std::vector<DrawVertex> vertices_;
+    // Sort scratch, kept for its capacity: one 64-bit key per item and the items in key order.
+    struct SortKey {
+        std::uint64_t key;
+        std::uint32_t sequence;
+        std::uint32_t index; // in items_ before sorting
+    };
+    std::vector<SortKey> keys_;
+    std::vector<DrawItem> sorted_;
 };
 
 } // namespace engine

@@ -26,7 +26,8 @@ void AddBlobShadow(const RenderContext& ctx, DrawList& out, int order, const glm
         {c + glm::vec3(radii.x, 0, radii.y), {1, 0}, shade},
         {c + glm::vec3(-radii.x, 0, radii.y), {0, 0}, shade},
     }};
-    DrawList local;
+    static thread_local DrawList local; // reused: shadows are drawn every frame
+    local.Clear();
     DrawStyle style{shadowTexture, false, order};
     if (!ctx.view.Submit(local, style, quad)) return;
     for (const DrawItem& item : local.items())
@@ -40,7 +41,7 @@ void MeshRenderer::Collect(const RenderContext& ctx, DrawList& out) const {
     const DrawStyle style{TextureLibrary::Find(material.texture), material.additive, sortingOrder};
     const glm::vec3 base(material.color), glow(material.emissionColor);
 
-    std::vector<WorldVertex> poly;
+    static thread_local std::vector<WorldVertex> poly; // reused from face to face and frame to frame
     glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     for (const MeshFace& face : mesh.faces) {
         poly.clear();
@@ -65,6 +66,17 @@ void MeshRenderer::Collect(const RenderContext& ctx, DrawList& out) const {
         glm::vec3 centre((lo.x + hi.x) * 0.5f, lo.y, (lo.z + hi.z) * 0.5f);
         AddBlobShadow(ctx, out, sortingOrder, centre, glm::vec2(hi.x - lo.x, hi.z - lo.z) * 0.75f);
     }
+}
+
+bool MeshRenderer::DrawBounds(Bounds& out) const {
+    // Every shape fits the unit cube about the origin, so the box holding the turned cube holds it.
+    const glm::mat4 m = DrawMatrix();
+    out.center = glm::vec3(m[3]);
+    out.extents = (glm::abs(glm::vec3(m[0])) + glm::abs(glm::vec3(m[1])) + glm::abs(glm::vec3(m[2]))) * 0.5f;
+    // The shadow reaches 0.75 of the width either side of the centre, just above the lowest point.
+    if (castShadow)
+        out.extents = glm::vec3(out.extents.x * 1.5f, out.extents.y + 0.02f, out.extents.z * 1.5f);
+    return true;
 }
 
 } // namespace engine

@@ -29,6 +29,7 @@ public:
     }
 
     void Collect(const RenderContext& ctx, DrawList& out) const override;
+    bool DrawBounds(Bounds& out) const override;
 };
 
 // A soft dark disc lying flat at `centre`, drawn after the grounds and before anything standing on

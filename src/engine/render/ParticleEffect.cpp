@@ -31,8 +31,10 @@ float ParticleEffect::Vary(float value, float variation) {
     return value * (1.0f + variation * (Uniform() * 2.0f - 1.0f));
 }
 
+int ParticleEffect::Capacity() const { return std::clamp(maxParticles, 0, MaxParticles); }
+
 void ParticleEffect::EmitOne() {
-    if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    if (static_cast<int>(particles_.size()) >= Capacity()) return;
     constexpr float pi = std::numbers::pi_v<float>;
     // A direction in the cone around local up: cos(polar angle) uniform gives an even spread.
     float cosMax = std::cos(std::clamp(spreadAngle, 0.0f, 180.0f) * Math::Deg2Rad);
@@ -54,7 +56,7 @@ void ParticleEffect::EmitOne() {
 
 void ParticleEffect::Emit(int count) {
     // Only as many as there is room for: a huge count from a scene file must not spin here.
-    count = std::min(count, maxParticles - particleCount());
+    count = std::min(count, Capacity() - particleCount());
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
@@ -88,12 +90,13 @@ void ParticleEffect::Simulate(float dt) {
     float remaining = dt;
     while (remaining > 0 && playing_) {
         float step = std::min(remaining, cycle - cycleTime_);
-        emitDebt_ += emissionRate * step;
-        // Whole particles owed; what finds no room is dropped. Counted in float, so that a huge rate
-        // cannot overflow an int.
-        float whole = std::floor(emitDebt_);
-        emitDebt_ = std::isfinite(emitDebt_) ? emitDebt_ - whole : 0.0f;
-        if (whole >= 1) Emit(static_cast<int>(std::min(whole, static_cast<float>(maxParticles))));
+        // NaN and negative rates emit nothing (the comparison fails), huge ones the most there is.
+        const float rate = emissionRate > 0 ? std::min(emissionRate, MaxEmissionRate) : 0.0f;
+        emitDebt_ += rate * step;
+        // Whole particles owed; what finds no room is dropped.
+        const float whole = std::floor(emitDebt_);
+        emitDebt_ -= whole;
+        if (whole >= 1) Emit(Math::ClampToInt(whole, 0, Capacity()));
         cycleTime_ += step;
         remaining -= step;
         if (cycleTime_ >= cycle) {

@@ -33,9 +33,13 @@ public:
     bool loop = true;
     float duration = 5.0f;
     // emission
-    float emissionRate = 10.0f; // per second
+    float emissionRate = 10.0f; // per second, up to MaxEmissionRate
     int burstCount = 0;         // at the start of each cycle
-    int maxParticles = 500;
+    int maxParticles = 500;     // up to MaxParticles
+
+    // Far above any effect of the game; a file asking for more gets these.
+    static constexpr int MaxParticles = 10000;
+    static constexpr float MaxEmissionRate = 10000.0f;
     // shape
     float spreadAngle = 25.0f; // degrees from the object's up axis
     float shapeRadius = 0.0f;
@@ -112,6 +116,7 @@ public:
 private:
     float Uniform(); // 0..1
     float Vary(float value, float variation);
+    int Capacity() const; // maxParticles within 0..MaxParticles
     void EmitOne();
 
     std::vector<Particle> particles_;

@@ -2,6 +2,7 @@
 // (y up) sampled 4 x 4 times per pixel, which gives smooth edges without any image files.
 #include "engine/render/TextureLibrary.hpp"
 
+#include "engine/Math.hpp"
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -17,7 +18,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 using Shape = std::function<bool(float x, float y)>;
 using Shade = std::function<float(float x, float y)>; // 0..1
 
-std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t Byte(float v) { return Math::ChannelToByte(v); }
 
 // White, with the covered fraction of each pixel as alpha.
 Image Coverage(int w, int h, const Shape& inside) {

@@ -1,5 +1,6 @@
 #include "engine/render/Ribbon.hpp"
 
+#include "engine/io/JsonLimits.hpp"
 #include "engine/render/TextureLibrary.hpp"
 
 #include <algorithm>
@@ -13,7 +14,7 @@ void ReadValue(const Json& j, LineTextureMode& v, ReadContext& ctx) {
     else if (j == "tile")
         v = LineTextureMode::Tile;
     else
-        ctx.Fail("expected \"stretch\" or \"tile\", got " + j.dump());
+        ctx.Fail("expected \"stretch\" or \"tile\", got " + JsonLimits::Preview(j));
 }
 
 Json WriteValue(const LineTextureMode& v, JsonWriter&) {

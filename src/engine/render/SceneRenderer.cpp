@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderer.hpp"
 
+#include "engine/Math.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderComponent.hpp"
 #include "engine/render/TextureLibrary.hpp"
@@ -14,20 +15,24 @@ namespace {
 FrameStats lastStats;
 const glm::vec4 kNoCameraColor{0.06f, 0.07f, 0.09f, 1.0f};
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) { return Math::ChannelToByte(v); }
 } // namespace
 
-bool CollectWorld(int width, int height, DrawList& out) {
+bool CollectWorld(int width, int height, DrawList& out, bool cull) {
     out.Clear();
     const Camera* camera = Camera::main();
     if (!camera || width <= 0 || height <= 0) return false;
     const View view(*camera, width, height);
     const Lighting lighting = Lighting::FromScene();
     const RenderContext ctx{view, lighting};
-    // A snapshot: nothing a Collect does may enable or disable renderers, but a copy costs little.
-    const std::vector<RenderComponent*> renderers = RenderComponent::all();
-    for (const RenderComponent* r : renderers)
-        if (r->isActiveAndEnabled()) r->Collect(ctx, out);
+    // No Collect enables or disables renderers, so the list holds still while it is walked.
+    const std::vector<RenderComponent*>& renderers = RenderComponent::all();
+    Bounds bounds;
+    for (const RenderComponent* r : renderers) {
+        if (!r->isActiveAndEnabled()) continue;
+        if (cull && r->DrawBounds(bounds) && !view.MayShow(bounds)) continue;
+        r->Collect(ctx, out);
+    }
     out.Sort();
     return true;
 }

@@ -11,8 +11,9 @@ struct SDL_Renderer;
 namespace engine::SceneRenderer {
 
 // The world seen by the main camera on a width x height target, sorted for drawing. False (and
-// an empty list) when there is no main camera.
-bool CollectWorld(int width, int height, DrawList& out);
+// an empty list) when there is no main camera. Renderers whose bounds lie outside the view are
+// skipped unless `cull` is false (which must draw the same).
+bool CollectWorld(int width, int height, DrawList& out, bool cull = true);
 
 // Draws the whole frame into `renderer` at its output size (does not present it).
 void DrawFrame(SDL_Renderer* renderer);

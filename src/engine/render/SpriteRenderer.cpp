@@ -60,4 +60,19 @@ void SpriteRenderer::Collect(const RenderContext& ctx, DrawList& out) const {
     }
 }
 
+bool SpriteRenderer::DrawBounds(Bounds& out) const {
+    // Each corner lies within |x| * |x axis| + |y| * |y axis| of the origin, whether the rectangle
+    // keeps the object's plane or turns to the camera; the shadow within half the width below.
+    const glm::mat4 m = DrawMatrix();
+    const float sx = glm::length(glm::vec3(m[0])), sy = glm::length(glm::vec3(m[1]));
+    const glm::vec2 lo = -pivot * size, hi = (glm::vec2(1.0f) - pivot) * size;
+    const float reachX = std::max(std::abs(lo.x), std::abs(hi.x)) * sx;
+    const float reachY = std::max(std::abs(lo.y), std::abs(hi.y)) * sy;
+    float reach = reachX + reachY;
+    if (castShadow) reach += std::abs(size.x) * sx * 0.5f;
+    out.center = glm::vec3(m[3]);
+    out.extents = glm::vec3(reach);
+    return true;
+}
+
 } // namespace engine

@@ -39,6 +39,7 @@ public:
     void SetSprite(const std::string& name) { sprite = name; }
 
     void Collect(const RenderContext& ctx, DrawList& out) const override;
+    bool DrawBounds(Bounds& out) const override;
 };
 
 // A camera-facing rectangle centred on `centre`, turned by `radians` about the view axis.

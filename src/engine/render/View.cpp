@@ -1,6 +1,7 @@
 #include "engine/render/View.hpp"
 
 #include "engine/Math.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 
 #include <cmath>
@@ -45,6 +46,23 @@ glm::vec3 View::TowardViewer(const glm::vec3& world) const {
 
 bool View::Faces(const glm::vec3& point, const glm::vec3& normal) const {
     return glm::dot(normal, TowardViewer(point)) > 0.0f;
+}
+
+bool View::MayShow(const Bounds& box) const {
+    // The sphere around the box, a little larger against rounding, tested against each plane.
+    const float r = glm::length(box.extents) * 1.001f + 1e-4f;
+    if (!std::isfinite(r)) return true;
+    const glm::vec3 p = ToCamera(box.center);
+    if (p.z + r < lens_.nearClipPlane || p.z - r > lens_.farClipPlane) return false;
+    if (lens_.orthographic) {
+        const float halfHeight = lens_.orthographicSize, halfWidth = halfHeight * aspect_;
+        return std::abs(p.x) - r <= halfWidth && std::abs(p.y) - r <= halfHeight;
+    }
+    // Distances to the side planes through the eye; their outward normals are (±1, 0, -tx) and
+    // (0, ±1, -ty) before normalising.
+    const float ty = tanHalfFov_, tx = tanHalfFov_ * aspect_;
+    const float nx = std::sqrt(1 + tx * tx), ny = std::sqrt(1 + ty * ty);
+    return (std::abs(p.x) - tx * p.z) / nx <= r && (std::abs(p.y) - ty * p.z) / ny <= r;
 }
 
 bool View::Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVertex> polygon) const {

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Camera;
+struct Bounds;
 
 class View {
 public:
@@ -43,6 +44,10 @@ public:
     glm::vec3 TowardViewer(const glm::vec3& world) const;
     // True when a surface through `point` with outward `normal` shows its front to the viewer.
     bool Faces(const glm::vec3& point, const glm::vec3& normal) const;
+
+    // False when nothing inside the world box can show: it lies wholly beyond the near or far plane
+    // or outside a side of the view.
+    bool MayShow(const Bounds& box) const;
 
     // Adds the visible part of a convex world polygon to `out`; false when none of it is visible.
     bool Submit(DrawList& out, const DrawStyle& style, std::span<const WorldVertex> polygon) const;

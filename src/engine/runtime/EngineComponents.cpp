@@ -1,6 +1,8 @@
 #include "engine/core/ComponentRegistry.hpp"
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/World.hpp"
+#include "engine/io/SceneIO.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
@@ -23,6 +25,9 @@
 namespace engine {
 
 void RegisterEngineComponents() {
+    SetSceneFiles(
+        {.build = [](const std::string& name, std::string& why) { return SceneIO::BuildScene(name, why); },
+         .copy = &SceneIO::CopyTree});
     ComponentRegistry::Register<Camera>();
     ComponentRegistry::Register<SphereCollider>();
     ComponentRegistry::Register<BoxCollider>();

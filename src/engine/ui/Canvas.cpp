@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/EnabledList.hpp"
 
+#include <cmath>
+
 namespace engine::ui {
 
 void Canvas::OnEnable() { detail::EnabledList<Canvas>::Add(this); }
@@ -11,8 +13,9 @@ void Canvas::OnDisable() { detail::EnabledList<Canvas>::Remove(this); }
 std::vector<Canvas*> Canvas::Enabled() { return detail::EnabledList<Canvas>::Live(); }
 
 float Canvas::scaleFactor() const {
-    if (referenceWidth <= 0) return 1.0f;
-    return static_cast<float>(Screen::width) / referenceWidth;
+    const float scale = static_cast<float>(Screen::width) / referenceWidth;
+    // A width of 0, NaN or one so small the scale overflows means no reference at all.
+    return referenceWidth > 0 && std::isfinite(scale) ? scale : 1.0f;
 }
 
 Canvas* Canvas::RootCanvasOf(const GameObject& obj) {

@@ -13,7 +13,7 @@ glm::vec2 SafeDivide(glm::vec2 a, glm::vec2 b) {
 }
 
 glm::vec2 LocalScale2(const GameObject& obj) {
-    glm::vec3 s = obj.transform().localScale;
+    glm::vec3 s = obj.transform().localScale();
     return {s.x, s.y};
 }
 

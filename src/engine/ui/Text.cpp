@@ -1,5 +1,6 @@
 #include "engine/ui/Text.hpp"
 
+#include "engine/Math.hpp"
 #include "engine/Screen.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -9,13 +10,15 @@
 #include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::ui {
 
 namespace {
 
 int PixelSize(int fontSize, float canvasScale) {
-    return std::max(1, static_cast<int>(std::lround(static_cast<float>(fontSize) * canvasScale)));
+    return Math::ClampToInt(std::round(static_cast<double>(fontSize) * canvasScale), 1,
+                            std::numeric_limits<int>::max());
 }
 
 float CanvasScaleOf(const GameObject& obj) {
@@ -23,10 +26,19 @@ float CanvasScaleOf(const GameObject& obj) {
     return canvas ? canvas->scaleFactor() : 1.0f;
 }
 
+// The first MaxDrawnBytes of the text, cut back to the start of a character.
+std::string DrawnText(const std::string& text) {
+    if (text.size() <= Text::MaxDrawnBytes) return text;
+    std::size_t end = Text::MaxDrawnBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 std::vector<TextRun> RunsOf(const Text& t) {
-    if (t.richText) return ParseRichText(t.text, t.color);
-    if (t.text.empty()) return {};
-    return {TextRun{t.text, t.color, false, false}};
+    std::string text = DrawnText(t.text);
+    if (t.richText) return ParseRichText(text, t.color);
+    if (text.empty()) return {};
+    return {TextRun{std::move(text), t.color, false, false}};
 }
 
 } // namespace
@@ -51,7 +63,7 @@ void Text::Draw(const DrawContext& ctx) {
     // Layout happens at the canvas's pixel size; the item's own scale stretches the result.
     glm::vec2 stretch = ctx.frame.scale / ctx.canvasScale;
     Rect area = ctx.frame.ScreenRect();
-    int maxWidth = wrap ? static_cast<int>(area.width / std::max(stretch.x, 1e-6f)) : 0;
+    int maxWidth = wrap ? Math::ClampToInt(area.width / std::max(stretch.x, 1e-6f), 0, 1 << 20) : 0;
     std::vector<detail::TextLine> lines = detail::LayoutText(font, RunsOf(*this), maxWidth);
 
     glm::vec2 align = AnchorFraction(alignment);
@@ -68,10 +80,9 @@ void Text::Draw(const DrawContext& ctx) {
                 glm::vec4 c = piece.color * tint;
                 c.a *= ctx.groupAlpha;
                 c = glm::clamp(c, glm::vec4(0.0f), glm::vec4(1.0f));
-                SDL_SetTextureColorMod(tex.texture, static_cast<Uint8>(c.r * 255.0f + 0.5f),
-                                       static_cast<Uint8>(c.g * 255.0f + 0.5f),
-                                       static_cast<Uint8>(c.b * 255.0f + 0.5f));
-                SDL_SetTextureAlphaMod(tex.texture, static_cast<Uint8>(c.a * 255.0f + 0.5f));
+                SDL_SetTextureColorMod(tex.texture, Math::ChannelToByte(c.r), Math::ChannelToByte(c.g),
+                                       Math::ChannelToByte(c.b));
+                SDL_SetTextureAlphaMod(tex.texture, Math::ChannelToByte(c.a));
                 SDL_FRect dst{x, sdlTop, static_cast<float>(tex.width) * stretch.x,
                               static_cast<float>(tex.height) * stretch.y};
                 SDL_RenderCopyF(ctx.renderer, tex.texture, nullptr, &dst);

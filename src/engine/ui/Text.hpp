@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/TextAnchor.hpp"
 
+#include <cstddef>
 #include <string>
 
 namespace engine::ui {
@@ -16,8 +17,10 @@ class Text : public Graphic {
 public:
     static constexpr const char* DebianDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static inline std::string defaultFontPath = DebianDefaultFont;
+    // Far more than a screen holds; a longer text from a file would cost its rendering in memory.
+    static constexpr std::size_t MaxDrawnBytes = 8192;
 
-    std::string text;
+    std::string text;     // drawn up to MaxDrawnBytes
     std::string fontPath; // empty: defaultFontPath
     int fontSize = 14;    // canvas units; the canvas scale turns it into pixels
     TextAnchor alignment = TextAnchor::UpperLeft;

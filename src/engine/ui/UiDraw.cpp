@@ -1,5 +1,6 @@
 #include "engine/ui/UiDraw.hpp"
 
+#include "engine/Math.hpp"
 #include "engine/Screen.hpp"
 
 #include <SDL.h>
@@ -8,7 +9,7 @@
 namespace engine::ui::detail {
 
 namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+Uint8 ToByte(float v) { return Math::ChannelToByte(v); }
 } // namespace
 
 void DrawQuad(SDL_Renderer* renderer, const Rect& r, glm::vec4 color, SDL_Texture* texture, const Rect& uv) {

@@ -13,7 +13,6 @@ void RangeIndicator::Awake() {
     thisT = &transform();
     thisObj = &gameObject();
     line = GetComponent<engine::LineRenderer>();
-    if (engine::LineRenderer* l = line.get()) l->useWorldSpace = true;
 }
 
 void RangeIndicator::Show(Unit* unit) {
@@ -65,8 +64,11 @@ void RangeIndicator::CreatePoints(Unit& unit) {
         const float yaw = engine::Math::ToEuler(facing).y;
         angle = yaw - fov / 2;
     }
+    if (!line)
+        line = GetComponent<engine::LineRenderer>(); // an indicator that starts hidden has not woken yet
     engine::LineRenderer* l = line.get();
     if (!l) return;
+    l->useWorldSpace = true;
     const float width = radius * 0.25f;
     const float r = radius - width / 2;
     const glm::vec3 centre = transform().position();

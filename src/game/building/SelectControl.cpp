@@ -1,5 +1,6 @@
 #include "game/building/SelectControl.hpp"
 
+#include "engine/Log.hpp"
 #include "game/building/RangeIndicator.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/paths/BuildPlatform.hpp"
@@ -9,12 +10,17 @@
 namespace Zelvorn {
 
 void SelectControl::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Log::Warning("Multiple SelectControl in scene! ");
+        return;
+    }
     instance = this;
     if (engine::GameObject* n = nIndicator.get()) nIndicatorT = &n->transform();
 }
 
 void SelectControl::Start() {
-    if (engine::Transform* t = nIndicatorT.get()) t->localScale = glm::vec3(TowerManager::GetGridSize());
+    if (instance.get() != this) return; // a second one stays inert
+    if (engine::Transform* t = nIndicatorT.get()) t->SetLocalScale(glm::vec3(TowerManager::GetGridSize()));
     StartRoutine(FirstFrame());
 }
 

@@ -48,7 +48,7 @@ UnitTower* SelectInfo::GetTower() const {
 }
 
 glm::vec3 SelectInfo::GetPos() const {
-    if (TowerManager::UseFreeFormMode() || invalidPoint) return buildPoint;
+    if (invalidPoint || !platform) return buildPoint; // a free point, or a node in either mode
     const NodeTD* node = GetNode();
     return node ? node->GetPos() : buildPoint;
 }

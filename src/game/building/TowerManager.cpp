@@ -381,8 +381,7 @@ void TowerManager::PreBuildTower(UnitTower& tower) {
 
 BuildPlatform* TowerManager::CreatePlatformForTower(UnitTower& tower, float size) {
     engine::GameObject* obj = engine::CreateObject("platform", &tower.transform());
-    obj->transform().localPosition = glm::vec3(0.0f);
-    obj->transform().localRotation = engine::Math::Euler(90, 0, 0);
+    obj->transform().SetLocalEulerAngles(glm::vec3(90, 0, 0)); // at the tower's origin, flat
     obj->layer = Zelvorn::GetLayerPlatform();
     obj->AddComponent<engine::SphereCollider>()->radius = size * 0.5f;
     BuildPlatform* platform = obj->AddComponent<BuildPlatform>();

@@ -1,6 +1,9 @@
 #include "game/core/ContentDB.hpp"
 
+#include "engine/io/JsonLimits.hpp"
 #include "engine/io/Resources.hpp"
+
+#include <exception>
 
 namespace Zelvorn::content_db {
 
@@ -24,7 +27,8 @@ bool Read(const std::string& path, const char* kind, const std::function<void(en
         return false;
     }
     if (auto k = doc->find("kind"); k != doc->end() && *k != kind) {
-        why = file + ": not a " + std::string(kind) + " database (kind " + k->dump() + ")";
+        why = file + ": not a " + std::string(kind) + " database (kind " + engine::JsonLimits::Preview(*k) +
+              ")";
         return false;
     }
     TemplateResolver resolver;
@@ -36,6 +40,9 @@ bool Read(const std::string& path, const char* kind, const std::function<void(en
         visit(reader);
     } catch (const engine::SerializeError& e) {
         why = e.what();
+        return false;
+    } catch (const std::exception& e) {
+        why = file + ": " + e.what();
         return false;
     }
     return true;

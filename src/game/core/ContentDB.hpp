@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/io/Serialize.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,7 +70,10 @@ void ReadPrepared(engine::JsonReader& ar, const char* key, std::vector<T>& list,
 template <class E> E EnumOr(const engine::Json& entry, const char* key, E fallback) {
     if (!entry.is_object()) return fallback;
     auto it = entry.find(key);
-    return it != entry.end() && it->is_number_integer() ? static_cast<E>(it->template get<int>()) : fallback;
+    if (it == entry.end() || !it->is_number_integer()) return fallback;
+    // A value int cannot hold would wrap (4294967297 to 1): not a value of the enumeration.
+    const auto value = it->template get<std::int64_t>();
+    return std::in_range<int>(value) ? static_cast<E>(static_cast<int>(value)) : fallback;
 }
 
 // Keeps a template list and its objList in step (towers and creeps): a present entry puts its
@@ -149,7 +153,7 @@ public:
         Derived::BuildLabels(*instance);
     }
     // Nothing loaded, no labels, nothing reported: the start state of the process.
-    static void ResetStatics() {
+    static void ResetForTests() {
         instance.reset();
         failureReported = false;
         Derived::BuildLabels(EmptyDB());

@@ -9,6 +9,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/util/SaturatingInt.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -53,21 +54,23 @@ int GameControl::GetLife() { return instance ? instance->life : 0; }
 int GameControl::GetLifeCap() { return instance ? instance->lifeCap : 0; }
 bool GameControl::CapLife() { return instance && instance->capLife; }
 
+// A negative gain is a loss: it must not take life below 0 without ending the level.
 void GameControl::GainLife(int value) {
     GameControl* gc = instance.get();
     if (!gc || value == 0) return;
+    if (value < 0) return LostLife(SaturatingInt::Negate(value));
     if (gc->capLife) {
         if (gc->life >= gc->lifeCap) return;
-        value = std::min(value, gc->lifeCap - gc->life);
+        value = std::min(value, SaturatingInt::Sub(gc->lifeCap, gc->life));
     }
-    gc->life += value;
+    gc->life = SaturatingInt::Add(gc->life, value);
     Zelvorn::OnLifeChanged(gc->life);
 }
 
 void GameControl::LostLife(int value) {
     GameControl* gc = instance.get();
     if (!gc || value == 0) return;
-    gc->life = std::max(0, gc->life - value);
+    gc->life = std::max(0, SaturatingInt::Sub(gc->life, value));
     Zelvorn::OnLifeChanged(gc->life);
     if (gc->life <= 0)
         EndGame();
@@ -78,8 +81,8 @@ void GameControl::LostLife(int value) {
 void GameControl::ModifyLifeCap(int value) {
     GameControl* gc = instance.get();
     if (!gc || value == 0 || !gc->capLife) return;
-    gc->lifeCap += value;
-    if (value > 0) gc->life += value;                        // raising the cap heals by the same amount
+    gc->lifeCap = SaturatingInt::Add(gc->lifeCap, value);
+    if (value > 0) gc->life = SaturatingInt::Add(gc->life, value); // raising the cap heals by as much
     gc->life = std::max(0, std::min(gc->life, gc->lifeCap)); // a cap below 0 must not make life negative
     Zelvorn::OnLifeChanged(gc->life);
 }
@@ -97,10 +100,10 @@ void GameControl::FixedUpdate() { RegenerateLife(); }
 void GameControl::RegenerateLife() {
     if (!regenLife || lifeRegen == 0 || (capLife && life >= lifeCap)) return;
     lifeRegenCached += lifeRegen * lifeRegenMul * engine::Time::fixedDeltaTime;
-    if (lifeRegenCached <= 1) return; // an accumulator of exactly 1 waits for the next step
+    if (!(lifeRegenCached > 1)) return; // exactly 1 waits for the next step; NaN never grants
     float whole = std::floor(lifeRegenCached);
-    GainLife(static_cast<int>(whole));
-    lifeRegenCached -= whole;
+    GainLife(SaturatingInt::Floor(whole));
+    lifeRegenCached = std::isfinite(whole) ? lifeRegenCached - whole : 0; // inf - inf would be NaN
 }
 
 // ---- end of the level ---------------------------------------------------------------------------
@@ -169,7 +172,7 @@ void GameControl::ShowLoadScreen() {}
 
 // ---- process state ------------------------------------------------------------------------------
 
-void GameControl::ResetStatics() {
+void GameControl::ResetForTests() {
     instance.Reset();
     highestLevelID = 0;
 }

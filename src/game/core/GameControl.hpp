@@ -96,7 +96,7 @@ public:
     static void InvalidAction(const std::string& msg);
 
     // No controller, highest level 0: the start state of the process.
-    static void ResetStatics();
+    static void ResetForTests();
 
 private:
     enum class Sound { LostLife, PlayerLost, PlayerWon, InvalidAction };

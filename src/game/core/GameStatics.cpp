@@ -1,5 +1,7 @@
 #include "game/core/GameStatics.hpp"
 
+#include "game/building/SelectControl.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Creep_DB.hpp"
 #include "game/core/DamageTable_DB.hpp"
@@ -11,6 +13,8 @@
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/paths/AStar.hpp"
+#include "game/paths/Path.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/units/UnitGrid.hpp"
@@ -19,23 +23,27 @@
 
 namespace Zelvorn {
 
-void ResetGameStatics() {
+void ResetAllForTests() {
     Zelvorn::ResetForTests();
-    GameControl::ResetStatics();
-    RscManager::ResetStatics();
-    Tower_DB::ResetStatics();
-    Creep_DB::ResetStatics();
-    Ability_DB::ResetStatics();
-    Perk_DB::ResetStatics();
-    Effect_DB::ResetStatics();
-    DamageTable_DB::ResetStatics();
-    Rsc_DB::ResetStatics();
-    DamageTable::ResetStatics();
-    ObjectPoolManager::ResetStatics();
+    GameControl::ResetForTests();
+    RscManager::ResetForTests();
+    Tower_DB::ResetForTests();
+    Creep_DB::ResetForTests();
+    Ability_DB::ResetForTests();
+    Perk_DB::ResetForTests();
+    Effect_DB::ResetForTests();
+    DamageTable_DB::ResetForTests();
+    Rsc_DB::ResetForTests();
+    DamageTable::ResetForTests();
+    ObjectPoolManager::ResetForTests();
     HitPointManager::ResetForTests();
     SpawnManager::ResetForTests();
+    TowerManager::ResetForTests();
+    SelectControl::ResetForTests();
+    Path::ResetForTests();
+    AStar::ResetForTests();
+    Unit::ResetForTests();
     UnitGrid::ResetForTests();
-    Unit::damagePerShootPoint = false;
 }
 
 } // namespace Zelvorn

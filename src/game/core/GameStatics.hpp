@@ -3,5 +3,5 @@
 #pragma once
 
 namespace Zelvorn {
-void ResetGameStatics();
+void ResetAllForTests();
 } // namespace Zelvorn

@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/util/SaturatingInt.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -42,25 +43,26 @@ void RscManager::Awake() {
     instance = this;
 }
 
-// The regeneration lists are matched even when the amounts already fit, so that every list has one
-// entry per type whatever the scene set.
+// Every list is matched even when the amounts already fit, so that each has one entry per type
+// whatever the scene set; the fractions a scene saved are kept, missing ones start at 0.
 void RscManager::MatchListsToTypes(int count) {
     auto n = static_cast<std::size_t>(count);
     rscList.resize(n, 0);
     regenModList.resize(n, 0.0f);
     regenMulList.resize(n, 1.0f);
-    regenCachedList.insert(regenCachedList.end(), n, 0.0f);
+    regenCachedList.resize(n, 0.0f);
 }
 
 void RscManager::FixedUpdate() {
     if (instance.get() != this || !regenerateRsc) return;
     bool changed = false;
     for (std::size_t i = 0; i < rscList.size() && i < regenCachedList.size(); ++i) {
-        regenCachedList[i] += GetRegenRate(static_cast<int>(i)) * engine::Time::fixedDeltaTime;
-        if (regenCachedList[i] <= 1) continue; // an accumulator of exactly 1 waits for the next step
-        float whole = std::floor(regenCachedList[i]);
-        rscList[i] += static_cast<int>(whole);
-        regenCachedList[i] -= whole;
+        float& cached = regenCachedList[i];
+        cached += GetRegenRate(static_cast<int>(i)) * engine::Time::fixedDeltaTime;
+        if (!(cached > 1)) continue; // exactly 1 waits for the next step; NaN never grants
+        float whole = std::floor(cached);
+        rscList[i] = SaturatingInt::Add(rscList[i], SaturatingInt::Floor(whole));
+        cached = std::isfinite(whole) ? cached - whole : 0; // inf - inf would be NaN
         changed = true;
     }
     if (changed) Zelvorn::OnRscChanged(rscList);
@@ -85,10 +87,9 @@ int RscManager::GetResourceCount() {
     return Rsc_DB::GetCount();
 }
 
-std::vector<int>& RscManager::GetResourceList() {
+const std::vector<int>& RscManager::GetResourceList() {
+    static const std::vector<int> none;
     if (RscManager* m = Live()) return m->rscList;
-    static std::vector<int> none;
-    none.clear(); // a caller may have written into it
     return none;
 }
 
@@ -144,7 +145,10 @@ void RscManager::GainRsc(std::vector<float>& list, _GainType type) {
     if (RscManager* m = Live()) m->_GainRsc(list, type);
 }
 
-bool RscManager::SpendRsc(const std::vector<int>& list) { return SpendRsc(IntToFloatList(list)); }
+bool RscManager::SpendRsc(const std::vector<int>& list) {
+    RscManager* m = Live();
+    return m && m->_SpendRsc(list);
+}
 
 bool RscManager::SpendRsc(const std::vector<float>& list) {
     RscManager* m = Live();
@@ -152,7 +156,8 @@ bool RscManager::SpendRsc(const std::vector<float>& list) {
 }
 
 bool RscManager::HasSufficientRsc(const std::vector<int>& list) {
-    return HasSufficientRsc(IntToFloatList(list));
+    RscManager* m = Live();
+    return m && m->_HasSufficientRsc(list);
 }
 
 bool RscManager::HasSufficientRsc(const std::vector<float>& list) {
@@ -167,23 +172,38 @@ std::vector<float>& RscManager::ApplyGainFilter(std::vector<float>& list, _GainT
 void RscManager::_GainRsc(std::vector<float>& list, _GainType type) {
     if (rscList.size() < list.size()) return;
     ApplyGainFilter(list, type);
-    for (std::size_t i = 0; i < list.size(); ++i) rscList[i] += engine::Math::RoundToInt(list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        rscList[i] = SaturatingInt::Add(rscList[i], engine::Math::RoundToInt(list[i]));
     Zelvorn::OnRscChanged(rscList);
 }
 
-bool RscManager::_SpendRsc(const std::vector<float>& list) {
-    if (!_HasSufficientRsc(list)) return false;
-    for (std::size_t i = 0; i < list.size(); ++i) rscList[i] -= engine::Math::RoundToInt(list[i]);
+namespace {
+int WholeAmount(int amount) { return amount; }
+int WholeAmount(float amount) { return engine::Math::RoundToInt(amount); }
+// As doubles, both sides are exact: a float cannot tell amounts above 2^24 apart.
+bool Exceeds(int cost, int held) { return cost > held; }
+bool Exceeds(float cost, int held) { return static_cast<double>(cost) > static_cast<double>(held); }
+} // namespace
+
+template <class T> bool RscManager::SpendAmounts(const std::vector<T>& list) {
+    if (!HoldsAmounts(list)) return false;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        rscList[i] = SaturatingInt::Sub(rscList[i], WholeAmount(list[i]));
     Zelvorn::OnRscChanged(rscList);
     return true;
 }
 
-bool RscManager::_HasSufficientRsc(const std::vector<float>& list) const {
+template <class T> bool RscManager::HoldsAmounts(const std::vector<T>& list) const {
     if (rscList.size() < list.size()) return false;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] > static_cast<float>(rscList[i])) return false;
+        if (Exceeds(list[i], rscList[i])) return false;
     return true;
 }
+
+bool RscManager::_SpendRsc(const std::vector<int>& list) { return SpendAmounts(list); }
+bool RscManager::_SpendRsc(const std::vector<float>& list) { return SpendAmounts(list); }
+bool RscManager::_HasSufficientRsc(const std::vector<int>& list) const { return HoldsAmounts(list); }
+bool RscManager::_HasSufficientRsc(const std::vector<float>& list) const { return HoldsAmounts(list); }
 
 // ---- carry-over ---------------------------------------------------------------------------------
 
@@ -210,7 +230,8 @@ std::vector<float>& RscManager::MatchRscList(std::vector<float>& list, float fil
 
 std::vector<int>& RscManager::ApplyModifier(std::vector<int>& list, const std::vector<float>& mod) {
     if (list.size() != mod.size()) return list;
-    for (std::size_t i = 0; i < list.size(); ++i) list[i] += engine::Math::Truncate(mod[i]);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i] = SaturatingInt::Add(list[i], engine::Math::Truncate(mod[i]));
     return list;
 }
 
@@ -238,7 +259,7 @@ std::vector<float>& RscManager::ApplyMultiplier(std::vector<float>& list, float 
 
 // ---- process state ------------------------------------------------------------------------------
 
-void RscManager::ResetStatics() {
+void RscManager::ResetForTests() {
     cachedList.clear();
     rscItemList.clear();
     instance.Reset();

@@ -51,7 +51,7 @@ public:
 
     // queries
     static int GetResourceCount();
-    static std::vector<int>& GetResourceList();
+    static const std::vector<int>& GetResourceList(); // empty without a manager
     static std::vector<int>& GetCachedList() { return cachedList; }
     static float GetSellMultiplier();
     static std::string GetRscName(int idx);
@@ -63,7 +63,8 @@ public:
     static void ModifyRegenModRate(const std::vector<float>& list);
     static void ModifyRegenMulRate(const std::vector<float>& list);
 
-    // gain, spend, affordability; amounts become whole numbers halves-to-even
+    // gain, spend, affordability; float amounts become whole numbers halves-to-even, int amounts are
+    // compared and spent as they are; holdings stop at the limits of int
     static void GainRsc(const std::vector<int>& list, _GainType type = _GainType::Generic);
     static void GainRsc(std::vector<float>& list, _GainType type = _GainType::Generic);
     static bool SpendRsc(const std::vector<int>& list);
@@ -85,7 +86,7 @@ public:
     static std::vector<float>& ApplyMultiplier(std::vector<float>& list, float mul);
 
     // No manager, no carried amounts, no types: the start state of the process.
-    static void ResetStatics();
+    static void ResetForTests();
 
 private:
     static RscManager* Live();
@@ -93,8 +94,12 @@ private:
     static bool Carries(int idx);
 
     void _GainRsc(std::vector<float>& list, _GainType type);
+    bool _SpendRsc(const std::vector<int>& list);
     bool _SpendRsc(const std::vector<float>& list);
+    bool _HasSufficientRsc(const std::vector<int>& list) const;
     bool _HasSufficientRsc(const std::vector<float>& list) const;
+    template <class T> bool SpendAmounts(const std::vector<T>& list);
+    template <class T> bool HoldsAmounts(const std::vector<T>& list) const;
     void MatchListsToTypes(int count);
 };
 

@@ -5,8 +5,8 @@
 namespace Zelvorn {
 
 glm::vec3 Zelvorn::GetWorldScale(const engine::Transform& transform) {
-    glm::vec3 scale = transform.localScale;
-    for (const engine::Transform* t = transform.parent(); t; t = t->parent()) scale *= t->localScale;
+    glm::vec3 scale = transform.localScale();
+    for (const engine::Transform* t = transform.parent(); t; t = t->parent()) scale *= t->localScale();
     return scale;
 }
 

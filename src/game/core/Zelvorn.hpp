@@ -1,12 +1,18 @@
 // Zelvorn: the event hub through which managers and units announce changes to the interface, the
 // fixed scene-layer numbers, and GetWorldScale. Handler lists are process-wide (ResetForTests clears).
 // Choices: a handler is a comparable delegate (object + member function, or a free function); a list
-// is copy-on-write, so a firing walks the list it started with. onGameOverE stays declared (the input
-// control listens) although nothing fires it.
+// is copy-on-write, so a firing walks the list it started with; a subscriber that is a component (or
+// any engine object) is held by Ref, skipped once destroyed and dropped, so a missed Remove is
+// harmless. onGameOverE stays declared (the input control listens) although nothing fires it.
 #pragma once
 
+#include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
+
+#include <algorithm>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -19,21 +25,23 @@ namespace Zelvorn {
 
 class Unit;
 class UnitTower;
-class Ability;
+struct Ability;
 
 template <class Signature> class Delegate;
 
 // One subscriber: a member function bound to its object, or a free function (no object). Two
-// delegates are equal when they name the same object and the same function.
+// delegates are equal when they name the same object and the same function. An object that the
+// engine destroys is watched through a Ref; the delegate is dead from then on.
 template <class... Args> class Delegate<void(Args...)> {
 public:
     // `target` may be of a class derived from the one that declares `method`.
     template <class T, class Obj>
     requires std::is_convertible_v<Obj*, T*> Delegate(Obj* target, void (T::*method)(Args...))
-        : call_(std::make_shared<Member<T>>(target, method)) {}
+        : call_(std::make_shared<Member<T>>(target, method, Watch(target))) {}
     Delegate(void (*function)(Args...)) : call_(std::make_shared<Free>(function)) {}
 
     void operator()(Args... args) const { call_->Invoke(args...); }
+    bool Alive() const { return call_->Alive(); }
     bool operator==(const Delegate& other) const { return call_->Equals(*other.call_); }
 
 private:
@@ -41,16 +49,27 @@ private:
         virtual ~Callable() = default;
         virtual void Invoke(Args... args) const = 0;
         virtual bool Equals(const Callable& other) const = 0;
+        virtual bool Alive() const { return true; }
     };
+    // Engine objects are watched; anything else lives as long as its owner keeps the promise to Remove.
+    template <class Obj> static std::optional<engine::Ref<engine::Object>> Watch(Obj* target) {
+        if constexpr (std::is_base_of_v<engine::Object, Obj>)
+            return engine::Ref<engine::Object>(target);
+        else
+            return std::nullopt;
+    }
     template <class T> struct Member final : Callable {
-        Member(T* t, void (T::*m)(Args...)) : target(t), method(m) {}
+        Member(T* t, void (T::*m)(Args...), std::optional<engine::Ref<engine::Object>> w)
+            : target(t), method(m), watched(std::move(w)) {}
         void Invoke(Args... args) const override { (target->*method)(args...); }
         bool Equals(const Callable& other) const override {
             auto* o = dynamic_cast<const Member*>(&other);
             return o && o->target == target && o->method == method;
         }
+        bool Alive() const override { return !watched || *watched; }
         T* target;
         void (T::*method)(Args...);
+        std::optional<engine::Ref<engine::Object>> watched;
     };
     struct Free final : Callable {
         explicit Free(void (*f)(Args...)) : function(f) {}
@@ -75,12 +94,14 @@ public:
 
     // Adding the same handler twice registers it twice.
     void Add(const Handler& handler) {
+        DropDead();
         auto next = std::make_shared<std::vector<Handler>>(*handlers_);
         next->push_back(handler);
         handlers_ = std::move(next);
     }
     // Takes out the most recently added occurrence; a handler that is not registered is ignored.
     void Remove(const Handler& handler) {
+        DropDead();
         for (auto i = handlers_->size(); i-- > 0;) {
             if (!((*handlers_)[i] == handler)) continue;
             auto next = std::make_shared<std::vector<Handler>>(*handlers_);
@@ -96,6 +117,7 @@ public:
         Remove(Handler(target, method));
     }
 
+    // Registered handlers, counting a destroyed subscriber until the next firing or change drops it.
     int Count() const { return static_cast<int>(handlers_->size()); }
     void Clear() { handlers_ = Empty(); }
 
@@ -103,9 +125,24 @@ private:
     friend class Zelvorn;
 
     // Holding the list being walked keeps it alive and unchanged while handlers add or remove.
-    void Fire(Args... args) const {
+    void Fire(Args... args) {
         std::shared_ptr<const std::vector<Handler>> snapshot = handlers_;
-        for (const Handler& h : *snapshot) h(args...);
+        bool sawDead = false;
+        for (const Handler& h : *snapshot) {
+            if (h.Alive())
+                h(args...);
+            else
+                sawDead = true;
+        }
+        if (sawDead) DropDead();
+    }
+
+    void DropDead() {
+        auto dead = [](const Handler& h) { return !h.Alive(); };
+        if (std::none_of(handlers_->begin(), handlers_->end(), dead)) return;
+        auto next = std::make_shared<std::vector<Handler>>(*handlers_);
+        std::erase_if(*next, dead);
+        handlers_ = std::move(next);
     }
 
     static std::shared_ptr<const std::vector<Handler>> Empty() {

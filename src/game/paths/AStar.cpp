@@ -5,10 +5,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/building/TowerManager.hpp" // Required for: the grid size
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
 
 namespace Zelvorn {
+
+float AStar::GetGridSize() { return TowerManager::GetGridSize(); }
 
 void AStar::Awake() {
     if (instance && instance.get() != this) {
@@ -53,8 +56,8 @@ void AStar::ConfigureSearch(GridSearch& search) {
 
 NodeGraph AStar::GenerateNode(BuildPlatform& platform, float gridSize, float heightOffset) {
     engine::Transform& t = platform.transform();
-    const int perRow = engine::Math::Truncate(t.localScale.x / gridSize);
-    const int rows = engine::Math::Truncate(t.localScale.y / gridSize);
+    const int perRow = engine::Math::Truncate(t.localScale().x / gridSize);
+    const int rows = engine::Math::Truncate(t.localScale().y / gridSize);
     NodeGraph graph;
     if (perRow <= 0 || rows <= 0) return graph;
     graph.reserve(std::size_t(perRow) * std::size_t(rows));

@@ -32,8 +32,8 @@ public:
     static bool EnableDiagonalSmoothing();
     static bool EnableFreeSmoothing();
 
-    // Edge of a grid tile. It is the tower manager's; a level without one uses its default, 1.
-    static float GetGridSize() { return 1.0f; }
+    // Edge of a grid tile: the tower manager's; a level without one uses its default, 1.
+    static float GetGridSize();
     static GridSettings Settings();
     // Readies a search for the scene: Init, the settings, line casts for free smoothing.
     static void ConfigureSearch(GridSearch& search);

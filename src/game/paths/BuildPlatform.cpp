@@ -49,7 +49,7 @@ void BuildPlatform::Format(float gridSize, bool autoAdjustTextureToGrid) {
     tilesX = std::max(tilesX, 1);
     tilesY = std::max(tilesY, 1);
 
-    t.localScale = glm::vec3(float(tilesX) * gridSize, float(tilesY) * gridSize, 1);
+    t.SetLocalScale(glm::vec3(float(tilesX) * gridSize, float(tilesY) * gridSize, 1));
     size = glm::vec2(float(tilesX), float(tilesY));
 
     if (autoAdjustTextureToGrid)

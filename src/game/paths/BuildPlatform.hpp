@@ -1,6 +1,8 @@
 // BuildPlatform: a flat rectangle of square tiles on which towers stand. A platform that a path
 // crosses is walkable: its tiles form a node graph, and each path section's route over it is found
 // by the grid search and recomputed (one frame later) when a tower is built or removed.
+// Choices: a platform lays itself out at its first frame when nothing has (grid size 1); a size
+// below one tile, or a grid size of 0 or less, is warned about and gives one tile of size 1.
 #pragma once
 
 #include "engine/core/Component.hpp"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
@@ -84,9 +83,15 @@ GridSearch::OpenEntry GridSearch::PopOpen() {
         const std::size_t first = 4 * i + 1;
         if (first >= n) break;
         std::size_t best = first;
-        const std::size_t end = std::min(first + 4, n);
-        for (std::size_t c = first + 1; c < end; ++c)
-            if (Later{}(heap_[best], heap_[c])) best = c;
+        if (first + 4 <= n) {
+            // all four children: pick the smallest without branching on the comparisons
+            const std::size_t a = Later{}(heap_[first], heap_[first + 1]) ? first + 1 : first;
+            const std::size_t b = Later{}(heap_[first + 2], heap_[first + 3]) ? first + 3 : first + 2;
+            best = Later{}(heap_[a], heap_[b]) ? b : a;
+        } else {
+            for (std::size_t c = first + 1; c < n; ++c)
+                if (Later{}(heap_[best], heap_[c])) best = c;
+        }
         if (!Later{}(last, heap_[best])) break;
         heap_[i] = heap_[best];
         i = best;
@@ -121,15 +126,10 @@ void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targ
 
         const bool diagonalBlocked = diagonal && IsDiagonallyBlocked(graph, c, n);
         const float penalty = diagonalBlocked ? penaltyCost : 0.0f;
-        float factor = 1;
-        if (hasParent) {
-            // a step at 90 degrees or more to the way in cannot be straight on: skip the square root
-            const glm::vec3 step = nb.pos - curPos;
-            if (glm::dot(step, inDir) > 0) {
-                const glm::vec3 d = inDir - glm::normalize(step);
-                if (glm::dot(d, d) < 1e-10f) factor = 0.95f; // going straight on is cheaper
-            }
-        }
+        // going straight on is cheaper; computed for every neighbour rather than behind a test of
+        // the angle, which would go either way at random (inDir is zero without a parent)
+        const glm::vec3 d = inDir - glm::normalize(nb.pos - curPos);
+        const float factor = hasParent && glm::dot(d, d) < 1e-10f ? 0.95f : 1.0f;
         const float g = curG + factor * (penalty + nbCosts[std::size_t(i)]);
         lastG = g;
 
@@ -280,7 +280,9 @@ void GridSearch::ResamplePath(std::vector<glm::vec3>& path) const {
     for (std::size_t i = 0; i + 1 < path.size(); ++i) {
         glm::vec3 d = path[i + 1] - path[i];
         float len = glm::length(d);
-        if (len >= step) path.insert(path.begin() + std::ptrdiff_t(i + 1), path[i] + d * (step / len));
+        // a gap of exactly one step (up to rounding) would get a point on top of the next one
+        if (len > step * (1 + 1e-4f))
+            path.insert(path.begin() + std::ptrdiff_t(i + 1), path[i] + d * (step / len));
     }
 }
 

@@ -1,8 +1,10 @@
 // GridSearch: the grid search over a platform's node graph, with its smoothing modes. It needs no
 // scene: settings come in a plain record and free smoothing asks a callback whether a straight
 // step is clear. The open set keeps the slot numbers a fixed array with reuse of the oldest freed
-// slot would give, and orders open nodes in a binary heap keyed (scoreF, scoreG, slot) with lazy
+// slot would give, and orders open nodes in a heap keyed (scoreF, scoreG, slot) with lazy
 // re-insertion, so it expands nodes in the same order as a linear scan of that array.
+// Choices: the node blocked for one search gets its own walkable flag back afterwards; resampling
+// puts no point where a gap of exactly one step already ends.
 #pragma once
 
 #include "game/paths/NodeTD.hpp"
@@ -48,6 +50,10 @@ public:
 
     // Nodes in the order the last search expanded them (current nodes, start first).
     const std::vector<int>& LastExpansion() const { return expanded_; }
+    // The open-set slot the last search gave node `n` (meaningful for nodes it opened).
+    int SlotOf(int n) const {
+        return n >= 0 && std::size_t(n) < slotOf_.size() ? slotOf_[std::size_t(n)] : -1;
+    }
 
     static float GetHorizontalDistance(const glm::vec3& p1, const glm::vec3& p2);
     // By 3D distance, first node on ties. searchMode 0: all nodes, 1: walkable, 2: unwalkable,

@@ -3,7 +3,10 @@
 // (and, separately, the shortest for flying creeps that cross platforms straight).
 // Choices: a branch choice of -1 always means "no route": a next path whose entry is blocked does
 // not count as a valid destination. Paths linked into a cycle outside a loop path are warned about
-// at start-up and the link closing the cycle is cut.
+// at start-up and the link closing the cycle is cut. A path with fewer than two waypoints is
+// warned about; without any it stands on its own position, and as a loop it stops looping (a lap
+// round one point never ends). Every path's validity is settled before any distance to the end
+// is walked, so no walk reads a stale one.
 #pragma once
 
 #include "engine/core/Component.hpp"

@@ -2,8 +2,12 @@
 // platform routes as they change, turns back or re-routes when its way closes, costs life at the
 // destination, pays its rewards when destroyed, and may buff, release or attack on its way.
 // Choices: a step stops on its target point rather than passing it; at the end of a path with no
-// route on, the creep waits there until one opens; reaching the destination counts as destroyed
-// for every query and clears effects, buffs, targets and routes as destruction does.
+// route on, the creep waits there until one opens, and one turned back to the start of its first
+// path waits there; reaching the destination counts as destroyed for every query and clears
+// effects, buffs, targets and routes as destruction does; a creep that takes the bypass is never
+// turned back; a stat speed of 0 or less is repaired to 1 with a warning, and the effective speed
+// stops at 0; released creeps whose reward multiplier is negative keep their own rewards.
+// Visual effects and sounds at spawn, destruction and destination join with their content.
 #pragma once
 
 #include "engine/core/Ref.hpp"

@@ -1,6 +1,8 @@
 // WPSection: one waypoint of a path. A plain waypoint is a single point; a platform section is
 // crossed on the platform's grid route from its entry node to its exit node; a branching section
 // (a platform ending a path with next paths) keeps one exit and one route per next path.
+// Choice: with free smoothing a new tower also counts as touching a route when it stands within a
+// tile of one of its segments, since smoothed straight runs have no point on most tile centres.
 #pragma once
 
 #include "engine/core/Ref.hpp"

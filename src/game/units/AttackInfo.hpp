@@ -12,6 +12,7 @@
 #include "game/units/Effect.hpp"
 #include "game/units/Unit.hpp"
 
+#include <type_traits>
 #include <vector>
 
 namespace Zelvorn {
@@ -38,7 +39,8 @@ struct AttackInfo {
     AttackInfo(Unit* sUnit, Unit* tUnit, int type = Main, bool useAOE = false);
     // Attack of an ability: draws effect, critical and damage, then the hit roll last, so a miss
     // keeps its damage and effects.
-    template <class A> AttackInfo(A& ability, Unit* tUnit, bool useAOE);
+    template <class A>
+    requires(!std::is_pointer_v<A>) AttackInfo(A& ability, Unit* tUnit, bool useAOE);
 
     bool UseEffect() const { return !effectList.empty(); }
 
@@ -49,7 +51,9 @@ private:
     void ApplyArmour(int damageType);
 };
 
-template <class A> AttackInfo::AttackInfo(A& ability, Unit* tUnit, bool useAOE) : tgtUnit(tUnit) {
+template <class A>
+requires(!std::is_pointer_v<A>) AttackInfo::AttackInfo(A& ability, Unit* tUnit, bool useAOE)
+    : tgtUnit(tUnit) {
     if (!tUnit || !tUnit->canBeAttacked) return;
     damageMin = ability.GetDamageMin();
     damageMax = ability.GetDamageMax();

@@ -45,7 +45,7 @@ void DamageTable::WarnShortArmorTypes() {
     }
 }
 
-void DamageTable::ResetStatics() {
+void DamageTable::ResetForTests() {
     armorTypeList = nullptr;
     damageTypeList = nullptr;
     init = false;

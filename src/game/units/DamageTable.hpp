@@ -24,7 +24,7 @@ public:
     static std::vector<ArmorType>* GetAllArmorType() { return armorTypeList; }
     static std::vector<DamageType>* GetAllDamageType() { return damageTypeList; }
 
-    static void ResetStatics();
+    static void ResetForTests();
 
 private:
     static void WarnShortArmorTypes();

@@ -114,7 +114,7 @@ void ShootObject::Launch(Unit* tUnit, engine::Transform* shootP) {
                 effElevation = elevation * ArcFactor(initialDist, falloffRange);
             }
         }
-        transform().localRotation = glm::quat(1, 0, 0, 0);
+        transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
         break;
     case _Type::Beam: break; // follows the shoot point through the attachment above
     case _Type::Effect: Face(targetPos); break;

@@ -3,7 +3,8 @@
 // on its one hit. Choices: the trajectory curve is a list of (travelled fraction, height) keys
 // joined linearly; the launch and hit visuals are pooled templates returned after 1.5 s; every
 // division in the flight maths is guarded so a zero distance, speed or range never reaches a
-// transform as NaN; a lightning bolt has a bounded number of segments.
+// transform as NaN; a lightning bolt has a bounded number of segments; files write `type` as
+// "shotType", since "type" names the component there.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -82,7 +83,7 @@ public:
     bool hit = false;
 
     template <class Ar> void Fields(Ar& ar) {
-        ar("shootType", type); // "type" names the component in scene files
+        ar("shotType", type); // "type" names the component in object files
         ar("straightProjectile", straightProjectile);
         ar("speed", speed);
         ar("elevation", elevation);

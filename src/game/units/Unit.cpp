@@ -122,8 +122,8 @@ void Unit::Start() {
 
     if (IsTurret()) targetCountPerAttack = std::max(targetCountPerAttack, 1);
     if (snapAiming || !turretPivot) aimed = true;
-    if (turretPivot) turretDefaultRot = turretPivot->localRotation;
-    if (barrelPivot) barrelDefaultRot = barrelPivot->localRotation;
+    if (turretPivot) turretDefaultRot = turretPivot->localRotation();
+    if (barrelPivot) barrelDefaultRot = barrelPivot->localRotation();
 
     InitAnimation();
 }

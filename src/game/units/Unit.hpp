@@ -390,8 +390,9 @@ public:
     // Reports, once per effect id, an effect whose resource list is shorter than the resource types
     // (the fold treats the missing entries as neutral).
     static void WarnShortEffect(const Effect& effect);
-    // Forgets which content problems (missing effect ids, shot templates) were reported (tests).
-    static void ResetCombatWarnings();
+    // damagePerShootPoint back to false, and the content problems reported once (missing effect
+    // ids, shot templates, target modes) forgotten.
+    static void ResetForTests();
 
 protected:
     float Mod(float Stats::*field) const { return activeEffectMod.stats.*field; }

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/Effect_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/units/AttackInfo.hpp"
@@ -106,7 +107,10 @@ glm::vec3 Flat(glm::vec3 v) {
 
 } // namespace
 
-void Unit::ResetCombatWarnings() { Warned().clear(); }
+void Unit::ResetForTests() {
+    damagePerShootPoint = false;
+    Warned().clear();
+}
 
 void Unit::WarnShortEffect(const Effect& effect) {
     if (!FirstWarning("short " + std::to_string(effect.prefabID))) return;
@@ -185,7 +189,7 @@ std::vector<Effect> Unit::GetEffectOnHit_Mine() {
 
 std::vector<Unit*> Unit::GetTargetCandidates(float range) {
     if (IsTower()) return SpawnManager::GetUnitsWithinRange(*this, range, GetTargetGroup());
-    return {}; // creeps find towers through the tower manager's range query; none without one
+    return TowerManager::GetUnitsWithinRange(*this, range); // creeps attack towers
 }
 
 bool Unit::CheckTargetLOS(const Unit* tgtUnit) const {
@@ -194,7 +198,7 @@ bool Unit::CheckTargetLOS(const Unit* tgtUnit) const {
 }
 
 void Unit::CycleTargetMode() {
-    targetMode = static_cast<_TargetMode>((static_cast<int>(targetMode) + 1) % 5);
+    targetMode = static_cast<_TargetMode>(((static_cast<int>(targetMode) + 1) % 5 + 5) % 5);
 }
 
 void Unit::ScanForTarget() {
@@ -230,6 +234,13 @@ void Unit::ScanForTarget() {
         if (cands.empty()) return;
     }
 
+    if (static_cast<int>(targetMode) < 0 || static_cast<int>(targetMode) > 4) {
+        if (FirstWarning("mode " + NameOf(*this)))
+            engine::Log::Warning("Unit '" + NameOf(*this) + "' has target mode " +
+                                 std::to_string(static_cast<int>(targetMode)) +
+                                 ", which is no mode; it targets the creep nearest to the destination");
+        targetMode = _TargetMode::NearestToDestination;
+    }
     if (IsCreep() && targetMode == _TargetMode::NearestToDestination) targetMode = _TargetMode::Random;
 
     const int n = targetCountPerAttack - static_cast<int>(attackTargetList.size());
@@ -407,14 +418,14 @@ engine::Routine Unit::ResetAim() {
         const float dt = engine::Time::deltaTime;
         bool done = true;
         if (engine::Transform* turret = turretPivot.get(); turret && turret != &transform()) {
-            turret->localRotation =
-                Blend(turret->localRotation, turretDefaultRot, std::clamp(aimSpeed * dt * 0.5f, 0.0f, 1.0f));
-            done = engine::Math::Angle(turret->localRotation, turretDefaultRot) < 1;
+            turret->SetLocalRotation(Blend(turret->localRotation(), turretDefaultRot,
+                                           std::clamp(aimSpeed * dt * 0.5f, 0.0f, 1.0f)));
+            done = engine::Math::Angle(turret->localRotation(), turretDefaultRot) < 1;
         }
         if (engine::Transform* barrel = barrelPivot.get()) {
-            barrel->localRotation =
-                Blend(barrel->localRotation, barrelDefaultRot, std::clamp(aimSpeed * dt * 0.25f, 0.0f, 1.0f));
-            done = done && engine::Math::Angle(barrel->localRotation, barrelDefaultRot) < 1;
+            barrel->SetLocalRotation(Blend(barrel->localRotation(), barrelDefaultRot,
+                                           std::clamp(aimSpeed * dt * 0.25f, 0.0f, 1.0f)));
+            done = done && engine::Math::Angle(barrel->localRotation(), barrelDefaultRot) < 1;
         }
         if (done) break;
         co_await engine::NextFrame{};

@@ -9,6 +9,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/units/AttackInfo.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -47,7 +48,29 @@ float Distance(const UnitTower& a, const UnitTower& b) { return glm::distance(a.
 void UnitTower::Start() {
     Unit::Start();
     std::erase_if(upgradeTowerList, [](const engine::Ref<UnitTower>& t) { return !t; });
+    RepairBuildStats();
     StartRoutine(InitNextFrame());
+}
+
+// Negative amounts or durations would pay the player for building or never complete.
+void UnitTower::RepairBuildStats() {
+    auto warn = [this](const char* what, std::size_t lvl) {
+        engine::Log::Warning("UnitTower " + unitName + " (" + std::to_string(prefabID) + "): negative " +
+                             what + " at level " + std::to_string(lvl) + ", set to 0");
+    };
+    for (std::size_t i = 0; i < statsList.size(); ++i) {
+        Stats& s = statsList[i];
+        for (std::vector<float>* list : {&s.cost, &s.sellValue})
+            if (std::any_of(list->begin(), list->end(), [](float v) { return v < 0; })) {
+                warn(list == &s.cost ? "cost" : "sell value", i);
+                for (float& v : *list) v = std::max(v, 0.0f);
+            }
+        for (float* d : {&s.buildDuration, &s.sellDuration})
+            if (*d < 0) {
+                warn(d == &s.buildDuration ? "build duration" : "sell duration", i);
+                *d = 0;
+            }
+    }
 }
 
 engine::Routine UnitTower::InitNextFrame() {
@@ -145,7 +168,8 @@ void UnitTower::Construction() {
 // ---- tower functions ----------------------------------------------------------------------------
 
 void UnitTower::TowerFunction() {
-    if (!GameControl::HasGameStarted() || InConstruction() || IsStunned() || IsDestroyed()) return;
+    if (!GameControl::HasGameStarted() || GameControl::IsGamePaused()) return; // as the unit's own work
+    if (InConstruction() || IsStunned() || IsDestroyed()) return;
     const bool betweenWaves = SpawnManager::IsBetweenWaves();
 
     if (isResource) {
@@ -153,6 +177,7 @@ void UnitTower::TowerFunction() {
         if (betweenWaves && activeBetweenWave && cooldownRsc > 0) cooldownRsc -= engine::Time::fixedDeltaTime;
         if (cooldownRsc <= 0) {
             if (betweenWaves && !activeBetweenWave) return;
+            PlayAlongShootPoints(shootEffObj_Resource);
             std::vector<float> gain = GetRscGain();
             RscManager::GainRsc(gain, RscManager::_GainType::RscTower);
             cooldownRsc = AtLeastOneStep(GetCooldown_Rsc());
@@ -167,6 +192,7 @@ void UnitTower::TowerFunction() {
         if (found.empty()) {
             cooldownAOE = 0.1f;
         } else {
+            PlayAlongShootPoints(shootEffObj_AOE);
             cooldownAOE = AtLeastOneStep(GetCooldown_AOE());
             for (Unit* creep : found) StrikeCreep(*creep, 1);
         }
@@ -180,6 +206,7 @@ void UnitTower::TowerFunction() {
         if (hit.empty()) {
             cooldownMine = 0.1f;
         } else {
+            PlayAlongShootPoints(shootEffObj_Mine);
             for (Unit* creep : hit) StrikeCreep(*creep, 2);
             cooldownMine = AtLeastOneStep(GetCooldown_Mine());
             if (destroyOnTrigger) {
@@ -190,10 +217,13 @@ void UnitTower::TowerFunction() {
     }
 }
 
-// The area and mine attacks are built by the attack code.
 void UnitTower::StrikeCreep(Unit& creep, int type) {
-    (void)creep;
-    (void)type;
+    AttackInfo attack(this, &creep, type, true);
+    creep.ApplyAttack(attack);
+}
+
+void UnitTower::PlayAlongShootPoints(const VisualObject& vObj) {
+    FireMiscEffect(vObj.obj.get(), vObj.autoDestroy ? std::max(vObj.duration, 1e-6f) : -1);
 }
 
 // ---- destruction --------------------------------------------------------------------------------

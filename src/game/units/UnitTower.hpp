@@ -54,6 +54,10 @@ public:
     VisualObject effectBuilt;    // a build or upgrade completes
     VisualObject effectSold;     // a sale completes
     VisualObject effectDestroyed;
+    // played along the shoot points
+    VisualObject shootEffObj_AOE;
+    VisualObject shootEffObj_Resource;
+    VisualObject shootEffObj_Mine;
 
     float radius = 0.5f; // footprint in free placement
     bool isUpgrading = false;
@@ -94,6 +98,9 @@ public:
         ar("effectBuilt", effectBuilt);
         ar("effectSold", effectSold);
         ar("effectDestroyed", effectDestroyed);
+        ar("shootEffObj_AOE", shootEffObj_AOE);
+        ar("shootEffObj_Resource", shootEffObj_Resource);
+        ar("shootEffObj_Mine", shootEffObj_Mine);
         ar("radius", radius);
         ar("isUpgrading", isUpgrading);
         ar("nodeID", nodeID);
@@ -156,10 +163,12 @@ public:
 
 private:
     engine::Routine InitNextFrame();
+    void RepairBuildStats();
     void Construction();
     void TowerFunction();
     void RemoveObject(float delay);
     void StrikeCreep(Unit& creep, int type); // 1 area pulse, 2 mine
+    void PlayAlongShootPoints(const VisualObject& vObj);
 
     bool removed_ = false; // destroyed or sold: gone for every query from then on
 };

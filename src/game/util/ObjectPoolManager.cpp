@@ -1,7 +1,6 @@
 #include "game/util/ObjectPoolManager.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/core/Routine.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
 
@@ -25,15 +24,8 @@ void Park(GameObject& copy) {
     if (Transform* holder = ObjectPoolManager::GetOPMTransform()) copy.transform().SetParent(holder);
 }
 
-bool Holds(const std::vector<Ref<GameObject>>& list, const GameObject* obj) {
-    return std::any_of(list.begin(), list.end(), [obj](const Ref<GameObject>& r) { return r.get() == obj; });
-}
-
-engine::Routine DelayedUnspawn(Ref<GameObject> obj, float delay) {
-    if (delay > 0) co_await engine::Seconds{delay};
-    if (obj) obj->SetActive(false);
-    co_await engine::Seconds{1};
-    ObjectPoolManager::Unspawn(obj.get());
+template <class List> bool Holds(const List& list, const GameObject* obj) {
+    return std::any_of(list.begin(), list.end(), [obj](const auto& r) { return r.get() == obj; });
 }
 
 } // namespace
@@ -42,7 +34,7 @@ engine::Routine DelayedUnspawn(Ref<GameObject> obj, float delay) {
 
 void Pool::DropDestroyed() {
     // A copy destroyed behind the pool's back (scene teardown, a stray Destroy) reads empty.
-    auto gone = [](const Ref<GameObject>& r) { return !r; };
+    auto gone = [](const auto& r) { return !r.get(); };
     std::erase_if(inactiveList, gone);
     std::erase_if(activeList, gone);
 }
@@ -52,7 +44,7 @@ GameObject* Pool::Spawn(const glm::vec3& pos, const glm::quat& rot) {
     GameObject* copy = nullptr;
     if (!inactiveList.empty()) {
         copy = inactiveList.front().get();
-        inactiveList.erase(inactiveList.begin());
+        inactiveList.pop_front();
         copy->transform().SetParent(nullptr);
         copy->transform().SetPosition(pos);
         copy->transform().SetRotation(rot);
@@ -60,13 +52,13 @@ GameObject* Pool::Spawn(const glm::vec3& pos, const glm::quat& rot) {
     } else if (prefab) {
         copy = engine::Instantiate(*prefab, pos, rot);
     }
-    if (copy) activeList.emplace_back(copy);
+    if (copy) activeList.push_back({copy, ++spawnCount});
     return copy;
 }
 
 bool Pool::Unspawn(GameObject* obj) {
     auto it = std::find_if(activeList.begin(), activeList.end(),
-                           [obj](const Ref<GameObject>& r) { return r.get() == obj; });
+                           [obj](const PooledCopy& c) { return c.get() == obj; });
     if (it != activeList.end()) {
         activeList.erase(it);
         Park(*obj);
@@ -88,9 +80,15 @@ void Pool::MatchObjectCount(int n) {
 
 int Pool::GetTotalObjectCount() const { return static_cast<int>(inactiveList.size() + activeList.size()); }
 
+std::uint64_t Pool::SpawnOf(const GameObject* obj) const {
+    for (const PooledCopy& c : activeList)
+        if (c.get() == obj) return c.spawn;
+    return 0;
+}
+
 void Pool::Clear() {
     for (auto& r : inactiveList) engine::Destroy(r.get());
-    for (auto& r : activeList) engine::Destroy(r.get());
+    for (auto& c : activeList) engine::Destroy(c.get());
     inactiveList.clear();
     activeList.clear();
 }
@@ -187,7 +185,18 @@ void ObjectPoolManager::Unspawn(Transform* obj, float delay) {
 }
 
 void ObjectPoolManager::StartDelayedUnspawn(GameObject* obj, float delay) {
-    StartRoutine(DelayedUnspawn(Ref<GameObject>(obj), delay));
+    StartRoutine(DelayedUnspawn(Ref<GameObject>(obj), delay, SpawnOf(obj)));
+}
+
+// Each step applies only while the copy is still out on the spawn it was armed for (0: not handed out
+// by a pool): once returned and handed out again, it belongs to its new owner.
+engine::Routine ObjectPoolManager::DelayedUnspawn(Ref<GameObject> obj, float delay, std::uint64_t spawn) {
+    if (delay > 0) co_await engine::Seconds{delay};
+    if (SpawnOf(obj.get()) != spawn) co_return;
+    if (obj) obj->SetActive(false);
+    co_await engine::Seconds{1};
+    if (SpawnOf(obj.get()) != spawn) co_return;
+    Unspawn(obj.get());
 }
 
 int ObjectPoolManager::New(GameObject* obj, int count) {
@@ -214,6 +223,12 @@ int ObjectPoolManager::_New(GameObject* obj, int count) {
     return id;
 }
 
+std::uint64_t ObjectPoolManager::SpawnOf(const GameObject* obj) const {
+    for (const Pool& pool : poolList)
+        if (std::uint64_t spawn = pool.SpawnOf(obj)) return spawn;
+    return 0;
+}
+
 int ObjectPoolManager::FindPoolID(const GameObject* obj) const {
     for (std::size_t i = 0; i < poolList.size(); ++i)
         if (poolList[i].prefab.get() == obj) return static_cast<int>(i);
@@ -228,7 +243,7 @@ void ObjectPoolManager::ClearAll() {
     instance->poolList = {};
 }
 
-void ObjectPoolManager::ResetStatics() {
+void ObjectPoolManager::ResetForTests() {
     instance.Reset();
     disablePooling = false;
 }

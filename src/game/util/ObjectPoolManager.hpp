@@ -7,6 +7,9 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+#include <cstdint>
 
 #include <deque>
 #include <glm/glm.hpp>
@@ -15,12 +18,20 @@
 
 namespace Zelvorn {
 
+// A copy handed out, with the number of the spawn that handed it out: a timed return armed for an
+// earlier spawn of the same copy must not take it from its new owner.
+struct PooledCopy {
+    engine::Ref<engine::GameObject> obj;
+    std::uint64_t spawn = 0;
+    engine::GameObject* get() const { return obj.get(); }
+};
+
 // The copies of one template: parked (inactiveList, oldest first) and handed out (activeList).
 class Pool {
 public:
     engine::Ref<engine::GameObject> prefab;
-    std::vector<engine::Ref<engine::GameObject>> inactiveList;
-    std::vector<engine::Ref<engine::GameObject>> activeList;
+    std::deque<engine::Ref<engine::GameObject>> inactiveList; // handed out from the front
+    std::vector<PooledCopy> activeList;
     int cap = 1000; // pre-filling stops here; spawning does not
 
     // Hands out the longest-parked copy, or a new one when none is parked.
@@ -30,11 +41,15 @@ public:
     // Instantiates parked copies until the pool holds n, unless n is beyond the cap.
     void MatchObjectCount(int n);
     int GetTotalObjectCount() const;
+    // The number of the spawn that handed out `obj`; 0 when this pool has not handed it out.
+    std::uint64_t SpawnOf(const engine::GameObject* obj) const;
     // Destroys every copy, parked or handed out.
     void Clear();
 
 private:
     void DropDestroyed();
+
+    std::uint64_t spawnCount = 0;
 };
 
 class ObjectPoolManager : public engine::Component {
@@ -77,7 +92,7 @@ public:
     static void ClearAll();
 
     // Back to the start state of the process (tests and scene teardown).
-    static void ResetStatics();
+    static void ResetForTests();
 
 private:
     engine::GameObject* _Spawn(engine::GameObject* obj, const glm::vec3& pos, const glm::quat& rot,
@@ -85,7 +100,9 @@ private:
     void _Unspawn(engine::GameObject* obj);
     int _New(engine::GameObject* obj, int count);
     int FindPoolID(const engine::GameObject* obj) const;
+    std::uint64_t SpawnOf(const engine::GameObject* obj) const;
     void StartDelayedUnspawn(engine::GameObject* obj, float delay);
+    engine::Routine DelayedUnspawn(engine::Ref<engine::GameObject> obj, float delay, std::uint64_t spawn);
 };
 
 } // namespace Zelvorn

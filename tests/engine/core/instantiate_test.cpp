@@ -183,3 +183,24 @@ TEST_F(InstantiateTest, ACopyMadeWhileAComponentIsBeingDestroyedSkipsItAndKeepsI
     EXPECT_EQ(linkers[0]->peer.get(), linkers[1]);
     EXPECT_EQ(linkers[1]->peer.get(), linkers[0]);
 }
+
+TEST_F(InstantiateTest, ACopyTakesEveryHeaderFieldOfEachObjectInTheTree) {
+    GameObject* root = CreateObject("Tower");
+    GameObject* child = CreateObject("Barrel", &root->transform());
+    child->tag = "Weapon";
+    child->layer = 9;
+    child->SetActive(false);
+    child->transform().SetLocalPose({1, 2, 3}, glm::angleAxis(0.5f, glm::vec3(0, 1, 0)), {2, 2, 0.5f});
+
+    GameObject* copy = Instantiate(*root);
+    ASSERT_EQ(copy->transform().children().size(), 1u);
+    const GameObject& c = copy->transform().children()[0]->gameObject();
+    EXPECT_EQ(copy->name, "Tower");
+    EXPECT_EQ(c.name, "Barrel");
+    EXPECT_EQ(c.tag, "Weapon");
+    EXPECT_EQ(c.layer, 9);
+    EXPECT_FALSE(c.activeSelf());
+    EXPECT_EQ(c.transform().localPosition(), glm::vec3(1, 2, 3));
+    EXPECT_EQ(c.transform().localRotation(), child->transform().localRotation());
+    EXPECT_EQ(c.transform().localScale(), glm::vec3(2, 2, 0.5f));
+}

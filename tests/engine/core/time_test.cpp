@@ -2,6 +2,7 @@
 #include "support/EngineTest.hpp"
 
 #include "engine/Random.hpp"
+#include "engine/runtime/EngineStatics.hpp"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ TEST_F(TimeTest, FixedStepsFollowTheTimeScale) {
         int expectedSteps;
     };
     for (Case c : {Case{1.0f, 50}, Case{2.0f, 100}, Case{0.0f, 0}, Case{0.5f, 25}}) {
-        Engine::ResetAll();
+        ResetAllForTests();
         SceneManager::CreateScene("Test");
         auto* counter = CreateObject("C")->AddComponent<StepCounter>();
         Time::timeScale = c.timeScale;
@@ -63,7 +64,7 @@ TEST_F(TimeTest, DeltaTimeInsideFixedUpdateIsTheFixedStep) {
 TEST_F(TimeTest, TenGameSecondsEndInTheSameStateWhateverTheFrameLength) {
     std::vector<std::uint32_t> hashes;
     for (double frame : {1.0 / 30.0, 1.0 / 60.0, 1.0 / 144.0}) {
-        Engine::ResetAll();
+        ResetAllForTests();
         SceneManager::CreateScene("Test");
         Random::Seed(1234);
         auto* counter = CreateObject("C")->AddComponent<StepCounter>();
@@ -82,7 +83,7 @@ TEST_F(TimeTest, ChangingTheFixedStepLengthNeitherStallsNorBurstsTheSteps) {
         int stepsAfter; // over one more game second in 1/60 s frames
     };
     for (Case c : {Case{0.02f, 0.25f, 4}, Case{0.25f, 0.02f, 50}, Case{0.02f, 0.02f, 50}}) {
-        Time::Reset();
+        Time::ResetForTests();
         FrameClock clock;
         auto run = [&](int frames) {
             int steps = 0;

@@ -127,3 +127,21 @@ TEST_F(AnalyticsTest, AFileThatCannotBeReadIsNotReplaced) {
     EXPECT_TRUE(log.Contains(Analytics::FilePath()));
     EXPECT_TRUE(std::filesystem::is_fifo(Analytics::FilePath()));
 }
+
+TEST_F(AnalyticsTest, EventsAreAppendedAndAFullFileIsMovedAsideNotRewritten) {
+    namespace fs = std::filesystem;
+    const std::string path = Analytics::FilePath();
+    Analytics::ReportProgression(1, "Level_1");
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        // A sparse file past the limit stands in for months of events.
+        fs::resize_file(path, Analytics::MaxFileBytes);
+        Analytics::ReportProgression(2, "Level_" + std::to_string(round));
+        const std::string aside = path + "." + std::to_string(round);
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_EQ(fs::file_size(aside), Analytics::MaxFileBytes);
+        auto lines = FileLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["progression01"], "Level_" + std::to_string(round));
+    }
+}

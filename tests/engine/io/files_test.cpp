@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h> // mkfifo
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,8 @@ TEST_F(FilesTest, WriteAtomicCreatesParentsReplacesContentAndLeavesNoTemporary) 
     ASSERT_TRUE(Files::WriteAtomic(path, "first"));
     ASSERT_TRUE(Files::WriteAtomic(path, "second, longer than the first"));
     EXPECT_EQ(Files::ReadText(path), "second, longer than the first");
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path()))
+        EXPECT_EQ(entry.path().filename(), "wave_2.json") << "left behind: " << entry.path();
 }
 
 TEST_F(FilesTest, AFailureBeforeTheRenameKeepsThePreviousFileAndLogsOneLine) {
@@ -147,6 +150,111 @@ TEST_F(FilesTest, DefaultDataDirIsThePerUserPathForTheGame) {
     EXPECT_EQ(fs::path(dir).filename(), "Brindlemoor");
     EXPECT_NE(dir.back(), '/');
     EXPECT_TRUE(fs::is_directory(dir));
+}
+
+// Links and special files: what someone else put in the data folder is never written through or replaced.
+TEST_F(FilesTest, ALinkAtATemporaryNameIsNotWrittenThrough) {
+    const std::string path = PathIn("prefs.json");
+    const std::string victim = PathIn("victim.txt");
+    ASSERT_TRUE(Files::WriteAtomic(victim, "untouched"));
+    std::vector<std::string> planted = Files::NextTemporaryNamesForTests(path, 3);
+    planted.push_back(path + ".tmp"); // the fixed name of earlier versions
+    for (const auto& name : planted) fs::create_symlink(victim, name);
+
+    ASSERT_TRUE(Files::WriteAtomic(path, "ours"));
+    EXPECT_EQ(Files::ReadText(path), "ours");
+    EXPECT_EQ(Files::ReadText(victim), "untouched");
+    for (const auto& name : planted) EXPECT_TRUE(fs::is_symlink(name)) << name;
+}
+
+TEST_F(FilesTest, ATargetThatIsNotARegularFileIsRefusedAndLeftAsItIs) {
+    const std::string victim = PathIn("victim.txt");
+    ASSERT_TRUE(Files::WriteAtomic(victim, "untouched"));
+    const std::string link = PathIn("link.json"), dangling = PathIn("dangling.json"),
+                      fifo = PathIn("fifo.json");
+    fs::create_symlink(victim, link);
+    fs::create_symlink(PathIn("nowhere"), dangling);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(PathIn("folder.json"));
+
+    for (const std::string& target : {link, dangling, fifo, PathIn("folder.json")}) {
+        SCOPED_TRACE(target);
+        const auto typeBefore = fs::symlink_status(target).type();
+        LogCapture log;
+        EXPECT_FALSE(Files::WriteAtomic(target, "ours"));
+        EXPECT_FALSE(Files::WriteNew(target, "ours"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 2);
+        EXPECT_TRUE(log.Contains("not a regular file"));
+        EXPECT_EQ(fs::symlink_status(target).type(), typeBefore);
+    }
+    EXPECT_EQ(Files::ReadText(victim), "untouched");
+    EXPECT_FALSE(fs::exists(PathIn("nowhere")));
+    for (const auto& entry : fs::directory_iterator(dataDir))
+        EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(FilesTest, AppendRefusesLinksAndFifosAndKeepsATornLineApart) {
+    const std::string victim = PathIn("victim.txt");
+    ASSERT_TRUE(Files::WriteAtomic(victim, "untouched"));
+    fs::create_symlink(victim, PathIn("link.ndjson"));
+    ASSERT_EQ(::mkfifo(PathIn("fifo.ndjson").c_str(), 0600), 0);
+    {
+        LogCapture log;
+        EXPECT_FALSE(Files::Append(PathIn("link.ndjson"), "x\n"));
+        EXPECT_FALSE(Files::Append(PathIn("fifo.ndjson"), "x\n")); // returns at once, no reader needed
+        EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    }
+    EXPECT_EQ(Files::ReadText(victim), "untouched");
+
+    const std::string log = PathIn("events.ndjson");
+    ASSERT_TRUE(Files::WriteAtomic(log, "torn"));
+    ASSERT_TRUE(Files::Append(log, "a\n", true));
+    ASSERT_TRUE(Files::Append(log, "b\n", true));
+    EXPECT_EQ(Files::ReadText(log), "torn\na\nb\n");
+}
+
+TEST_F(FilesTest, WriteNewAndMoveAsideNeverReplaceAFile) {
+    const std::string a = PathIn("a.json"), b = PathIn("b.json");
+    ASSERT_TRUE(Files::WriteNew(a, "first"));
+    ASSERT_TRUE(Files::WriteAtomic(b, "other"));
+    LogCapture log;
+    EXPECT_FALSE(Files::WriteNew(a, "second"));
+    EXPECT_FALSE(Files::MoveAside(a, b));
+    EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    EXPECT_EQ(Files::ReadText(a), "first");
+    EXPECT_EQ(Files::ReadText(b), "other");
+    EXPECT_TRUE(Files::MoveAside(a, PathIn("c.json")));
+    EXPECT_EQ(Files::ReadText(PathIn("c.json")), "first");
+    EXPECT_FALSE(fs::exists(a));
+}
+
+TEST_F(FilesTest, FoldersAreSyncedAfterTheRenameAndAfterCreatingFolders) {
+    std::vector<std::string> synced;
+    Files::SetDirectorySyncObserverForTests([&](const std::string& dir) { synced.push_back(dir); });
+    const std::string path = PathIn("new/deeper/save.json");
+    ASSERT_TRUE(Files::WriteAtomic(path, "x"));
+    // Each folder made is recorded in its parent; the rename in the file's own folder, last.
+    const std::vector<std::string> expected{dataDir.string(), PathIn("new"), PathIn("new/deeper")};
+    EXPECT_EQ(synced, expected);
+
+    synced.clear();
+    ASSERT_TRUE(Files::WriteAtomic(path, "y"));
+    EXPECT_EQ(synced, std::vector<std::string>{PathIn("new/deeper")});
+}
+
+TEST_F(FilesTest, ReadTextRefusesAnOversizedFileAndHonoursTheReadFault) {
+    const std::string big = PathIn("big.json");
+    fs::resize_file((Files::WriteAtomic(big, ""), big), Files::MaxReadBytes + 1); // sparse: costs no disk
+    std::string why;
+    EXPECT_FALSE(Files::ReadText(big, &why));
+    EXPECT_NE(why.find("larger than"), std::string::npos);
+
+    const std::string small = PathIn("small.json");
+    ASSERT_TRUE(Files::WriteAtomic(small, "{}"));
+    Files::SetReadFaultForTests(small);
+    EXPECT_FALSE(Files::ReadText(small, &why));
+    Files::ResetForTests();
+    EXPECT_EQ(Files::ReadText(small), "{}");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/io/Files.hpp"
 #include "support/EngineTest.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -161,6 +162,99 @@ TEST_F(PrefsTest, TheFileIsReadOnFirstUseNotBefore) {
     EXPECT_EQ(Prefs::GetInt("Zelvorn_HighestLvlID"), 5);
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("Zelvorn_HighestLvlID"), 6);
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeReadIsNeverWrittenOverUntilAReadSucceeds) {
+    const std::string original = R"({"Zelvorn_HighestLvlID": 9})";
+    ASSERT_TRUE(Files::WriteAtomic(Prefs::FilePath(), original));
+    Files::SetReadFaultForTests(Prefs::FilePath());
+    {
+        LogCapture log;
+        Prefs::SetInt("Zelvorn_PerkCount", 2);
+        Prefs::SetString("name", "Ada");
+        Prefs::DeleteAll();
+        Prefs::SetInt("Zelvorn_PerkCount", 3);
+        EXPECT_FALSE(Prefs::Save());
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+        EXPECT_EQ(log.Count(Prefs::FilePath()), 1);
+        EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    }
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_PerkCount"), 3); // memory holds the changes
+    Files::ResetForTests();
+    EXPECT_EQ(Files::ReadText(Prefs::FilePath()), original);
+
+    Prefs::Reload(); // the read succeeds now: the file is the store again, and writable
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_HighestLvlID"), 9);
+    Prefs::SetInt("Zelvorn_PerkCount", 4);
+    EXPECT_EQ(FileJson().dump(), R"({"Zelvorn_HighestLvlID":9,"Zelvorn_PerkCount":4})");
+}
+
+TEST_F(PrefsTest, EachDamagedFileIsKeptUnderItsOwnName) {
+    const std::string path = Prefs::FilePath();
+    const char* damages[] = {"{first", "{second", "[third]"};
+    LogCapture quiet;
+    for (const char* text : damages) {
+        ASSERT_TRUE(Files::WriteAtomic(path, text));
+        Prefs::Reload();
+        Prefs::SetInt("fresh", 1); // replaces the damaged file
+    }
+    EXPECT_EQ(Files::ReadText(path + ".damaged"), "{first");
+    EXPECT_EQ(Files::ReadText(path + ".damaged-2"), "{second");
+    EXPECT_EQ(Files::ReadText(path + ".damaged-3"), "[third]");
+    EXPECT_EQ(quiet.Count(".damaged-3"), 1);
+}
+
+TEST_F(PrefsTest, ADamagedFileThatCannotBeKeptAsideIsNotReplaced) {
+    const std::string path = Prefs::FilePath();
+    // Every name a copy could take is in use.
+    std::filesystem::create_directory(path + ".damaged");
+    for (int n = 2; n <= 100; ++n) std::filesystem::create_directory(path + ".damaged-" + std::to_string(n));
+    ASSERT_TRUE(Files::WriteAtomic(path, "{only copy"));
+    LogCapture log;
+    Prefs::SetInt("fresh", 1);
+    EXPECT_EQ(Prefs::GetInt("fresh"), 1);
+    EXPECT_EQ(Files::ReadText(path), "{only copy");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("left as it is"));
+}
+
+TEST_F(PrefsTest, InvalidUtf8IsRefusedWithAWarningAndTheStoreIsUnchanged) {
+    Prefs::SetString("name", "Ada");
+    const std::string before = *Files::ReadText(Prefs::FilePath());
+    const std::pair<std::string, std::string> cases[] = {
+        {"name", "\xFF"}, {"name", "ok \xC3"}, {"name", "\xED\xA0\x80"}, {"\xC0\xAF", "value"}};
+    for (const auto& [key, value] : cases) {
+        SCOPED_TRACE(value);
+        LogCapture log;
+        Prefs::SetString(key, value);
+        Prefs::SetInt(key == "name" ? "\xFE" : key, 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+        EXPECT_EQ(Prefs::GetString("name"), "Ada");
+        EXPECT_EQ(Files::ReadText(Prefs::FilePath()), before);
+    }
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetString("name"), "Ada");
+}
+
+TEST_F(PrefsTest, StoredNumbersOutOfRangeAnswerTheDefaultWithAWarning) {
+    ASSERT_TRUE(Files::WriteAtomic(
+        Prefs::FilePath(), R"({"wraps": 4294967297, "low": -2147483649, "huge": 18446744073709551615,)"
+                           R"( "far": 1e300, "fine": 2147483647})"));
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("wraps", 5), 5);
+    EXPECT_EQ(Prefs::GetInt("low", 5), 5);
+    EXPECT_EQ(Prefs::GetInt("huge", 5), 5);
+    EXPECT_EQ(Prefs::GetFloat("far", 0.5f), 0.5f);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 4);
+    EXPECT_EQ(Prefs::GetInt("fine"), 2147483647);
+}
+
+TEST_F(PrefsTest, AKeyGivenTwiceIsReportedAndTheLastKept) {
+    ASSERT_TRUE(Files::WriteAtomic(Prefs::FilePath(), R"({"volume": 1, "volume": 2})"));
+    LogCapture log;
+    EXPECT_EQ(Prefs::GetInt("volume"), 2);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("'volume'"));
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
     static SphereCollider* Sphere(const std::string& name, glm::vec3 pos, float radius, int layer = 0) {
         GameObject* obj = engine::CreateObject(name);
         obj->layer = layer;
-        obj->transform().localPosition = pos;
+        obj->transform().SetLocalPosition(pos);
         auto* c = obj->AddComponent<SphereCollider>();
         c->radius = radius;
         return c;
@@ -46,8 +46,8 @@ protected:
                             int layer = 0) {
         GameObject* obj = engine::CreateObject(name);
         obj->layer = layer;
-        obj->transform().localPosition = pos;
-        obj->transform().localRotation = Math::Euler(euler);
+        obj->transform().SetLocalPosition(pos);
+        obj->transform().SetLocalRotation(Math::Euler(euler));
         auto* c = obj->AddComponent<BoxCollider>();
         c->size = size;
         return c;
@@ -205,7 +205,7 @@ TEST_F(PhysicsTest, ABoxIsOrientedByItsTransform) {
 
 TEST_F(PhysicsTest, ShapesScaleWithTheirParents) {
     GameObject* parent = engine::CreateObject("Scaled");
-    parent->transform().localScale = {2, 3, 1};
+    parent->transform().SetLocalScale({2, 3, 1});
     auto* box = Box("box", {0, 0, 0}, {1, 1, 1});
     box->center = {0, 1, 0};
     box->transform().SetParent(&parent->transform(), false);

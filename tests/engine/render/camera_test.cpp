@@ -35,8 +35,8 @@ protected:
                               const std::string& tag = "Untagged") {
         GameObject* obj = engine::CreateObject(name);
         obj->tag = tag;
-        obj->transform().localPosition = pos;
-        obj->transform().localRotation = Math::Euler(euler);
+        obj->transform().SetLocalPosition(pos);
+        obj->transform().SetLocalRotation(Math::Euler(euler));
         return obj->AddComponent<Camera>();
     }
 
@@ -100,7 +100,7 @@ TEST_F(CameraTest, PerspectiveProjectionMatchesTheFieldOfViewAndAspect) {
             << c.world.x << "," << c.world.y << "," << c.world.z;
     }
     // A camera turned to face +x (yaw 90) sees a point on +x straight ahead.
-    cam->transform().localRotation = Math::Euler(0, 90, 0);
+    cam->transform().SetLocalRotation(Math::Euler(0, 90, 0));
     EXPECT_NEAR(glm::distance(cam->WorldToScreenPoint({7, 0, 0}), glm::vec3(683, 384, 7)), 0, 1e-2f);
     // Its right is then -z: a left-handed camera; a right-handed one would put this point on the left edge.
     EXPECT_NEAR(cam->WorldToViewportPoint({7, 0, -7 * aspect}).x, 1, Eps);

@@ -7,6 +7,10 @@
 #include "engine/render/TextureLibrary.hpp"
 #include "support/EngineTest.hpp"
 
+#include <algorithm>
+#include <array>
+#include <limits>
+
 using namespace engine;
 using testing_support::EngineTest;
 
@@ -92,4 +96,28 @@ TEST_F(DrawListTest, InactiveDisabledAndEmptyRenderersDrawNothing) {
     RunFrames(1);
     DrawList list;
     EXPECT_FALSE(SceneRenderer::CollectWorld(400, 300, list)) << "no main camera";
+}
+
+TEST(DrawListSortTest, MatchesOrderThenFarthestThenSubmissionOnATableOfTies) {
+    // Orders and depths with ties, negative values, both zeros and the far shadow depth.
+    const int orders[] = {0, -1, 2, 0, -1, 0};
+    const float depths[] = {5, -0.0f, 0.0f, 5, -3, std::numeric_limits<float>::max(), 0.25f, 5};
+    DrawList list;
+    std::vector<DrawItem> expected;
+    const std::array<DrawVertex, 3> tri{};
+    for (int i = 0; i < 48; ++i) {
+        DrawStyle style;
+        style.sortingOrder = orders[i % 6];
+        list.Add(style, depths[(i * 5) % 8], tri);
+    }
+    expected = list.items();
+    std::stable_sort(expected.begin(), expected.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.style.sortingOrder != b.style.sortingOrder) return a.style.sortingOrder < b.style.sortingOrder;
+        return a.depth > b.depth;
+    });
+    list.Sort();
+    list.Sort(); // sorting twice changes nothing
+    ASSERT_EQ(list.items().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(list.items()[i].sequence, expected[i].sequence) << i;
 }

@@ -62,6 +62,30 @@ TEST_F(ParticleTest, ARateTooHighToCountInAnIntFillsTheEffectToItsCap) {
     EXPECT_EQ(fx->particleCount(), 50);
 }
 
+TEST_F(ParticleTest, HugeOrNonsenseCapsAndRatesFromAFileStayWithinTheLimits) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        int maxParticles;
+        float rate;
+        int burst;
+        int expected;
+    };
+    for (Case c : {Case{2147483647, inf, 0, ParticleEffect::MaxParticles},
+                   Case{2147483647, 0.0f, 2147483647, ParticleEffect::MaxParticles}, Case{100, nan, 0, 0},
+                   Case{100, -inf, 0, 0}, Case{-5, inf, 10, 0}}) {
+        SCOPED_TRACE(c.maxParticles);
+        ParticleEffect* fx = MakeEffect();
+        fx->maxParticles = c.maxParticles;
+        fx->emissionRate = c.rate;
+        fx->burstCount = c.burst;
+        fx->startLifetime = 10.0f;
+        fx->Play();
+        RunFrames(66); // 1.1 s: the most rate allowed fills the cap before the first particle dies
+        EXPECT_EQ(fx->particleCount(), c.expected);
+        fx->gameObject().SetActive(false);
+    }
+}
+
 TEST_F(ParticleTest, AOneShotEffectStopsAfterItsDurationAndItsParticlesDie) {
     ParticleEffect* fx = MakeEffect();
     fx->loop = false;

@@ -84,7 +84,7 @@ TEST_F(RectTransformTest, WorldCornersAreScreenPixelsFromBottomLeftClockwise) {
     };
     for (const auto& c : cases) {
         GameObject* go = CreateObject(c.name, &canvas->transform());
-        go->transform().localScale = glm::vec3(c.scale, 1.0f);
+        go->transform().SetLocalScale(glm::vec3(c.scale, 1.0f));
         auto* rt = go->AddComponent<RectTransform>();
         rt->anchorMin = c.anchorMin;
         rt->anchorMax = c.anchorMax;
@@ -105,13 +105,13 @@ TEST_F(RectTransformTest, ChildrenArePlacedInsideTheirParentsRectangle) {
     rt->sizeDelta = {20, 10};
     ExpectCorners(*rt, {{{376, 156}, {376, 166}, {396, 166}, {396, 156}}}, "badge");
 
-    panel->gameObject().transform().localScale = glm::vec3(2, 2, 1); // doubles about the panel's centre
+    panel->gameObject().transform().SetLocalScale(glm::vec3(2, 2, 1)); // doubles about the panel's centre
     ExpectCorners(*rt, {{{452, 112}, {452, 132}, {492, 132}, {492, 112}}}, "badge of a doubled panel");
 }
 
 TEST_F(RectTransformTest, SetPositionPutsThePivotOnTheScreenPointWhateverTheParent) {
     RectTransform* panel = Item("Panel", {300, 200}, {200, 100});
-    panel->gameObject().transform().localScale = glm::vec3(1.5f, 0.5f, 1);
+    panel->gameObject().transform().SetLocalScale(glm::vec3(1.5f, 0.5f, 1));
     RectTransform* tip = Item("Tip", {0, 0}, {40, 40}, &panel->gameObject());
     tip->anchorMin = {0, 0};
     tip->anchorMax = {1, 0};

@@ -125,7 +125,7 @@ TEST_F(TextTest, TheItemsScaleStretchesTheText) {
     int lit = full.Count(IsLit);
     ASSERT_GT(lit, 100);
 
-    t->gameObject().transform().localScale = glm::vec3(2, 2, 1);
+    t->gameObject().transform().SetLocalScale(glm::vec3(2, 2, 1));
     Offscreen doubled(1366, 768);
     doubled.Draw();
     EXPECT_NEAR(doubled.Count(IsLit), lit * 4, lit * 0.6);

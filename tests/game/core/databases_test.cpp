@@ -1,6 +1,6 @@
 // Content databases: index and id lookups, duplicate ids, labels, list verification, loading from
 // files (with the errors of a bad file) and the shipped content.
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/io/Resources.hpp"
@@ -31,15 +31,10 @@ template <class Item> Item Named(int prefabID, std::string name) {
     return item;
 }
 
-class DatabasesTest : public testing_support::EngineTest {
+class DatabasesTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ResetGameStatics();
-    }
     void TearDown() override {
-        ResetGameStatics();
-        EngineTest::TearDown();
+        GameTest::TearDown();
         if (!assets.empty()) std::filesystem::remove_all(assets);
     }
 
@@ -149,7 +144,7 @@ TEST_F(DatabasesTest, LabelsAreTheIndexADashAndTheName) {
     EXPECT_EQ(DamageTable_DB::armorlb, (std::vector<std::string>{"0 - Flesh"}));
     EXPECT_EQ(DamageTable_DB::damagelb, (std::vector<std::string>{"0 - Normal", "1 - Blast"}));
 
-    Effect_DB::ResetStatics();
+    Effect_DB::ResetForTests();
     EXPECT_TRUE(Effect_DB::label.empty());
 }
 
@@ -247,7 +242,7 @@ TEST_F(DatabasesTest, ABadDatabaseFileIsAnErrorNamingTheFileAndTheGameRunsOnAnEm
         SCOPED_TRACE(c.expected);
         UseTempAssets();
         if (c.text) Write("DB/TowerDB.json", c.text);
-        ResetGameStatics();
+        ResetAllForTests();
         LogCapture log;
         EXPECT_TRUE(Tower_DB::GetList().empty());
         EXPECT_EQ(Tower_DB::GetItem(0), nullptr);

@@ -9,8 +9,10 @@
 #include "game/util/ObjectPoolManager.hpp"
 #include "support/LevelTest.hpp"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -275,4 +277,84 @@ TEST_F(GameControlTest, ALevelSceneFileSetsUpTheControllerAndTheResourceManager)
     EXPECT_EQ(GameControl::instance->rscGainOnWin, (std::vector<float>{5, 0}));
     EXPECT_EQ(RscManager::GetResourceList(), (std::vector<int>{40, 3}));
     EXPECT_TRUE(RscManager::instance->carryOver);
+}
+
+TEST_F(GameControlTest, ANegativeGainLosesLifeAndEndsTheLevelAtZero) {
+    struct Case {
+        const char* name;
+        bool capLife;
+        int life, gain;
+        int expectLife;
+        bool over;
+    };
+    const Case cases[] = {
+        {"some life left", false, 10, -4, 6, false},
+        {"more than left", false, 3, -5, 0, true},
+        {"at the cap", true, 10, -4, 6, false},
+        {"the lowest int", false, 3, std::numeric_limits<int>::min(), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hud.lives.clear();
+        GameControl* gc = MakeWithLife(c.life, 10, c.capLife);
+        GameControl::StartGame();
+        GameControl::GainLife(c.gain);
+        EXPECT_EQ(gc->life, c.expectLife);
+        EXPECT_EQ(hud.lives, std::vector<int>{c.expectLife});
+        EXPECT_EQ(GameControl::IsGameOver(), c.over);
+        EXPECT_FALSE(GameControl::HasPlayerWon());
+    }
+}
+
+TEST_F(GameControlTest, LifeAndItsCapSaturateAtTheLimitsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    GameControl* gc = MakeWithLife(2'000'000'000);
+    GameControl::GainLife(2'000'000'000);
+    EXPECT_EQ(gc->life, kMax);
+
+    gc = MakeWithLife(2'000'000'000, 2'000'000'000, true);
+    GameControl::ModifyLifeCap(2'000'000'000);
+    EXPECT_EQ(gc->lifeCap, kMax);
+    EXPECT_EQ(gc->life, kMax);
+    GameControl::LostLife(-5); // a negative loss heals, within the limits as well
+    EXPECT_EQ(gc->life, kMax);
+
+    gc = MakeWithLife(4, -2'000'000'000, true);
+    GameControl::ModifyLifeCap(-2'000'000'000);
+    EXPECT_EQ(gc->lifeCap, kMin);
+    EXPECT_EQ(gc->life, 0);
+}
+
+TEST_F(GameControlTest, AHugeOrInvalidRegenerationRateNeverTakesLife) {
+    struct Case {
+        const char* name;
+        float rate;
+        bool capLife;
+        int expected;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"infinite", inf, false, std::numeric_limits<int>::max()},
+        {"huge", 1e30f, false, std::numeric_limits<int>::max()},
+        {"infinite, capped", inf, true, 10},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::CreateScene("level_1"); // the last case's controller would regenerate too
+        GameControl* gc = MakeGameControl([&](GameControl& g) {
+            g.life = 5;
+            g.capLife = c.capLife;
+            g.regenLife = true;
+            g.lifeRegen = c.rate;
+        });
+        GameControl::StartGame();
+        RunFrames(5, 0.1);
+        EXPECT_EQ(gc->life, c.expected);
+        EXPECT_FALSE(GameControl::IsGameOver());
+        if (c.expected != 5) {
+            EXPECT_TRUE(std::isfinite(gc->lifeRegenCached));
+        }
+    }
 }

@@ -7,6 +7,9 @@
 #include "game/core/Zelvorn.hpp"
 #include "support/LevelTest.hpp"
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -253,4 +256,114 @@ TEST_F(RscManagerTest, InitFindsTheSceneManagerWhenNoneIsSet) {
     EXPECT_EQ(RscManager::instance.get(), m);
     EXPECT_EQ(RscManager::GetRscName(2), "");
     EXPECT_EQ(RscManager::GetRscIcon(-1), "");
+}
+
+TEST_F(RscManagerTest, AmountsSaturateAtTheLimitsOfIntInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        std::vector<int> held;
+        std::function<void()> act;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {"float gain",
+         {2'000'000'000, -2'000'000'000},
+         [] {
+             std::vector<float> gain = {2e9f, -2e9f};
+             RscManager::GainRsc(gain);
+         },
+         {kMax, kMin}},
+        {"int gain",
+         {kMax, kMin},
+         [] {
+             RscManager::GainRsc(std::vector<int>{1, -1});
+         },
+         {kMax, kMin}},
+        {"spending a negative cost",
+         {2'000'000'000, 0},
+         [] {
+             EXPECT_TRUE(RscManager::SpendRsc(std::vector<int>{-2'000'000'000, 0}));
+         },
+         {kMax, 0}},
+        {"spending a negative float cost",
+         {2'000'000'000, 0},
+         [] {
+             EXPECT_TRUE(RscManager::SpendRsc(std::vector<float>{-2e9f, 0}));
+         },
+         {kMax, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::CreateScene("level_1");
+        RscManager* m = MakeRscManager(c.held);
+        c.act();
+        EXPECT_EQ(m->rscList, c.expected);
+    }
+
+    std::vector<int> ints = {2'000'000'000, -2'000'000'000};
+    EXPECT_EQ(RscManager::ApplyModifier(ints, {2e9f, -2e9f}), (std::vector<int>{kMax, kMin}));
+}
+
+TEST_F(RscManagerTest, IntegerAmountsAboveFloatPrecisionAreComparedAndSpentExactly) {
+    struct Case {
+        const char* name;
+        int held;
+        std::vector<int> intCost;     // used when not empty
+        std::vector<float> floatCost; // otherwise
+        bool spent;
+        int expected;
+    };
+    // 2^24 + 1 and 2^24 + 3 are not floats: as floats they read 2^24 and 2^24 + 4.
+    const Case cases[] = {
+        {"one more than held", 16'777'216, {16'777'217, 0}, {}, false, 16'777'216},
+        {"the exact remainder", 16'777'219, {16'777'217, 0}, {}, true, 2},
+        {"a float cost above what is held", 16'777'219, {}, {16'777'220.0f, 0}, false, 16'777'219},
+        {"a float cost within what is held", 16'777'221, {}, {16'777'220.0f, 0}, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::CreateScene("level_1");
+        RscManager* m = MakeRscManager({c.held, 0});
+        if (!c.intCost.empty()) {
+            EXPECT_EQ(RscManager::HasSufficientRsc(c.intCost), c.spent);
+            EXPECT_EQ(RscManager::SpendRsc(c.intCost), c.spent);
+        } else {
+            EXPECT_EQ(RscManager::HasSufficientRsc(c.floatCost), c.spent);
+            EXPECT_EQ(RscManager::SpendRsc(c.floatCost), c.spent);
+        }
+        EXPECT_EQ(m->rscList[0], c.expected);
+    }
+}
+
+TEST_F(RscManagerTest, AHugeOrInvalidRegenerationRateNeverTurnsIntoADebt) {
+    struct Case {
+        const char* name;
+        float rate;
+        int expected;
+    };
+    const Case cases[] = {
+        {"infinite", std::numeric_limits<float>::infinity(), std::numeric_limits<int>::max()},
+        {"huge", 1e30f, std::numeric_limits<int>::max()},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SceneManager::CreateScene("level_1");
+        RscManager* m = MakeRscManager({10, 10}, [&](RscManager& r) {
+            r.regenerateRsc = true;
+            r.regenModList = {c.rate, 0};
+        });
+        RunFrames(5, 0.1);
+        EXPECT_EQ(m->rscList, (std::vector<int>{c.expected, 10}));
+        if (c.expected != 10) {
+            EXPECT_TRUE(std::isfinite(m->regenCachedList[0]));
+        }
+    }
+}
+
+TEST_F(RscManagerTest, StartUpKeepsTheSceneRegenerationFractionsOnePerType) {
+    RscManager* m = MakeRscManager({1, 2}, [](RscManager& r) { r.regenCachedList = {0.5f, 0.25f, 0.75f}; });
+    EXPECT_EQ(m->regenCachedList, (std::vector<float>{0.5f, 0.25f}));
 }

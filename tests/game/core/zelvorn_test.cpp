@@ -1,4 +1,5 @@
 // The event hub: handler lists (order, duplicates, removal, snapshots), layers, world scale.
+#include "engine/core/Component.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "support/LevelTest.hpp"
@@ -24,6 +25,13 @@ struct Listener {
 
 void FreeOnNewWave(int wave) { calls.push_back("free" + std::to_string(wave)); }
 void OtherFreeOnNewWave(int wave) { calls.push_back("other" + std::to_string(wave)); }
+
+// A component that subscribes and never unsubscribes.
+struct Forgetful : engine::Component {
+    ENGINE_COMPONENT(Forgetful)
+    template <class Ar> void Fields(Ar&) {}
+    void OnNewWave(int wave) { calls.push_back("forgetful" + std::to_string(wave)); }
+};
 
 // Takes any handler parameters; used to fill every list of the hub.
 struct AnyListener {
@@ -169,11 +177,31 @@ TEST_F(ZelvornTest, WorldScaleMultipliesTheLocalScalesUpToTheRoot) {
     engine::GameObject* root = engine::CreateObject("Root");
     engine::GameObject* child = engine::CreateObject("Child", &root->transform());
     engine::GameObject* grandchild = engine::CreateObject("Grandchild", &child->transform());
-    root->transform().localScale = glm::vec3(3, 3, 3);
-    child->transform().localScale = glm::vec3(2, 1, 1);
-    grandchild->transform().localScale = glm::vec3(0.5f, 2, 1);
+    root->transform().SetLocalScale(glm::vec3(3, 3, 3));
+    child->transform().SetLocalScale(glm::vec3(2, 1, 1));
+    grandchild->transform().SetLocalScale(glm::vec3(0.5f, 2, 1));
 
     EXPECT_EQ(Hub::GetWorldScale(root->transform()), glm::vec3(3, 3, 3));
     EXPECT_EQ(Hub::GetWorldScale(child->transform()), glm::vec3(6, 3, 3));
     EXPECT_EQ(Hub::GetWorldScale(grandchild->transform()), glm::vec3(3, 6, 3));
+}
+
+TEST_F(ZelvornTest, AComponentDestroyedWithoutUnsubscribingIsSkippedAndDropped) {
+    Listener a{"a"};
+    auto* kept = engine::CreateObject("Kept")->AddComponent<Forgetful>();
+    auto* gone = engine::CreateObject("Gone")->AddComponent<Forgetful>();
+    Hub::onNewWaveE.Add(gone, &Forgetful::OnNewWave);
+    Hub::onNewWaveE.Add(kept, &Forgetful::OnNewWave);
+    Hub::onNewWaveE.Add(&a, &Listener::OnNewWave);
+    engine::Destroy(&gone->gameObject());
+    RunFrames(1); // freed at the end of the frame
+
+    Hub::OnNewWave(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"forgetful1", "a1"}));
+    EXPECT_EQ(Hub::onNewWaveE.Count(), 2);
+
+    engine::Destroy(kept); // the component alone
+    RunFrames(1);
+    Hub::onNewWaveE.Remove(&a, &Listener::OnNewWave); // any change drops the destroyed as well
+    EXPECT_EQ(Hub::onNewWaveE.Count(), 0);
 }

@@ -57,7 +57,7 @@ protected:
         engine::GameObject* o = engine::CreateObject(name);
         o->transform().SetPosition(pos);
         o->transform().SetEulerAngles({90, 0, 0});
-        o->transform().localScale = glm::vec3(w, h, 1);
+        o->transform().SetLocalScale(glm::vec3(w, h, 1));
         return o->AddComponent<Zelvorn::BuildPlatform>();
     }
 

@@ -42,7 +42,7 @@ TEST_F(BuildPlatformTest, FormatRoundsTheScaleToWholeTilesOnce) {
         p->Format(1, true);
         SCOPED_TRACE(testing::Message() << c.scaleX << " x " << c.scaleY);
         EXPECT_EQ(p->size, glm::vec2(float(c.tilesX), float(c.tilesY)));
-        EXPECT_EQ(p->transform().localScale, glm::vec3(float(c.tilesX), float(c.tilesY), 1));
+        EXPECT_EQ(p->transform().localScale(), glm::vec3(float(c.tilesX), float(c.tilesY), 1));
         EXPECT_NEAR(p->transform().eulerAngles().x, 90, 1e-3f);
         EXPECT_NEAR(p->transform().eulerAngles().y, 30, 1e-3f) << "the heading is kept";
         EXPECT_EQ(p->GetNodeGraph().size(), std::size_t(c.tilesX * c.tilesY));
@@ -123,6 +123,18 @@ TEST_F(BuildPlatformTest, PlacementFailsOnEntryAndExitTilesAndWhereItWouldCloseT
         << "with the middle and one side taken, the other side is the last way";
     EXPECT_FALSE(wide->CheckForNode(6));
     EXPECT_TRUE(wide->CheckForNode(0)) << "off the last route";
+}
+
+TEST_F(BuildPlatformTest, ClosingOneBranchIsAllowedWhileAnotherLeadsOn) {
+    BuildPlatform* gate = MakePlatform({6, 0, 2}, 3, 1, "Gate");
+    Path* gated = MakePath("Gated", {glm::vec3(3, 0, 2), gate, glm::vec3(9, 0, 2)});
+    Path* open = MakePath("Open", {glm::vec3(3, 0, -2), glm::vec3(9, 0, -2)});
+    MakePath("In", {glm::vec3(-3, 0, 0), glm::vec3(0, 0, 0)}, [&](Path& p) { p.nextPath = {gated, open}; });
+    Path::Init();
+    EXPECT_TRUE(gate->CheckForNode(1)) << "creeps can still take the open branch";
+    Build(gate, {6, 0, 2});
+    EXPECT_TRUE(gated->IsBlocked());
+    EXPECT_FALSE(Path::HasAlternatePath(open, {gated})) << "with the gated branch closed, none is left";
 }
 
 TEST_F(BuildPlatformTest, NodeLookUpsAndTowerSlotsReportWhatIsOdd) {

@@ -62,7 +62,7 @@ protected:
     }
 
     void TearDown() override {
-        engine::Random::Reset();
+        engine::Random::ResetForTests();
         PathFixture::TearDown();
     }
 

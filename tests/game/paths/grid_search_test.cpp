@@ -40,10 +40,11 @@ struct Reference {
     std::vector<float> g, h, f;
     std::vector<int> state; // 0 unassigned, 1 open, 2 closed
     std::vector<int> expanded;
+    std::vector<int> slotOf; // the slot each opened node got, -1 for never opened
 
     Reference(const NodeGraph& gr, float gs, bool diag)
         : graph(gr), gridSize(gs), diagonal(diag), parent(gr.size(), -1), g(gr.size(), 0), h(gr.size(), 0),
-          f(gr.size(), 0), state(gr.size(), 0) {}
+          f(gr.size(), 0), state(gr.size(), 0), slotOf(gr.size(), -1) {}
 
     bool Blocked(int n, int blockN) const { return !graph[std::size_t(n)].walkable || n == blockN; }
 
@@ -98,9 +99,11 @@ struct Reference {
                 if (state[std::size_t(n)] != 0 || Blocked(n, blockN) || DiagBlocked(cur, n, blockN)) continue;
                 state[std::size_t(n)] = 1;
                 if (!freeSlots.empty()) {
+                    slotOf[std::size_t(n)] = freeSlots.front();
                     slots[std::size_t(freeSlots.front())] = n;
                     freeSlots.pop_front();
                 } else {
+                    slotOf[std::size_t(n)] = int(slots.size());
                     slots.push_back(n);
                 }
             }
@@ -179,12 +182,12 @@ TEST(GridSearchTest, EqualScoresGoToTheLowestSlot) {
     graph.emplace_back(5, glm::vec3(2, 0, 10)); // unreachable, so the search expands everything
     GridSearch s = MakeSearch(false);
     EXPECT_TRUE(s.SearchNodes(graph, 2, 5).empty());
-    ASSERT_GE(s.LastExpansion().size(), 5u);
-    EXPECT_EQ(s.LastExpansion()[1], 3);
-    EXPECT_EQ(s.LastExpansion()[2], 1);
-    // then 4 and 0 tie again: 4 took the slot freed by 3 (slot 0), 0 the one freed by 1
-    EXPECT_EQ(s.LastExpansion()[3], 4);
-    EXPECT_EQ(s.LastExpansion()[4], 0);
+    EXPECT_EQ(s.LastExpansion(), (std::vector<int>{2, 3, 1, 4, 0}));
+    EXPECT_EQ(s.SlotOf(3), 0);
+    EXPECT_EQ(s.SlotOf(1), 1);
+    // 4 and 0 tie again: 4 reused the slot 3 freed, 0 the one 1 freed; no slot past 1 is used
+    EXPECT_EQ(s.SlotOf(4), 0);
+    EXPECT_EQ(s.SlotOf(0), 1);
 }
 
 TEST(GridSearchTest, GoingStraightOnIsCheaperSoRoutesTurnOnce) {
@@ -206,14 +209,16 @@ TEST(GridSearchTest, GoingStraightOnIsCheaperSoRoutesTurnOnce) {
 
 TEST(GridSearchTest, ResamplingCutsLongSegmentsIntoStepsOfTheLimit) {
     GridSearch s = MakeSearch(false);
-    std::vector<glm::vec3> path{{0, 0, 0}, {3, 0, 0}, {3, 0, 0.5f}};
+    std::vector<glm::vec3> path{{0, 0, 0}, {3, 0, 0}, {3, 0, 0.5f}, {3, 0, 1.6f}};
     s.ResamplePath(path);
-    ASSERT_EQ(path.size(), 5u);
+    ASSERT_EQ(path.size(), 6u) << "a gap of exactly the limit gets no point on top of its end";
     EXPECT_NEAR(path[1].x, 1.1f, 1e-5f);
     EXPECT_NEAR(path[2].x, 2.2f, 1e-5f);
     EXPECT_EQ(path[3], glm::vec3(3, 0, 0));
-    for (std::size_t i = 1; i < path.size(); ++i)
+    for (std::size_t i = 1; i < path.size(); ++i) {
         EXPECT_LE(glm::distance(path[i - 1], path[i]), 1.1f + 1e-5f);
+        EXPECT_GT(glm::distance(path[i - 1], path[i]), 0.1f);
+    }
 }
 
 TEST(GridSearchTest, FreeSmoothingStraightensAClearRouteAndKeepsCornersOfABlockedOne) {
@@ -298,6 +303,10 @@ TEST(GridSearchTest, HeapSearchMatchesTheLinearScanReference) {
                 EXPECT_EQ(got, expected);
                 if (start != end && graph[std::size_t(start)].walkable) {
                     EXPECT_EQ(s.LastExpansion(), ref.expanded);
+                    int wrongSlots = 0;
+                    for (std::size_t n = 0; n < graph.size(); ++n)
+                        if (ref.slotOf[n] >= 0 && s.SlotOf(int(n)) != ref.slotOf[n]) ++wrongSlots;
+                    EXPECT_EQ(wrongSlots, 0) << "open-set slots differ";
                 }
                 EXPECT_TRUE(GraphIsClean(graph)) << "search state left behind";
             }

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.hpp"
 #include "game/core/Zelvorn.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -200,6 +201,34 @@ TEST_F(PathTest, ATowerAwayFromEveryRouteRecomputesNothing) {
         engine::Destroy(&p->gameObject());
         engine::Destroy(&platform->gameObject());
         RunFrames(1);
+    }
+}
+
+// Free smoothing leaves points 1.1 tiles apart on a straight run, none of them on the tile centre
+// at x = 1: a tower there still closes the run and the route is found again round it.
+TEST_F(PathTest, WithFreeSmoothingATowerOnAStraightRunBetweenItsPointsReroutes) {
+    engine::GameObject* settings = engine::CreateObject("SearchSettings");
+    settings->AddComponent<AStar>()->pSmoothing = _Smoothing::Free;
+    BuildPlatform* platform = MakePlatform({0, 0, 0}, 5, 3);
+    Path* p = MakePath("Across", {glm::vec3(-5, 0, 0), platform, glm::vec3(5, 0, 0)});
+    Path::Init();
+    const std::vector<glm::vec3>& route = p->wpSecList[1].wpList;
+    ASSERT_EQ(route.size(), 5u);
+    for (const glm::vec3& pt : route) ASSERT_GT(glm::distance(pt, glm::vec3(1, 0, 0)), 0.1f);
+
+    const int node = platform->GetNearestNodeID({1, 0, 0}, 0);
+    UnitTower* tower = MakeTower();
+    tower->gameObject().layer = Zelvorn::Zelvorn::GetLayerTower();
+    tower->transform().SetPosition(platform->GetNode(node)->pos);
+    tower->gameObject().AddComponent<engine::SphereCollider>()->radius = 0.45f;
+    platform->BuildTower(node, tower, true);
+    RunFrames(2);
+    for (std::size_t i = 1; i < route.size(); ++i) {
+        const glm::vec3 a = route[i - 1], b = route[i];
+        const float u =
+            std::clamp(glm::dot(glm::vec3(1, 0, 0) - a, b - a) / glm::dot(b - a, b - a), 0.0f, 1.0f);
+        EXPECT_GT(glm::distance(a + (b - a) * u, glm::vec3(1, 0, 0)), 0.5f)
+            << "segment " << i << " crosses the tower";
     }
 }
 

@@ -359,7 +359,7 @@ TEST_F(AttackTest, DamagePerShootPointSharesTheDamageRangeAmongTheShootPoints) {
 }
 
 TEST_F(AttackTest, OnHitEffectsComeFromTheDatabaseTaggedWithTheirSource) {
-    Effect_DB::SetForTests({MakeEffect(5, 2), MakeEffect(6, 3)});
+    Effect_DB::SetForTests({MakeEffect(5, -2), MakeEffect(6, 3)});
     for (bool tower : {true, false}) {
         SCOPED_TRACE(tower ? "tower" : "creep");
         TestUnit* u = MakeUnit(tower, {0, 0, 0}, [](TestUnit& t) {
@@ -375,6 +375,7 @@ TEST_F(AttackTest, OnHitEffectsComeFromTheDatabaseTaggedWithTheirSource) {
         EXPECT_EQ(list[0].ID, 1);
         EXPECT_EQ(list[0].srcPrefabID, 11);
         EXPECT_EQ(list[0].srcType, tower ? Effect::_SrcType::Tower : Effect::_SrcType::Creep);
+        EXPECT_FLOAT_EQ(list[1].duration, 0); // a negative authored duration ends at once
     }
 }
 

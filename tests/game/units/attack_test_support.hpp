@@ -63,7 +63,6 @@ class CombatTest : public testing_support::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        Zelvorn::Unit::ResetCombatWarnings();
         texts.clear();
         Zelvorn::Zelvorn::onTextOverlayE.Add(&RecordText);
         MakeGameControl();
@@ -72,9 +71,6 @@ protected:
         RunFrames(1, 0.0);
     }
     void TearDown() override {
-        engine::Random::SetGenerator({});
-        Zelvorn::Unit::damagePerShootPoint = false;
-        Zelvorn::Unit::ResetCombatWarnings();
         texts.clear();
         LevelTest::TearDown();
     }

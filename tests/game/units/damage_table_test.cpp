@@ -1,12 +1,11 @@
 // DamageTable: lookups clamp negative ids and answer 1 beyond the table; a missing asset is
 // reported once and never retried; short armour rows are reported once each at load.
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/io/Files.hpp"
 #include "engine/io/Resources.hpp"
 #include "game/core/DamageTable_DB.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/units/DamageTable.hpp"
 
 using namespace Zelvorn;
@@ -14,17 +13,8 @@ using engine::LogCapture;
 
 namespace {
 
-class DamageTableTest : public testing_support::EngineTest {
+class DamageTableTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        ResetGameStatics();
-    }
-    void TearDown() override {
-        ResetGameStatics();
-        EngineTest::TearDown();
-    }
-
     // Three armour types against three damage types; the factor of (a, d) is 1 + a/10 + d/100.
     static void InstallThreeByThree() {
         std::vector<ArmorType> armor;
@@ -60,7 +50,7 @@ TEST_F(DamageTableTest, TheTableSharesTheDatabaseListsAndSurvivesADatabaseReset)
     DamageTable::Init();
     EXPECT_EQ(DamageTable::GetAllArmorType(), &DamageTable_DB::GetArmorList());
     EXPECT_EQ(DamageTable::GetAllDamageType(), &DamageTable_DB::GetDamageList());
-    DamageTable_DB::ResetStatics();
+    DamageTable_DB::ResetForTests();
     EXPECT_FLOAT_EQ(DamageTable::GetModifier(2, 1), 1.21f);
 }
 

@@ -1,10 +1,9 @@
 // Stats: defaults and field names, neutral resets matched to the resource types, base-stat repair
 // and independent clones.
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/io/Serialize.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/units/Stats.hpp"
 
@@ -18,16 +17,11 @@ using engine::LogLevel;
 
 namespace {
 
-class StatsTest : public testing_support::EngineTest {
+class StatsTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ResetGameStatics();
+        GameTest::SetUp();
         Rsc_DB::SetForTests({RscItem{"Gold"}, RscItem{"Mana"}, RscItem{"Wood"}});
-    }
-    void TearDown() override {
-        ResetGameStatics();
-        EngineTest::TearDown();
     }
 };
 

@@ -3,9 +3,11 @@
 // smoothly turning turret that holds fire until it points at its target.
 #include "attack_test_support.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/units/ShootObject.hpp"
 
 #include <string>
 
@@ -241,6 +243,7 @@ TEST_F(TargetingTest, ATurretAttacksEveryTargetOnceItsCooldownIsOverAndNeverFast
             c.statsList[0].hp = 1000;
             c.hp = 1000;
         }));
+    engine::LogCapture log;
     TestUnit* t = Turret([](TestUnit& u) {
         u.targetCountPerAttack = 2;
         u.statsList[0].damageMin = u.statsList[0].damageMax = 1;
@@ -260,6 +263,29 @@ TEST_F(TargetingTest, ATurretAttacksEveryTargetOnceItsCooldownIsOverAndNeverFast
     t->ApplyEffect(faster);
     RunSteps(10);
     EXPECT_GE(t->cooldown, engine::Time::fixedDeltaTime);
+    EXPECT_EQ(log.Count("has no shot template"), 1);
+}
+
+TEST_F(TargetingTest, TargetModesCycleInOrderAndAModeOutOfRangeFallsBackWithOneWarning) {
+    const std::pair<int, int> cycle[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}};
+    TestUnit* t = Turret();
+    for (auto [from, to] : cycle) {
+        t->targetMode = static_cast<Mode>(from);
+        t->CycleTargetMode();
+        EXPECT_EQ(static_cast<int>(t->targetMode), to) << from;
+    }
+
+    Named("far", {4, 0, 0}, [](TestUnit& c) { c.pathDist = 9; });
+    Named("near", {3, 0, 0}, [](TestUnit& c) { c.pathDist = 2; });
+    engine::LogCapture log;
+    for (int i = 0; i < 2; ++i) {
+        t->ClearTarget();
+        t->targetMode = static_cast<Mode>(7);
+        t->ScanForTarget();
+        EXPECT_EQ(Targets(*t), (std::vector<std::string>{"near"}));
+        EXPECT_EQ(t->targetMode, Mode::NearestToDestination);
+    }
+    EXPECT_EQ(log.Count("target mode 7"), 1);
 }
 
 TEST_F(TargetingTest, ANonSnappingTurretHoldsFireUntilItPointsWithinFiveDegrees) {
@@ -297,4 +323,64 @@ TEST_F(TargetingTest, ANonSnappingTurretHoldsFireUntilItPointsWithinFiveDegrees)
     RunSteps(1);
     EXPECT_TRUE(snap->aimed);
     EXPECT_LT(creep2->hp, hpBefore);
+}
+
+TEST_F(TargetingTest, ATurretLeftWithoutTargetsTurnsBackToItsRestRotation) {
+    engine::GameObject* pivot = engine::CreateObject("Turret");
+    TestUnit* c = MakeCreep({0, 0, 0}, [&](TestUnit& u) {
+        u.turret = true;
+        u.turretPivot = &pivot->transform();
+    });
+    pivot->transform().SetParent(&c->transform(), false);
+    pivot->transform().SetLocalRotation(engine::Math::Euler(0, 90, 0));
+    c->turretShifted = true;
+    c->StartRoutine(c->ResetAim());
+    RunFrames(2);
+    EXPECT_TRUE(c->resetingAim);
+    EXPECT_FALSE(c->turretShifted);
+    RunSeconds(3);
+    EXPECT_FALSE(c->resetingAim);
+    EXPECT_LT(engine::Math::Angle(pivot->transform().localRotation(), c->turretDefaultRot), 1.0f);
+}
+
+TEST_F(TargetingTest, AnArcingTurretPitchesUpByTheShotsElevationAndABarrelTakesThePitch) {
+    engine::GameObject* shot = engine::CreateObject("Shell");
+    auto* shell = shot->AddComponent<ShootObject>();
+    shell->elevation = 3;
+    shell->falloffRange = 1;
+    Named("far", {0, 0, 4});
+    const float pitch = std::atan(3.0f / 4.0f) * engine::Math::Rad2Deg; // full arc beyond 1.5 fall-offs
+
+    struct Case {
+        const char* what;
+        bool barrel, aimInXAxis;
+        float turretPitch, barrelPitch;
+    };
+    const Case cases[] = {
+        {"turret alone pitches", false, true, pitch, 0},
+        {"barrel pitches, turret turns level", true, true, 0, pitch},
+        {"no pitching at all", false, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* turret = engine::CreateObject("Turret");
+        engine::GameObject* barrel = engine::CreateObject("Barrel");
+        barrel->transform().SetParent(&turret->transform(), false);
+        TestUnit* t = Turret([&](TestUnit& u) {
+            u.shootObject = shot;
+            u.aimInXAxis = c.aimInXAxis;
+            u.turretPivot = &turret->transform();
+            if (c.barrel) u.barrelPivot = &barrel->transform();
+        });
+        t->ScanForTarget(); // a snapping turret aims as it picks
+        const glm::vec3 tf = turret->transform().forward(), bf = barrel->transform().forward();
+        EXPECT_NEAR(std::asin(tf.y) * engine::Math::Rad2Deg, c.turretPitch, 0.01f);
+        if (c.barrel) {
+            EXPECT_NEAR(std::asin(bf.y) * engine::Math::Rad2Deg, c.barrelPitch, 0.01f);
+        }
+        EXPECT_NEAR(tf.x, 0, 1e-4f); // faces the target's way
+        EXPECT_GT(tf.z, 0);
+        engine::Destroy(&t->gameObject());
+        RunFrames(1, 0.0);
+    }
 }

@@ -1,9 +1,8 @@
 // ObjectPoolManager: pools of two on first spawn, parking and re-use, timed returns, the pre-fill
 // cap, bypassed pooling, and the manager's own set-up.
-#include "support/EngineTest.hpp"
+#include "support/GameTest.hpp"
 
 #include "engine/Log.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 
 #include <algorithm>
@@ -16,21 +15,15 @@ namespace {
 
 const glm::quat kIdentity{1, 0, 0, 0};
 
-class ObjectPoolTest : public testing_support::EngineTest {
+class ObjectPoolTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        ResetGameStatics();
+        GameTest::SetUp();
         shot = engine::CreateObject("Shot");
         engine::CreateObject("Trail", &shot->transform());
     }
-    void TearDown() override {
-        ResetGameStatics();
-        EngineTest::TearDown();
-    }
-
     static Pool& PoolOf(int id) { return ObjectPoolManager::instance->poolList.at(id); }
-    static bool Contains(const std::vector<engine::Ref<GameObject>>& list, const GameObject* obj) {
+    template <class List> static bool Contains(const List& list, const GameObject* obj) {
         return std::count_if(list.begin(), list.end(), [obj](auto& r) { return r.get() == obj; }) == 1;
     }
     static bool IsParked(const GameObject* obj) {
@@ -188,11 +181,11 @@ TEST_F(ObjectPoolTest, InitCreatesTheManagerOnlyWhenTheSceneHasNone) {
     ObjectPoolManager::Init();
     EXPECT_EQ(ObjectPoolManager::instance.get(), created);
 
-    ObjectPoolManager::ResetStatics();
+    ObjectPoolManager::ResetForTests();
     ObjectPoolManager::Init(); // finds the one in the scene
     EXPECT_EQ(ObjectPoolManager::instance.get(), created);
 
-    ObjectPoolManager::ResetStatics();
+    ObjectPoolManager::ResetForTests();
     created->gameObject().SetActive(false); // an inactive manager could not run timed returns
     ObjectPoolManager::Init();
     EXPECT_NE(ObjectPoolManager::instance.get(), created);
@@ -264,4 +257,27 @@ TEST_F(ObjectPoolTest, CopiesWhoseHooksSpawnFromNewPoolsKeepEveryPoolIntact) {
     EXPECT_EQ(PoolOf(0).inactiveList.size(), 5u);
     for (GameObject* copy : spawned) EXPECT_TRUE(Contains(PoolOf(0).inactiveList, copy));
     EXPECT_EQ(ObjectPoolManager::instance->poolList.size(), 3u); // the creep and its two visuals
+}
+
+TEST_F(ObjectPoolTest, ATimedReturnAppliesOnlyToTheSpawnThatArmedIt) {
+    struct Case {
+        const char* name;
+        float spawnDuration;
+        float unspawnDelay; // a delayed return armed after the spawn, when > 0
+    };
+    const Case cases[] = {{"the spawn's life time", 2, 0}, {"a delayed return", -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ObjectPoolManager::ClearAll();
+        GameObject* copy = ObjectPoolManager::Spawn(shot, glm::vec3(0), kIdentity, c.spawnDuration);
+        if (c.unspawnDelay > 0) ObjectPoolManager::Unspawn(copy, c.unspawnDelay);
+        RunSeconds(0.5);
+        ObjectPoolManager::Unspawn(copy);                // returned early
+        ObjectPoolManager::Spawn(shot);                  // the pre-filled copy, parked longer
+        ASSERT_EQ(ObjectPoolManager::Spawn(shot), copy); // handed out again, to a new owner
+
+        RunSeconds(3.0); // past the first timer and the second that would park
+        EXPECT_TRUE(copy->activeSelf());
+        EXPECT_TRUE(Contains(PoolOf(0).activeList, copy));
+    }
 }

@@ -1,0 +1,18 @@
+#include "support/GameTest.hpp"
+
+#include "game/core/GameStatics.hpp"
+
+namespace testing_support {
+
+void GameTest::SetUp() {
+    EngineTest::SetUp();
+    Zelvorn::ResetAllForTests();
+}
+
+// The scene goes first, so that the hooks of its components still find the game statics they use.
+void GameTest::TearDown() {
+    EngineTest::TearDown();
+    Zelvorn::ResetAllForTests();
+}
+
+} // namespace testing_support
