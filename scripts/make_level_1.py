@@ -70,7 +70,7 @@ def pad(name, center, tx, tz):
 
 def scenery():
     out = []
-    trees = [(-15, 14), (-12, 15), (13, 12), (15, 9), (-15, -3.5), (13, -3), (6, 13), (-3, 14), (3, -4)]
+    trees = [(-15, 14), (-12, 15), (13, 12), (15, 9), (-10, -4.5), (13, -3), (6, 13), (-3, 14), (3, -4)]
     for i, (x, z) in enumerate(trees):
         out.append({"name": "Tree%d" % i, "position": [x, 0, z], "components": [], "children": [
             {"name": "Trunk", "position": [0, 0.4, 0], "scale": [0.25, 0.8, 0.25],
