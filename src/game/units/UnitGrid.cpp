@@ -13,6 +13,8 @@ namespace {
 
 // Enough columns and rows for any level; a unit beyond them sits in an edge cell.
 constexpr int kMaxCellsPerAxis = 512;
+// Ids beyond this (a level that has spawned a million creeps) are found through the map.
+constexpr int kMaxTableID = 1 << 20;
 
 UnitGrid& CreepGrid() {
     static UnitGrid grid;
@@ -84,6 +86,8 @@ void UnitGrid::Unplace(int entryIdx) {
 }
 
 void UnitGrid::Begin() {
+    for (const Entry& e : entries) // unmark the previous build's ids rather than clearing the table
+        if (e.tableID >= 0) byInstance[static_cast<std::size_t>(e.tableID)] = -1;
     entries.clear();
     index.clear();
     maxRadius = 0;
@@ -91,8 +95,22 @@ void UnitGrid::Begin() {
 
 void UnitGrid::Add(Unit& unit) {
     maxRadius = std::max(maxRadius, unit.GetRadius());
-    index[&unit] = static_cast<int>(entries.size());
-    entries.push_back({engine::Ref<Unit>(&unit), 0, 0});
+    // Run-time ids are dense and unique among the listed units: a flat table finds a mover quickly;
+    // anything else (no id yet, a far id, an id taken twice) goes to the map.
+    const int entry = static_cast<int>(entries.size());
+    const int id = unit.instanceID;
+    if (id >= 0 && id < kMaxTableID) {
+        if (static_cast<std::size_t>(id) >= byInstance.size())
+            byInstance.resize(static_cast<std::size_t>(id) + 1, -1);
+        int& slot = byInstance[static_cast<std::size_t>(id)];
+        if (slot < 0) {
+            slot = entry;
+            entries.push_back({engine::Ref<Unit>(&unit), 0, 0, id});
+            return;
+        }
+    }
+    index[&unit] = entry;
+    entries.push_back({engine::Ref<Unit>(&unit), 0, 0, -1});
 }
 
 void UnitGrid::Finish(const void* data, std::size_t size, const Unit* back) {
@@ -137,13 +155,24 @@ void UnitGrid::Stamp(std::int64_t generation) {
 }
 
 void UnitGrid::Moved(const Unit& unit) {
-    auto it = index.find(&unit);
-    if (it == index.end()) return;
+    int entry = -1;
+    const int id = unit.instanceID;
+    if (id >= 0 && static_cast<std::size_t>(id) < byInstance.size()) {
+        const int e = byInstance[static_cast<std::size_t>(id)];
+        if (e >= 0 && static_cast<std::size_t>(e) < entries.size() &&
+            entries[static_cast<std::size_t>(e)].unit.get() == &unit)
+            entry = e;
+    }
+    if (entry < 0) {
+        auto it = index.find(&unit);
+        if (it == index.end()) return;
+        entry = it->second;
+    }
     int cell = CellOf(unit.GetPos());
     maxRadius = std::max(maxRadius, unit.GetRadius());
-    if (cell == entries[static_cast<std::size_t>(it->second)].cell) return;
-    Unplace(it->second);
-    Place(it->second, cell);
+    if (cell == entries[static_cast<std::size_t>(entry)].cell) return;
+    Unplace(entry);
+    Place(entry, cell);
 }
 
 // ---- queries -----------------------------------------------------------------------------------

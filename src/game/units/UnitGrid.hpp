@@ -69,6 +69,7 @@ private:
         engine::Ref<Unit> unit;
         int cell = 0;
         int slotInCell = 0;
+        int tableID = -1; // its run-time id when byInstance finds it, else -1 (the map does)
     };
 
     void Begin();
@@ -88,7 +89,8 @@ private:
     float maxRadius = 0;
     std::vector<Entry> entries;                 // list order
     std::vector<std::vector<int>> cells;        // entry indices per cell, unordered
-    std::unordered_map<const Unit*, int> index; // unit -> entry
+    std::vector<int> byInstance;                // run-time id -> entry, -1 for none
+    std::unordered_map<const Unit*, int> index; // unit -> entry, for units the table cannot hold
 
     // what the last rebuild was made from
     const void* listData = nullptr;

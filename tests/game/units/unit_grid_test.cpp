@@ -127,7 +127,11 @@ TEST_F(UnitGridTest, ReportedMovesKeepAnswersExactAcrossCellsAndBeyondTheBuiltAr
     const Scene s{11, 300, 10, 2, 4};
     std::mt19937 rng(s.seed);
     std::uniform_real_distribution<float> coord(-s.spread, s.spread);
-    for (int i = 0; i < s.units; ++i) MakeUnit({coord(rng), 0, coord(rng)}, 0.25f, i % 4 == 0);
+    for (int i = 0; i < s.units; ++i) {
+        // Run-time ids as the managers hand them out, plus units without one and two sharing one.
+        UnitCreep* c = MakeUnit({coord(rng), 0, coord(rng)}, 0.25f, i % 4 == 0);
+        c->instanceID = i % 50 == 0 ? -1 : i % 97 == 0 ? 5 : i;
+    }
     UnitGrid grid(s.cellSize);
     grid.Rebuild(list);
 
@@ -135,6 +139,11 @@ TEST_F(UnitGridTest, ReportedMovesKeepAnswersExactAcrossCellsAndBeyondTheBuiltAr
     std::uniform_real_distribution<float> far(-40.0f, 40.0f);
     for (int round = 0; round < 20; ++round) {
         SCOPED_TRACE(round);
+        if (round == 10) { // a third of them gone: built again from the shorter list
+            for (std::size_t i = list.size(); i-- > 0;)
+                if (i % 3 == 0) list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+            grid.Rebuild(list);
+        }
         for (std::size_t i = 0; i < list.size(); ++i) {
             Unit* u = list[i].get();
             // Most walk a little; some jump far, also outside the area the grid was built over.
