@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the game if needed and plays it: a window when there is a display, otherwise a headless run
-# that ends with the summary line. With no arguments the game opens its default scene (the one
-# `brindlemoor` opens without --scene); arguments go to the game, e.g. ./play.sh --scene level_1 --touch
+# Builds the game if needed and plays it: with no arguments level_1 in a window when there is a
+# display, otherwise a headless run in which the built-in player plays level_1 to its end and the
+# summary line is printed. Arguments go to the game instead, e.g. ./play.sh --scene Sandbox --touch
 set -euo pipefail
 cd "$(dirname "$0")"
 
 scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target brindlemoor
+if [[ $# -eq 0 && -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then set -- --headless --autoplay; fi
 exec build/release/brindlemoor "$@"

@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     clang-format python3
     libboost-graph-dev # benchmark baseline only; never linked into the game
+    libnanoflann-dev   # k-d tree baseline of the range-query benchmark only
     fonts-dejavu-core
     "$@"
 )

@@ -1,10 +1,14 @@
 #include "app/AppComponents.hpp"
 
+#include "app/Autoplay.hpp"
 #include "app/SandboxDemo.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 
 namespace app {
 
-void RegisterAppComponents() { engine::ComponentRegistry::Register<SandboxDemo>(); }
+void RegisterAppComponents() {
+    engine::ComponentRegistry::Register<SandboxDemo>();
+    engine::ComponentRegistry::Register<Autoplay>();
+}
 
 } // namespace app

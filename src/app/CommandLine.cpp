@@ -13,12 +13,16 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
 } // namespace
 
 std::string UsageText() {
-    return "usage: brindlemoor [--headless] [--touch] [--scene NAME] [--seconds S] [--frames N] [--seed N]\n"
-           "                   [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR] [--assets DIR]\n"
+    return "usage: brindlemoor [--headless] [--touch] [--autoplay] [--scene NAME] [--seconds S] [--frames "
+           "N]\n"
+           "                   [--seed N] [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR]\n"
+           "                   [--assets DIR]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
            "  Without --scene it opens " +
            std::string(kDefaultScene) +
            ".\n"
+           "  --autoplay lets the built-in player play the level; headless and without a limit the run\n"
+           "  then lasts until the level is won or lost.\n"
            "  --screenshot writes frame N (default: the last frame of --seconds/--frames, else frame 30);\n"
            "  without --seconds or --frames the run ends after the shot.\n";
 }
@@ -41,6 +45,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--touch") {
             o.touch = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

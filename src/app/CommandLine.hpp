@@ -9,13 +9,13 @@
 
 namespace app {
 
-// The scene a run opens without --scene, and the one ./play.sh opens (it passes none): the sandbox
-// until the menu exists.
-inline constexpr const char* kDefaultScene = "Sandbox";
+// The scene a run opens without --scene, and the one ./play.sh opens (it passes none).
+inline constexpr const char* kDefaultScene = "level_1";
 
 struct Options {
     bool headless = false; // the virtual clock and no window, even when a display is there
     bool touch = false;    // touch mode: the game reads touches and the mouse acts as one finger
+    bool autoplay = false; // the built-in player plays the level
     std::string scene = kDefaultScene;
     std::optional<double> seconds; // game seconds to run
     std::optional<long long> frames;

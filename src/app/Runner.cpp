@@ -1,6 +1,7 @@
 #include "app/Runner.hpp"
 
 #include "app/AppComponents.hpp"
+#include "app/Autoplay.hpp"
 #include "app/Summary.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
@@ -34,6 +35,8 @@ namespace {
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // Without --seconds or --frames a headless run stops after this much game time.
 constexpr double kDefaultSeconds = 10.0;
+// An autoplay run without a limit lasts until its level ends, but never longer than this.
+constexpr double kAutoplayMaxSeconds = 3600.0;
 // Without --shot-at-frame or a limit: late enough for Start hooks, bursts and trails to show.
 constexpr long long kDefaultShotFrame = 30;
 
@@ -91,6 +94,7 @@ private:
     bool Finished() const {
         bool shotPending = !options_.screenshot.empty() && !shotTaken_;
         if (plan_.stopAfterShot && shotTaken_) return true;
+        if (plan_.stopAtLevelEnd && level_.Ended()) return true;
         return !shotPending && LimitReached(plan_, frames_);
     }
     void Render();
@@ -185,7 +189,10 @@ RunPlan PlanRun(const Options& o, bool headless) {
     plan.secondsLimit = o.seconds;
     const bool limited = o.frames || o.seconds;
     const bool shot = !o.screenshot.empty();
-    if (headless && !limited && !shot) plan.secondsLimit = kDefaultSeconds;
+    if (headless && !limited && !shot) {
+        plan.secondsLimit = o.autoplay ? kAutoplayMaxSeconds : kDefaultSeconds;
+        plan.stopAtLevelEnd = o.autoplay;
+    }
     if (shot) {
         if (o.shotAtFrame)
             plan.shotFrame = o.shotAtFrame;
@@ -228,6 +235,7 @@ int Run(const Options& o) {
         return 2;
     }
     CatchStopSignals();
+    if (o.autoplay) engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
     Session session(o, PlanRun(o, headless), std::move(window));
     int status = session.Loop();
     engine::Audio::Shutdown();

@@ -27,11 +27,13 @@ class LevelWatch {
 public:
     void Observe(); // after every frame
     void Fill(Summary& summary) const;
+    bool Ended() const { return result_ == "won" || result_ == "lost"; }
 
 private:
     std::string result_ = "-";
     std::string life_ = "-";
     std::string waves_ = "-";
+    std::string towers_ = "-";
 };
 
 } // namespace app

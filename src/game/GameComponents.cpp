@@ -39,11 +39,11 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<Path>();
     engine::ComponentRegistry::Register<BuildPlatform>();
     engine::ComponentRegistry::Register<AStar>();
+    engine::ComponentRegistry::Register<ShootObject>();
     engine::ComponentRegistry::Register<TowerManager>();
     engine::ComponentRegistry::Register<SelectControl>();
     engine::ComponentRegistry::Register<RangeIndicator>();
     engine::ComponentRegistry::Register<SelectIndicator>();
-    engine::ComponentRegistry::Register<ShootObject>();
     engine::ComponentRegistry::Register<AbilityManager>();
     engine::ComponentRegistry::Register<PerkManager>();
     engine::ComponentRegistry::Register<PathIndicator>();

@@ -16,6 +16,7 @@
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/units/UnitGrid.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <algorithm>
@@ -176,10 +177,8 @@ std::vector<Unit*> TowerManager::GetUnitsWithinRange(const glm::vec3& pos, float
     std::vector<Unit*> out;
     TowerManager* tm = Live();
     if (!tm) return out;
-    for (const engine::Ref<UnitTower>& r : tm->activeTowerList) {
-        UnitTower* t = r.get();
-        if (t && glm::distance(pos, t->GetPos()) < range + t->unitRadius) out.push_back(t);
-    }
+    UnitGrid::Towers().Answer(tm->activeTowerList, tm->towerCounter, pos, range, 0,
+                              out); // as the walk, indexed
     return out;
 }
 

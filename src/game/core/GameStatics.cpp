@@ -20,6 +20,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
+#include "game/units/UnitGrid.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -48,6 +49,7 @@ void ResetAllForTests() {
     AbilityManager::ResetForTests();
     PerkManager::ResetForTests();
     CreepSpriteAnimation::ResetForTests();
+    UnitGrid::ResetForTests();
 }
 
 } // namespace Zelvorn

@@ -11,6 +11,7 @@
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
+#include "game/units/UnitGrid.hpp" // creeps report their moves to the range index
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -246,6 +247,7 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
 
     if (resetPos && p && p->GetWPCount() > 0) {
         transform().SetPosition(p->GetSpawnPoint() + pathOffsetV);
+        UnitGrid::Creeps().Moved(*this);
         if (faceTravelingDir && p->GetWPCount() > 1) {
             const std::vector<glm::vec3> next = p->GetWP(1, EnableBypass());
             if (!next.empty()) {
@@ -295,9 +297,11 @@ void UnitCreep::Move(float deltaT) {
     const float dist = glm::length(toTarget);
     if (dist <= currentSpeed) {
         transform().SetPosition(targetPos);
+        UnitGrid::Creeps().Moved(*this);
         NextWaypoint();
     } else {
         transform().SetPosition(pos + toTarget * (currentSpeed / dist));
+        UnitGrid::Creeps().Moved(*this);
     }
     AnimPlayMove(currentSpeed);
 }
@@ -540,6 +544,7 @@ void UnitCreep::ReachDestination() {
             subPath = p->GetWP(0, EnableBypass());
             if (pathOffsetMode == _PathOffsetMode::AlignToPath) pathOffsetV = GetPathOffset();
             transform().SetPosition(p->GetFirstWP() + pathOffsetV);
+            UnitGrid::Creeps().Moved(*this);
             lastTargetPos = p->GetFirstWP();
             if (faceTravelingDir && p->GetWPCount() > 1) {
                 const std::vector<glm::vec3> next = p->GetWP(1, EnableBypass());

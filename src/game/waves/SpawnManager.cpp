@@ -10,6 +10,7 @@
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/units/UnitGrid.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 
 #include <algorithm>
@@ -122,13 +123,8 @@ std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const glm::vec3& pos, float
     std::vector<Unit*> result;
     SpawnManager* sm = Live();
     if (!sm) return result;
-    for (const engine::Ref<Unit>& ref : sm->activeUnitList) {
-        Unit* unit = ref.get();
-        if (!unit) continue;
-        if ((tgtGroup == 1 || tgtGroup == 2) && unit->IsFlying() != (tgtGroup == 2))
-            continue; // 1 ground, 2 air
-        if (glm::distance(pos, unit->GetPos()) < range + unit->GetRadius()) result.push_back(unit);
-    }
+    // The grid answers exactly the walk over activeUnitList, in its order, without the far creeps.
+    UnitGrid::Creeps().Answer(sm->activeUnitList, sm->totalCreepCount, pos, range, tgtGroup, result);
     return result;
 }
 

@@ -1,0 +1,63 @@
+// Autoplay: a built-in player the app adds to a level (`--autoplay`). It plays as a player would,
+// only through the tower manager's, the towers' and the spawn manager's public operations: it
+// builds towers on the free platform nodes that see most of the creeps' routes, keeps mines for
+// the tiles the routes need, upgrades and replaces towers when it can spare the resources, sells
+// its resource towers once the last wave is out, and calls the next wave early while the field is
+// clear and no life has been lost. Every choice among equals draws from the game's seeded random
+// source, so one seed gives one game. It decides on fixed steps, so frame lengths do not matter.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
+
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace Zelvorn {
+class BuildPlatform;
+class UnitTower;
+} // namespace Zelvorn
+
+namespace app {
+
+class Autoplay : public engine::Component {
+    ENGINE_COMPONENT(Autoplay)
+public:
+    float decisionInterval = 0.25f; // seconds of game time between two decisions
+    float spareFraction = 0.35f;    // of the gold kept back from upgrades while towers are few
+
+    template <class Ar> void Fields(Ar& ar) {
+        ar("decisionInterval", decisionInterval);
+        ar("spareFraction", spareFraction);
+    }
+
+    void FixedUpdate() override;
+
+    // One decision: at most one build, upgrade or sale, then perhaps an early wave.
+    void Decide();
+
+    int builtCount = 0, upgradeCount = 0, soldCount = 0, earlyWaveCount = 0;
+
+private:
+    struct Spot {
+        Zelvorn::BuildPlatform* platform;
+        int nodeID;
+        glm::vec3 pos;
+    };
+
+    std::vector<Spot> FreeSpots() const;
+    std::vector<glm::vec3> RoutePoints() const;
+    bool TryBuild();
+    bool TryUpgrade();
+    bool TrySell();
+    void TryEarlyWave();
+    // The template of the plan's current kind to build now; none when nothing of that kind is
+    // affordable (`waitForIt` then tells whether one would be buildable with more resources).
+    Zelvorn::UnitTower* NextTemplate(bool& waitForIt);
+
+    float timer_ = 0;
+    int planStep_ = 0;
+    int startLife_ = -1;
+};
+
+} // namespace app

@@ -1,0 +1,117 @@
+// The built-in player: with it the first level is won, without it lost; one seed gives one game;
+// and over a game it builds, upgrades, sells and calls waves early.
+#include "support/LevelTest.hpp"
+#include "support/RunBinary.hpp"
+
+#include "app/Autoplay.hpp"
+#include "app/CommandLine.hpp"
+#include "app/Runner.hpp"
+#include "engine/core/World.hpp"
+#include "game/building/TowerManager.hpp"
+#include "game/core/GameControl.hpp"
+
+#include <regex>
+#include <string>
+
+using testing_support::RunBrindlemoor;
+
+namespace {
+
+// The summary line without its wall-clock time.
+std::string SummaryOf(const std::string& out) {
+    std::smatch m;
+    if (!std::regex_search(out, m, std::regex(R"((summary: .*) wall_seconds=)"))) return "";
+    return m[1];
+}
+
+} // namespace
+
+TEST(Autoplay, WinsTheFirstLevelWhichIsLostWithoutIt) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {{"--headless", "--autoplay", "--scene", "level_1"},
+         R"(^summary: scene=level_1 result=won waves=10/10 life=[1-9][0-9]* towers=[1-9][0-9]* )"},
+        {{"--headless", "--scene", "level_1", "--seconds", "900"},
+         R"(^summary: scene=level_1 result=lost waves=[0-9]/10 life=0 towers=0 )"},
+    };
+    for (const Case& c : cases) {
+        auto data = testing_support::MakeTempDir("autoplay");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data.string()});
+        auto r = RunBrindlemoor(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::regex_search(SummaryOf(r.out), std::regex(c.expect)))
+            << r.out.substr(r.out.rfind("summary"));
+        std::filesystem::remove_all(data);
+    }
+}
+
+TEST(Autoplay, OneSeedGivesOneGame) {
+    std::string first;
+    for (int run = 0; run < 2; ++run) {
+        auto data = testing_support::MakeTempDir("autoplay-seed");
+        auto r = RunBrindlemoor({"--headless", "--autoplay", "--scene", "level_1", "--seed", "1234",
+                                 "--data-dir", data.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string summary = SummaryOf(r.out);
+        ASSERT_NE(summary, "") << r.out;
+        if (run == 0)
+            first = summary;
+        else
+            EXPECT_EQ(summary, first);
+        std::filesystem::remove_all(data);
+    }
+}
+
+class AutoplayInLevel : public testing_support::LevelTest {};
+
+TEST_F(AutoplayInLevel, BuildsUpgradesSellsAndCallsWavesEarlyOverAGame) {
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+    engine::Ref<app::Autoplay> player = engine::CreateObject("Autoplay")->AddComponent<app::Autoplay>();
+    // Read at the render stage: a won level gives way to the menu, and the player with it.
+    bool over = false, won = false;
+    int built = 0, upgraded = 0, sold = 0, early = 0;
+    engine::Engine::SetRenderHook([&] {
+        if (!Zelvorn::GameControl::instance || !player) return;
+        over = Zelvorn::GameControl::IsGameOver();
+        won = Zelvorn::GameControl::HasPlayerWon();
+        built = player->builtCount;
+        upgraded = player->upgradeCount;
+        sold = player->soldCount;
+        early = player->earlyWaveCount;
+    });
+    while (!over && engine::Time::time < 1200) engine::Engine::RunFrame(1.0 / 30.0);
+    engine::Engine::SetRenderHook(nullptr);
+    EXPECT_TRUE(won);
+    EXPECT_GT(built, 5);
+    EXPECT_GT(upgraded, 0);
+    EXPECT_GT(sold, 0);
+    EXPECT_GT(early, 0);
+}
+
+TEST(Autoplay, AHeadlessRunWithoutALimitLastsUntilTheLevelEnds) {
+    struct Case {
+        std::vector<std::string> args;
+        bool headless;
+        bool stopAtLevelEnd;
+        std::optional<double> secondsLimit;
+    };
+    const Case cases[] = {
+        {{"--autoplay"}, true, true, 3600.0},
+        {{"--autoplay", "--seconds", "5"}, true, false, 5.0},
+        {{"--autoplay"}, false, false, {}}, // a window plays on until it is closed
+        {{}, true, false, 10.0},
+    };
+    for (const Case& c : cases) {
+        auto parsed = app::ParseCommandLine(c.args);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_TRUE(parsed.options.autoplay == (c.args.size() > 0));
+        app::RunPlan plan = app::PlanRun(parsed.options, c.headless);
+        EXPECT_EQ(plan.stopAtLevelEnd, c.stopAtLevelEnd) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(plan.secondsLimit, c.secondsLimit) << ::testing::PrintToString(c.args);
+    }
+}
