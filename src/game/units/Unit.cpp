@@ -92,6 +92,26 @@ void ReturnVisual(Effect& eff) {
 
 bool IsSet(const engine::AnimationClip& clip) { return !clip.name.empty(); }
 
+// A support tower's buffs: the bought perks' override list, else its own list and the perks' append
+// list, each template with the effect perks folded in.
+std::vector<Effect> TowerSupportEffects(const Unit& u) {
+    std::vector<int> ids = PerkManager::GetUnitOverrideOnHitEff_Support(u.prefabID, {});
+    if (ids.empty())
+        ids = PerkManager::GetUnitAppendOnHitEff_Support(u.prefabID, u.CurStats().effectOnHitIDList_Support);
+    std::vector<Effect> list;
+    for (int id : ids) {
+        const Effect* item = Effect_DB::GetPrefab(id);
+        if (!item) continue;
+        Effect e = *item;
+        PerkManager::ModifyEffect(e);
+        e.ID = u.level;
+        e.srcPrefabID = u.prefabID;
+        e.srcType = Effect::_SrcType::Tower;
+        list.push_back(std::move(e));
+    }
+    return list;
+}
+
 } // namespace
 
 Effect Unit::NeutralEffect(bool isMultiplier) {
@@ -260,6 +280,7 @@ std::vector<float> Unit::GetRscGain() const {
 }
 
 std::vector<Effect> Unit::GetEffectOnHit_Support() {
+    if (IsTower()) return TowerSupportEffects(*this);
     const std::vector<int>& ids = CurStats().effectOnHitIDList_Support;
     if (cachedEffOnHitList_Support.size() != ids.size()) {
         cachedEffOnHitList_Support.clear();

@@ -11,6 +11,7 @@
 #include "game/building/TowerManager.hpp"
 #include "game/core/Effect_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/AttackInfo.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/Unit.hpp"
@@ -64,12 +65,20 @@ void WarnMissingEffect(int id, const Unit& u) {
                          " which the effect database lacks; it is skipped");
 }
 
-// The database effects named by `ids`, in order.
-std::vector<Effect> EffectsByID(const std::vector<int>& ids, const Unit& u) {
+using PerkIDQuery = std::vector<int> (*)(int, std::vector<int>);
+
+// A tower's (and any unit's mine) effects: the bought perks' override list for the group when
+// there is one, else its own list followed by the perks' append list; each effect template gets the
+// effect perks folded in before it is handed out.
+std::vector<Effect> EffectsWithPerks(const std::vector<int>& own, const Unit& u, PerkIDQuery overrideList,
+                                     PerkIDQuery appendList) {
+    std::vector<int> ids = overrideList(u.prefabID, {});
+    if (ids.empty()) ids = appendList(u.prefabID, own);
     std::vector<Effect> list;
     for (int id : ids) {
         if (const Effect* item = Effect_DB::GetPrefab(id)) {
-            list.push_back(ForApplication(*item, u));
+            Effect e = *item;
+            list.push_back(ForApplication(PerkManager::ModifyEffect(e), u));
         } else {
             WarnMissingEffect(id, u);
         }
@@ -173,16 +182,21 @@ void Unit::ApplyAttack(AttackInfo& aInfo) {
 
 std::vector<Effect> Unit::GetEffectOnHit() {
     if (IsCreep()) return EffectsByCache(CurStats().effectOnHitIDList, cachedEffOnHitList, *this);
-    return EffectsByID(CurStats().effectOnHitIDList, *this);
+    return EffectsWithPerks(CurStats().effectOnHitIDList, *this, &PerkManager::GetUnitOverrideOnHitEff,
+                            &PerkManager::GetUnitAppendOnHitEff);
 }
 
 std::vector<Effect> Unit::GetEffectOnHit_AOE() {
     if (IsCreep()) return EffectsByCache(CurStats().effectOnHitIDList_AOE, cachedEffOnHitList_AOE, *this);
-    return EffectsByID(CurStats().effectOnHitIDList_AOE, *this);
+    return EffectsWithPerks(CurStats().effectOnHitIDList_AOE, *this,
+                            &PerkManager::GetUnitOverrideOnHitEff_AOE,
+                            &PerkManager::GetUnitAppendOnHitEff_AOE);
 }
 
 std::vector<Effect> Unit::GetEffectOnHit_Mine() {
-    return EffectsByID(CurStats().effectOnHitIDList_Mine, *this);
+    return EffectsWithPerks(CurStats().effectOnHitIDList_Mine, *this,
+                            &PerkManager::GetUnitOverrideOnHitEff_Mine,
+                            &PerkManager::GetUnitAppendOnHitEff_Mine);
 }
 
 // ---- targeting --------------------------------------------------------------------------------------

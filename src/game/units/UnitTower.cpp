@@ -9,6 +9,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/AttackInfo.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -254,6 +255,8 @@ std::vector<float> UnitTower::GetCost(int lvl) const {
     if (lvl < 0) lvl = level;
     if (lvl >= static_cast<int>(statsList.size())) return {};
     std::vector<float> cost = statsList[static_cast<std::size_t>(lvl)].cost;
+    RscManager::ApplyModifier(cost, PerkManager::GetModUnitCost(prefabID));
+    RscManager::ApplyMultiplier(cost, PerkManager::GetMulUnitCost(prefabID));
     for (float& c : cost) c = std::max(c, 0.0f); // a negative cost would pay the player for building
     return cost;
 }
@@ -273,7 +276,10 @@ std::vector<float> UnitTower::GetSellValue() const {
 
 float UnitTower::GetBuildDuration(int lvl) const {
     if (lvl < 0 || lvl >= static_cast<int>(statsList.size())) return 0;
-    return std::max(0.0f, statsList[static_cast<std::size_t>(lvl)].buildDuration);
+    const float base = statsList[static_cast<std::size_t>(lvl)].buildDuration;
+    const float dur =
+        (base + PerkManager::GetModUnitBuildDur(prefabID, 0)) * PerkManager::GetMulUnitBuildDur(prefabID, 1);
+    return std::max(0.0f, dur);
 }
 
 // ---- upgrades -----------------------------------------------------------------------------------
@@ -298,10 +304,13 @@ bool UnitTower::ReadyForUpgrade(int idx) {
     const int levels = static_cast<int>(statsList.size());
     if (levels >= 2 && level < levels - 1) return true;
     if (!unlockUpgradeViaPerk) return true;
-    // Unlocks come from bought perks; without a perk manager nothing is unlocked.
-    if (lastReadyForUpgradeCall != engine::Time::time) {
+    // Unlocks come from bought perks (none without a perk manager); asked once per game time. An
+    // empty answer is asked again: the first call may come at time 0, or a perk may be bought while
+    // the game clock stands still.
+    if (lastReadyForUpgradeCall != engine::Time::time || readyForUpgradeList.empty()) {
         lastReadyForUpgradeCall = engine::Time::time;
-        readyForUpgradeList.clear();
+        readyForUpgradeList =
+            PerkManager::GetTowerUpgradeUnlockedList(prefabID, static_cast<int>(upgradeTowerList.size()));
     }
     return std::find(readyForUpgradeList.begin(), readyForUpgradeList.end(), idx) !=
            readyForUpgradeList.end();
