@@ -339,6 +339,7 @@ bool Autoplay::TryAbility() {
     std::vector<Ability>* abilities = AbilityManager::GetAbilityList();
     if (!abilities || !GameControl::HasGameStarted()) return false;
     const std::vector<glm::vec3> creeps = CreepPositions();
+    const auto* towers = TowerManager::GetActiveTowerList();
     for (std::size_t i = 0; i < abilities->size(); ++i) {
         const int a = static_cast<int>(i);
         if (AbilityManager::IsReady(a) != Ability::_Status::Ready) continue;
@@ -346,9 +347,10 @@ bool Autoplay::TryAbility() {
         glm::vec3 target{0.0f};
         bool fire = false;
         if (ability.MustTargetFriendly()) {
+            if (!towers) continue;
             // the most hurt tower, when one is hurt enough to be worth the energy
             float worst = kRepairBelow;
-            for (const auto& ref : *TowerManager::GetActiveTowerList()) {
+            for (const auto& ref : *towers) {
                 const UnitTower* t = ref.get();
                 if (!t || t->IsDestroyed() || t->InConstruction() || t->GetHPRatio() >= worst) continue;
                 worst = t->GetHPRatio();
