@@ -87,8 +87,9 @@ def scenery():
     return out
 
 
-def wave(subs, t=14, rsc=(60, 1), life=0):
-    return {"subWaveList": subs, "timeToNextWave": t, "rscGainOnCleared": list(rsc), "lifeGainOnCleared": life}
+def wave(subs, t=14, rsc=(60, 1), life=0, perk=1):
+    return {"subWaveList": subs, "timeToNextWave": t, "rscGainOnCleared": list(rsc), "lifeGainOnCleared": life,
+            "perkRscGainOnCleared": perk}
 
 
 north = [(-16, 0, 10.5), (-8, 0, 10.5), (-5, 0, 6)]
@@ -126,6 +127,10 @@ managers = [
                                               "autoStart": True, "startTimer": 8, "overrideType": 1,
                                               "waveList": waves}]},
     {"name": "TowerManager", "components": [{"type": "TowerManager", "gridSize": 1}]},
+    # Perks from DB/PerkDB.json: two points to start with and one more for every cleared wave.
+    {"name": "PerkManager", "components": [{"type": "PerkManager", "rsc": 2}]},
+    # Abilities from DB/AbilityDB.json, paid from the regenerating ability pool.
+    {"name": "AbilityManager", "components": [{"type": "AbilityManager", "rscCap": 100, "rscRegenRate": 2}]},
 ]
 
 objects = (camera() + scenery() +

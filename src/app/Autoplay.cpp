@@ -4,12 +4,14 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "game/abilities/AbilityManager.hpp"
 #include "game/building/SelectInfo.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -18,8 +20,12 @@
 
 namespace app {
 
+using Zelvorn::Ability;
+using Zelvorn::AbilityManager;
 using Zelvorn::BuildPlatform;
 using Zelvorn::GameControl;
+using Zelvorn::Perk;
+using Zelvorn::PerkManager;
 using Zelvorn::RscManager;
 using Zelvorn::SelectInfo;
 using Zelvorn::SpawnManager;
@@ -89,6 +95,43 @@ template <class T> int PickBest(const std::vector<T>& scores) {
     return top[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(top.size())))];
 }
 
+// How much the player wants a kind of perk: towers that hit harder first, then gold and abilities.
+float PerkWeight(Zelvorn::_PerkType type) {
+    using T = Zelvorn::_PerkType;
+    switch (type) {
+    case T::ModifyTower: return 4;
+    case T::GainRsc:
+    case T::RscGain:
+    case T::RscGainCreepKilled:
+    case T::RscGainWaveCleared: return 3;
+    case T::NewTower:
+    case T::NewAbility:
+    case T::ModifyAbility:
+    case T::UnlockTowerUpgrade: return 2;
+    default: return 1;
+    }
+}
+
+// The creeps that an area ability could reach: alive and on the field.
+std::vector<glm::vec3> CreepPositions() {
+    std::vector<glm::vec3> out;
+    for (const auto& ref : SpawnManager::GetActiveUnitList())
+        if (ref && !ref->IsDestroyed()) out.push_back(ref->GetPos());
+    return out;
+}
+
+int CountWithin(const std::vector<glm::vec3>& points, const glm::vec3& centre, float radius) {
+    int n = 0;
+    for (const glm::vec3& p : points)
+        if (Flat(p, centre) <= radius) ++n;
+    return n;
+}
+
+// Below this many creeps in reach an ability is better kept for a denser moment.
+constexpr int kClusterSize = 3;
+constexpr int kWholeMapCount = 6;
+constexpr float kRepairBelow = 0.6f; // hit-point ratio of a tower worth repairing
+
 } // namespace
 
 void Autoplay::FixedUpdate() {
@@ -101,6 +144,9 @@ void Autoplay::FixedUpdate() {
 
 void Autoplay::Decide() {
     if (startLife_ < 0) startLife_ = GameControl::GetLife();
+    // Perks and abilities are paid from their own pools, so they never hold back a build.
+    TryPerk();
+    TryAbility();
     if (TrySell()) return;
     const auto* active = TowerManager::GetActiveTowerList();
     const int standing = active ? static_cast<int>(active->size()) : 0;
@@ -270,6 +316,67 @@ void Autoplay::TryEarlyWave() {
     if (GameControl::GetLife() < startLife_) return; // it has leaked once: take the full count-down
     SpawnManager::Spawn();
     ++earlyWaveCount;
+}
+
+bool Autoplay::TryPerk() {
+    std::vector<Perk>* perks = PerkManager::GetPerkList();
+    if (!perks || !PerkManager::InGameScene()) return false;
+    std::vector<float> scores;
+    std::vector<int> idx;
+    for (std::size_t i = 0; i < perks->size(); ++i) {
+        Perk& p = (*perks)[i];
+        if (!p.IsAvailable() || !p.HasSufficientRsc()) continue;
+        scores.push_back(PerkWeight(p.type) * engine::Random::Range(0.5f, 1.0f));
+        idx.push_back(static_cast<int>(i));
+    }
+    const int pick = PickBest(scores);
+    if (pick < 0 || !PerkManager::PurchasePerk(idx[static_cast<std::size_t>(pick)])) return false;
+    ++perkCount;
+    return true;
+}
+
+bool Autoplay::TryAbility() {
+    std::vector<Ability>* abilities = AbilityManager::GetAbilityList();
+    if (!abilities || !GameControl::HasGameStarted()) return false;
+    const std::vector<glm::vec3> creeps = CreepPositions();
+    const auto* towers = TowerManager::GetActiveTowerList();
+    for (std::size_t i = 0; i < abilities->size(); ++i) {
+        const int a = static_cast<int>(i);
+        if (AbilityManager::IsReady(a) != Ability::_Status::Ready) continue;
+        const Ability& ability = (*abilities)[i];
+        glm::vec3 target{0.0f};
+        bool fire = false;
+        if (ability.MustTargetFriendly()) {
+            if (!towers) continue;
+            // the most hurt tower, when one is hurt enough to be worth the energy
+            float worst = kRepairBelow;
+            for (const auto& ref : *towers) {
+                const UnitTower* t = ref.get();
+                if (!t || t->IsDestroyed() || t->InConstruction() || t->GetHPRatio() >= worst) continue;
+                worst = t->GetHPRatio();
+                target = t->GetPos();
+                fire = true;
+            }
+        } else if (!ability.MustTargetHostile()) {
+            continue; // it would hit the towers too
+        } else if (!ability.requireTargetSelection) {
+            fire = static_cast<int>(creeps.size()) >= kWholeMapCount;
+        } else {
+            // centred on the creep with most others within the ability's area
+            const float radius = ability.GetAOERange();
+            std::vector<int> counts;
+            for (const glm::vec3& c : creeps) counts.push_back(CountWithin(creeps, c, radius));
+            const int best = PickBest(counts);
+            if (best >= 0 && counts[static_cast<std::size_t>(best)] >= kClusterSize) {
+                target = creeps[static_cast<std::size_t>(best)];
+                fire = true;
+            }
+        }
+        if (!fire || !AbilityManager::ActivateAbility(a, target)) continue;
+        ++abilityCount;
+        return true; // one a decision, so the pool is not drained at one cluster
+    }
+    return false;
 }
 
 } // namespace app

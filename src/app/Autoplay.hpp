@@ -3,7 +3,9 @@
 // builds towers on the free platform nodes that see most of the creeps' routes, keeps mines for
 // the tiles the routes need, upgrades and replaces towers when it can spare the resources, sells
 // its resource towers once the last wave is out, and calls the next wave early while the field is
-// clear and no life has been lost. Every choice among equals draws from the game's seeded random
+// clear and no life has been lost. With a perk manager it spends its perk points on perks as soon as
+// it has them, and with an ability manager it fires abilities at the densest clusters of creeps and
+// at damaged towers, only through those managers' public operations. Every choice among equals draws from the game's seeded random
 // source, so one seed gives one game. It decides on fixed steps, so frame lengths do not matter.
 #pragma once
 
@@ -33,10 +35,12 @@ public:
 
     void FixedUpdate() override;
 
-    // One decision: at most one build, upgrade or sale, then perhaps an early wave.
+    // One decision: a perk and an ability when they are due, then at most one build, upgrade or sale,
+    // then perhaps an early wave.
     void Decide();
 
     int builtCount = 0, upgradeCount = 0, soldCount = 0, earlyWaveCount = 0;
+    int perkCount = 0, abilityCount = 0;
 
 private:
     struct Spot {
@@ -51,6 +55,8 @@ private:
     bool TryUpgrade();
     bool TrySell();
     void TryEarlyWave();
+    bool TryPerk();
+    bool TryAbility();
     // The template of the plan's current kind to build now; none when nothing of that kind is
     // affordable (`waitForIt` then tells whether one would be buildable with more resources).
     Zelvorn::UnitTower* NextTemplate(bool& waitForIt);

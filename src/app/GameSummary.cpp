@@ -1,13 +1,17 @@
 #include "app/Summary.hpp"
 
+#include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace app {
 
+using Zelvorn::AbilityManager;
 using Zelvorn::GameControl;
+using Zelvorn::PerkManager;
 using Zelvorn::SpawnManager;
 using Zelvorn::TowerManager;
 
@@ -29,6 +33,14 @@ void LevelWatch::Observe() {
             if (t && !t->IsDestroyed()) ++live;
         towers_ = std::to_string(live);
     }
+    // perks bought in this level (carried-over ones count, as they are bought again at the start)
+    if (PerkManager::IsEnabled()) perks_ = std::to_string(PerkManager::GetPurchasedPerkCount());
+    // ability activations: every use counts, whichever ability it was
+    if (const auto* abilities = AbilityManager::GetAbilityList()) {
+        int used = 0;
+        for (const auto& a : *abilities) used += a.useCount;
+        abilities_ = std::to_string(used);
+    }
 }
 
 void LevelWatch::Fill(Summary& summary) const {
@@ -36,6 +48,8 @@ void LevelWatch::Fill(Summary& summary) const {
     summary.life = life_;
     summary.waves = waves_;
     summary.towers = towers_;
+    summary.perks = perks_;
+    summary.abilities = abilities_;
 }
 
 } // namespace app

@@ -8,7 +8,8 @@ std::string Summary::Line() const {
     char times[96];
     std::snprintf(times, sizeof times, "game_seconds=%.1f wall_seconds=%.2f", gameSeconds, wallSeconds);
     return "summary: scene=" + scene + " result=" + result + " waves=" + waves + " life=" + life +
-           " towers=" + towers + " frames=" + std::to_string(frames) + " " + times;
+           " towers=" + towers + " perks=" + perks + " abilities=" + abilities +
+           " frames=" + std::to_string(frames) + " " + times;
 }
 
 } // namespace app

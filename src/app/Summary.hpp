@@ -1,5 +1,5 @@
 // The one machine-readable line a headless run ends with:
-// summary: scene=level_1 result=running waves=7/10 life=14 towers=9 frames=31000 game_seconds=620.0 wall_seconds=0.84
+// summary: scene=level_1 result=running waves=7/10 life=14 towers=9 perks=3 abilities=5 frames=31000 game_seconds=620.0 wall_seconds=0.84
 // Fields that nothing in the running scene provides print "-".
 #pragma once
 
@@ -13,6 +13,8 @@ struct Summary {
     std::string waves = "-";  // cleared/total
     std::string life = "-";
     std::string towers = "-";
+    std::string perks = "-";     // perks bought
+    std::string abilities = "-"; // ability activations
     long long frames = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
@@ -34,6 +36,8 @@ private:
     std::string life_ = "-";
     std::string waves_ = "-";
     std::string towers_ = "-";
+    std::string perks_ = "-";
+    std::string abilities_ = "-";
 };
 
 } // namespace app

@@ -1,5 +1,5 @@
 // The built-in player: with it the first level is won, without it lost; one seed gives one game;
-// and over a game it builds, upgrades, sells and calls waves early.
+// and over a game it builds, upgrades, sells, calls waves early, buys perks and fires abilities.
 #include "support/LevelTest.hpp"
 #include "support/RunBinary.hpp"
 
@@ -7,6 +7,7 @@
 #include "app/CommandLine.hpp"
 #include "app/Runner.hpp"
 #include "engine/core/World.hpp"
+#include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 
@@ -33,9 +34,9 @@ TEST(Autoplay, WinsTheFirstLevelWhichIsLostWithoutIt) {
     };
     const Case cases[] = {
         {{"--headless", "--autoplay", "--scene", "level_1"},
-         R"(^summary: scene=level_1 result=won waves=10/10 life=[1-9][0-9]* towers=[1-9][0-9]* )"},
+         R"(^summary: scene=level_1 result=won waves=10/10 life=[1-9][0-9]* towers=[1-9][0-9]* perks=[1-9][0-9]* abilities=[1-9][0-9]* )"},
         {{"--headless", "--scene", "level_1", "--seconds", "900"},
-         R"(^summary: scene=level_1 result=lost waves=[0-9]/10 life=0 towers=0 )"},
+         R"(^summary: scene=level_1 result=lost waves=[0-9]/10 life=0 towers=0 perks=[0-9]+ abilities=0 )"},
     };
     for (const Case& c : cases) {
         auto data = testing_support::MakeTempDir("autoplay");
@@ -74,7 +75,7 @@ TEST_F(AutoplayInLevel, BuildsUpgradesSellsAndCallsWavesEarlyOverAGame) {
     engine::Ref<app::Autoplay> player = engine::CreateObject("Autoplay")->AddComponent<app::Autoplay>();
     // Read at the render stage: a won level gives way to the menu, and the player with it.
     bool over = false, won = false;
-    int built = 0, upgraded = 0, sold = 0, early = 0;
+    int built = 0, upgraded = 0, sold = 0, early = 0, perks = 0, abilities = 0, activations = 0;
     engine::Engine::SetRenderHook([&] {
         if (!Zelvorn::GameControl::instance || !player) return;
         over = Zelvorn::GameControl::IsGameOver();
@@ -83,6 +84,11 @@ TEST_F(AutoplayInLevel, BuildsUpgradesSellsAndCallsWavesEarlyOverAGame) {
         upgraded = player->upgradeCount;
         sold = player->soldCount;
         early = player->earlyWaveCount;
+        perks = player->perkCount;
+        abilities = player->abilityCount;
+        activations = 0;
+        if (auto* list = Zelvorn::AbilityManager::GetAbilityList())
+            for (const auto& a : *list) activations += a.useCount;
     });
     while (!over && engine::Time::time < 1200) engine::Engine::RunFrame(1.0 / 30.0);
     engine::Engine::SetRenderHook(nullptr);
@@ -91,6 +97,10 @@ TEST_F(AutoplayInLevel, BuildsUpgradesSellsAndCallsWavesEarlyOverAGame) {
     EXPECT_GT(upgraded, 0);
     EXPECT_GT(sold, 0);
     EXPECT_GT(early, 0);
+    EXPECT_GT(perks, 0);
+    EXPECT_GT(abilities, 0);
+    // every activation the player counts is one the ability manager took
+    EXPECT_EQ(activations, abilities);
 }
 
 TEST(Autoplay, AHeadlessRunWithoutALimitLastsUntilTheLevelEnds) {

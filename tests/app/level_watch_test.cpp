@@ -1,6 +1,8 @@
 // The summary's level fields follow the controller, and keep its outcome after the level is gone.
 #include "app/Summary.hpp"
 #include "engine/core/World.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 #include "support/LevelTest.hpp"
 
@@ -59,4 +61,21 @@ TEST_F(LevelWatchTest, WavesReadClearedOverTotalAndAnEndlessLevelHasNoTotal) {
     EXPECT_EQ(Read().waves, "1/3");
     spawn->endlessMode = true;
     EXPECT_EQ(Read().waves, "1/-");
+}
+
+TEST_F(LevelWatchTest, PerksCountPurchasesAndAbilitiesCountEveryActivationOnlyWhereAManagerIs) {
+    MakeGameControl();
+    auto s = Read();
+    EXPECT_EQ(s.perks, "-");
+    EXPECT_EQ(s.abilities, "-");
+
+    auto* perks = engine::CreateObject("PerkManager")->AddComponent<Zelvorn::PerkManager>();
+    auto* abilities = engine::CreateObject("AbilityManager")->AddComponent<Zelvorn::AbilityManager>();
+    perks->purchasedPrefabIDList = {4, 9};
+    abilities->abilityList.resize(3);
+    abilities->abilityList[0].useCount = 2;
+    abilities->abilityList[2].useCount = 1;
+    s = Read();
+    EXPECT_EQ(s.perks, "2");
+    EXPECT_EQ(s.abilities, "3");
 }
