@@ -3,7 +3,10 @@
 #include "PerkFixture.hpp"
 
 #include "game/core/Effect_DB.hpp"
+#include "game/core/Tower_DB.hpp"
+#include "game/units/UnitTower.hpp"
 
+#include <algorithm>
 #include <set>
 
 using Zelvorn::PerkManager;
@@ -31,6 +34,27 @@ TEST_F(PerkContentTest, TheShippedPerksCoverEveryKindAndLoadWithoutRepairs) {
     EXPECT_EQ(kinds.size(), 20u);
     EXPECT_TRUE(prereq);
     EXPECT_TRUE(waveUnlock);
+}
+
+// Every shipped tower whose replacement upgrade waits for research has a perk that opens it.
+TEST_F(PerkContentTest, EveryUpgradeLockedBehindResearchHasAShippedPerkThatUnlocksIt) {
+    StartPerkManager();
+    const std::vector<Perk>& perks = *PerkManager::GetPerkList();
+    int locked = 0;
+    for (const auto& tower : Zelvorn::Tower_DB::GetList()) {
+        if (!tower || !tower->unlockUpgradeViaPerk) continue;
+        ++locked;
+        SCOPED_TRACE(tower->unitName);
+        bool opened = false;
+        for (const Perk& p : perks) {
+            if (p.type != PerkType::UnlockTowerUpgrade) continue;
+            bool names = p.applyToAll || std::find(p.towerPIDList.begin(), p.towerPIDList.end(),
+                                                   tower->prefabID) != p.towerPIDList.end();
+            opened = opened || names;
+        }
+        EXPECT_TRUE(opened);
+    }
+    EXPECT_GT(locked, 0);
 }
 
 // A shipped perk lists only what it changes: the rest of its effect stays neutral.
