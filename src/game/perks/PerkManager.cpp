@@ -25,48 +25,6 @@ int Truncate(float v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)
 
 std::size_t RscCount() { return static_cast<std::size_t>(Rsc_DB::GetCount()); }
 
-// The float stats a perk's effect changes on an effect it modifies (all but the build and sell
-// durations); hpRate is among them, unscaled by the armour table.
-constexpr float Stats::*kEffectStats[] = {
-    &Stats::hp,
-    &Stats::sh,
-    &Stats::shRegen,
-    &Stats::shStagger,
-    &Stats::hpRate,
-    &Stats::shRate,
-    &Stats::speed,
-    &Stats::dodge,
-    &Stats::dmgReduc,
-    &Stats::critReduc,
-    &Stats::hit,
-    &Stats::damageMin,
-    &Stats::damageMax,
-    &Stats::attackRange,
-    &Stats::aoeRange,
-    &Stats::cooldown,
-    &Stats::critChance,
-    &Stats::critMultiplier,
-    &Stats::effectOnHitChance,
-    &Stats::hit_AOE,
-    &Stats::damageMin_AOE,
-    &Stats::damageMax_AOE,
-    &Stats::attackRange_AOE,
-    &Stats::cooldown_AOE,
-    &Stats::critChance_AOE,
-    &Stats::critMultiplier_AOE,
-    &Stats::effectOnHitChance_AOE,
-    &Stats::hit_Mine,
-    &Stats::damageMin_Mine,
-    &Stats::damageMax_Mine,
-    &Stats::aoeRange_Mine,
-    &Stats::cooldown_Mine,
-    &Stats::critChance_Mine,
-    &Stats::critMultiplier_Mine,
-    &Stats::effectOnHitChance_Mine,
-    &Stats::attackRange_Support,
-    &Stats::cooldown_Rsc,
-};
-
 Effect NeutralEffect(bool multiplier) {
     Effect e;
     e.effType = multiplier ? Effect::_EffType::Multiplier : Effect::_EffType::Modifier;
@@ -77,12 +35,14 @@ Effect NeutralEffect(bool multiplier) {
 void AddEffect(Effect& into, const Effect& e) {
     into.duration += e.duration;
     into.stun = into.stun || e.stun;
-    for (float Stats::*f : kEffectStats) into.stats.*f += e.stats.*f;
+    into.stats.hpRate += e.stats.hpRate;
+    for (float Stats::*f : kEffectStatList) into.stats.*f += e.stats.*f;
 }
 
 void MultiplyEffect(Effect& into, const Effect& e) {
     into.duration *= e.duration;
-    for (float Stats::*f : kEffectStats) into.stats.*f *= e.stats.*f;
+    into.stats.hpRate *= e.stats.hpRate;
+    for (float Stats::*f : kEffectStatList) into.stats.*f *= e.stats.*f;
 }
 
 void AddTruncated(std::vector<int>& into, const std::vector<float>& list) {

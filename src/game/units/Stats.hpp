@@ -103,6 +103,48 @@ struct Stats {
     template <class Ar> void Fields(Ar& ar);
 };
 
+// The float stats an effect carries, besides hpRate and the build and sell durations: the loops that
+// fold effects into a unit and perks into effects walk this list; hpRate goes apart because the
+// armour table scales it when an effect reaches a unit.
+inline constexpr float Stats::*kEffectStatList[] = {
+    &Stats::hp,
+    &Stats::sh,
+    &Stats::shRegen,
+    &Stats::shStagger,
+    &Stats::shRate,
+    &Stats::speed,
+    &Stats::dodge,
+    &Stats::dmgReduc,
+    &Stats::critReduc,
+    &Stats::hit,
+    &Stats::damageMin,
+    &Stats::damageMax,
+    &Stats::attackRange,
+    &Stats::aoeRange,
+    &Stats::cooldown,
+    &Stats::critChance,
+    &Stats::critMultiplier,
+    &Stats::effectOnHitChance,
+    &Stats::hit_AOE,
+    &Stats::damageMin_AOE,
+    &Stats::damageMax_AOE,
+    &Stats::attackRange_AOE,
+    &Stats::cooldown_AOE,
+    &Stats::critChance_AOE,
+    &Stats::critMultiplier_AOE,
+    &Stats::effectOnHitChance_AOE,
+    &Stats::hit_Mine,
+    &Stats::damageMin_Mine,
+    &Stats::damageMax_Mine,
+    &Stats::aoeRange_Mine,
+    &Stats::cooldown_Mine,
+    &Stats::critChance_Mine,
+    &Stats::critMultiplier_Mine,
+    &Stats::effectOnHitChance_Mine,
+    &Stats::attackRange_Support,
+    &Stats::cooldown_Rsc,
+};
+
 template <class Ar> void Stats::Fields(Ar& ar) {
     ar("buildDuration", buildDuration);
     ar("sellDuration", sellDuration);

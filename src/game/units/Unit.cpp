@@ -18,52 +18,11 @@ namespace Zelvorn {
 
 namespace {
 
-// The float stats an effect folds into a unit's modifier and multiplier records (all but the build
-// and sell durations), with hpRate handled apart because the armour table scales it.
-constexpr float Stats::*kFoldedStats[] = {
-    &Stats::hp,
-    &Stats::sh,
-    &Stats::shRegen,
-    &Stats::shStagger,
-    &Stats::shRate,
-    &Stats::speed,
-    &Stats::dodge,
-    &Stats::dmgReduc,
-    &Stats::critReduc,
-    &Stats::hit,
-    &Stats::damageMin,
-    &Stats::damageMax,
-    &Stats::attackRange,
-    &Stats::aoeRange,
-    &Stats::cooldown,
-    &Stats::critChance,
-    &Stats::critMultiplier,
-    &Stats::effectOnHitChance,
-    &Stats::hit_AOE,
-    &Stats::damageMin_AOE,
-    &Stats::damageMax_AOE,
-    &Stats::attackRange_AOE,
-    &Stats::cooldown_AOE,
-    &Stats::critChance_AOE,
-    &Stats::critMultiplier_AOE,
-    &Stats::effectOnHitChance_AOE,
-    &Stats::hit_Mine,
-    &Stats::damageMin_Mine,
-    &Stats::damageMax_Mine,
-    &Stats::aoeRange_Mine,
-    &Stats::cooldown_Mine,
-    &Stats::critChance_Mine,
-    &Stats::critMultiplier_Mine,
-    &Stats::effectOnHitChance_Mine,
-    &Stats::attackRange_Support,
-    &Stats::cooldown_Rsc,
-};
-
 void FoldModifier(Effect& into, const Effect& eff, float hpRateMultiplier) {
     into.duration += eff.duration;
     into.stun = into.stun || eff.stun;
     into.stats.hpRate += eff.stats.hpRate * hpRateMultiplier;
-    for (float Stats::*f : kFoldedStats) into.stats.*f += eff.stats.*f;
+    for (float Stats::*f : kEffectStatList) into.stats.*f += eff.stats.*f;
     std::vector<float>& rsc = into.stats.rscGain;
     for (std::size_t i = 0; i < rsc.size() && i < eff.stats.rscGain.size(); ++i)
         rsc[i] += eff.stats.rscGain[i];
@@ -72,7 +31,7 @@ void FoldModifier(Effect& into, const Effect& eff, float hpRateMultiplier) {
 void FoldMultiplier(Effect& into, const Effect& eff) {
     into.duration *= eff.duration;
     into.stats.hpRate *= eff.stats.hpRate;
-    for (float Stats::*f : kFoldedStats) into.stats.*f *= eff.stats.*f;
+    for (float Stats::*f : kEffectStatList) into.stats.*f *= eff.stats.*f;
     std::vector<float>& rsc = into.stats.rscGain;
     for (std::size_t i = 0; i < rsc.size() && i < eff.stats.rscGain.size(); ++i)
         rsc[i] *= eff.stats.rscGain[i];
