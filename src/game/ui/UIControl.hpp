@@ -17,7 +17,7 @@
 
 namespace Zelvorn {
 
-class Ability;
+struct Ability;
 class UnitTower;
 struct SelectInfo;
 
