@@ -1,11 +1,21 @@
 // The input script: what it accepts, how each action turns into input snapshots frame by frame, and
 // the executable's refusal of a bad script.
 #include "app/InputScript.hpp"
-#include "support/EngineTest.hpp"
+#include "engine/Screen.hpp"
+#include "engine/core/World.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/building/SelectControl.hpp"
+#include "game/building/TowerManager.hpp"
+#include "game/paths/BuildPlatform.hpp"
+#include "game/paths/NodeTD.hpp"
+#include "game/units/UnitTower.hpp"
+#include "support/GameTest.hpp"
 #include "support/RunBinary.hpp"
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using app::InputScript;
 
@@ -158,3 +168,68 @@ TEST(InputScript, TheExecutableRefusesABadScriptNamingTheLine) {
     EXPECT_NE(missing.err.find("cannot read input script"), std::string::npos) << missing.err;
     std::filesystem::remove_all(dir);
 }
+
+namespace {
+
+// A scene with a platform, a tower on it and an interface bar at the top-left, played by a script.
+class InputScriptScene : public testing_support::GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        engine::Screen::width = 1366;
+        engine::Screen::height = 768;
+        engine::Resources::SetAssetsDir(testing_support::TestAssetsDir());
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("InputControl", &error)) << error;
+        RunFrames(2, 0.0);
+        auto turret = std::make_unique<Zelvorn::UnitTower>();
+        turret->prefabID = 1;
+        turret->isPreview = true;
+        turret->statsList[0].buildDuration = 0;
+        engine::GameObject* t = engine::CreateObject("Turret");
+        t->transform().SetPosition({100, 0, 100});
+        auto* tpl = static_cast<Zelvorn::UnitTower*>(t->AddComponent(std::move(turret)));
+        RunFrames(1, 0.0);
+        auto* platform = engine::FindObjectOfType<Zelvorn::BuildPlatform>();
+        ASSERT_NE(platform, nullptr);
+        tower = Zelvorn::TowerManager::BuildTower(*tpl, platform, 4, false);
+        ASSERT_NE(tower, nullptr);
+        RunFrames(1, 0.0);
+    }
+
+    // A world point as the script writes it: reference pixels from the top-left.
+    static std::string At(const glm::vec3& world) {
+        const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint(world);
+        std::ostringstream out;
+        out << s.x << ' ' << 768 - s.y;
+        return out.str();
+    }
+
+    Zelvorn::UnitTower* tower = nullptr;
+};
+
+TEST_F(InputScriptScene, AScriptedSessionSelectsThroughTheInputControlWithMouseOrFinger) {
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        std::string error;
+        InputScript script = InputScript::Parse("frame 5 tap " + At(tower->GetPos()) +
+                                                    "\n"
+                                                    "frame 15 tap 100 40   # on the bar\n"
+                                                    "frame 25 tap " +
+                                                    At({12, 0, 12}) + "\n",
+                                                error);
+        ASSERT_EQ(error, "");
+        auto selectedAfter = [&](long long from, long long to) {
+            for (long long f = from; f <= to; ++f) {
+                script.Inject(f, touch);
+                RunFrames(1);
+            }
+            return Zelvorn::SelectControl::GetSelectedUnit();
+        };
+        EXPECT_EQ(selectedAfter(1, 10), tower);
+        EXPECT_EQ(selectedAfter(11, 20), tower) << "a tap on the interface leaves the field alone";
+        EXPECT_EQ(selectedAfter(21, 30), nullptr) << "a tap on open ground clears the selection";
+    }
+}
+
+} // namespace
