@@ -163,6 +163,17 @@ TEST(InputScript, TheExecutableRefusesABadScriptNamingTheLine) {
     EXPECT_NE(r.err.find(path + ": line 2: unknown action 'hop'"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
 
+    // a good script plays to the end of the run
+    std::ofstream(path) << "frame 2 tap 10 10\nframe 4 key Space\n";
+    auto good = testing_support::RunBrindlemoor({"--headless", "--scene", "Headless", "--input", path,
+                                                 "--frames", "10", "--data-dir", dir.string(), "--assets",
+                                                 testing_support::TestAssetsDir()});
+    EXPECT_EQ(good.status, 0) << good.err;
+    EXPECT_NE(good.out.find("frames=10 "), std::string::npos) << good.out;
+
+    auto together = testing_support::RunBrindlemoor({"--headless", "--input", path, "--autoplay"});
+    EXPECT_EQ(together.status, 2);
+
     auto missing = testing_support::RunBrindlemoor({"--headless", "--input", (dir / "none.txt").string()});
     EXPECT_EQ(missing.status, 2);
     EXPECT_NE(missing.err.find("cannot read input script"), std::string::npos) << missing.err;
