@@ -206,6 +206,12 @@ bool InputScript::Apply(long long frame, engine::InputFrame& input, bool touch, 
 }
 
 void InputScript::Inject(long long frame, bool touch) const {
+    // A window has queued this frame's events already: the script adds to that frame rather than
+    // queueing one more, which would put every later frame one behind.
+    if (engine::InputFrame* queued = engine::Input::LastQueuedFrame()) {
+        Apply(frame, *queued, touch, engine::Screen::width, engine::Screen::height);
+        return;
+    }
     engine::InputFrame input = engine::Input::NextFrameBase();
     if (Apply(frame, input, touch, engine::Screen::width, engine::Screen::height))
         engine::Input::QueueFrame(std::move(input));

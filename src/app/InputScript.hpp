@@ -46,7 +46,7 @@ public:
     // fingers over the mouse; screen sizes are the actual pixels.
     bool Apply(long long frame, engine::InputFrame& input, bool touch, int screenWidth,
                int screenHeight) const;
-    // Queues the snapshot of `frame` when the script acts on it.
+    // Queues the snapshot of `frame` when the script acts on it, or adds to one already queued.
     void Inject(long long frame, bool touch) const;
 
 private:

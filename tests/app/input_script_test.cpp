@@ -153,6 +153,27 @@ TEST(InputScript, KeysAndTheWheel) {
     EXPECT_FLOAT_EQ(f.wheelNotches, 0);
 }
 
+using InputScriptQueue = testing_support::GameTest;
+
+TEST_F(InputScriptQueue, AFrameAWindowHasQueuedIsAddedToNotFollowed) {
+    InputScript s = MustParse("frame 1 tap 100 100\n");
+    engine::InputFrame windowFrame = engine::Input::NextFrameBase();
+    windowFrame.PressKey(engine::KeyCode::W);
+    engine::Input::QueueFrame(windowFrame);
+    s.Inject(1, false);
+    ASSERT_EQ(engine::Input::queuedFrames(), 1);
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+    EXPECT_TRUE(engine::Input::GetKey(engine::KeyCode::W));
+    // headless, nothing queued: the script queues the release itself
+    s.Inject(2, false);
+    ASSERT_EQ(engine::Input::queuedFrames(), 1);
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+    s.Inject(3, false);
+    EXPECT_EQ(engine::Input::queuedFrames(), 0);
+}
+
 TEST(InputScript, TheExecutableRefusesABadScriptNamingTheLine) {
     auto dir = testing_support::MakeTempDir("input-script");
     const auto path = (dir / "session.txt").string();
