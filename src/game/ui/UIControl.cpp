@@ -40,6 +40,8 @@ void UIControl::Awake() {
     instance = this;
     // A selection left pending by a previous level may name an ability this one lacks.
     pendingAbilityIdx = -1;
+    // On a touch screen (--touch) the buttons act as for fingers whatever the scene says.
+    if (engine::Input::touchSupported) touchMode = true;
 }
 
 void UIControl::Start() {

@@ -246,6 +246,7 @@ TEST_F(UIControlTest, FieldTapsWaitForTheRealTimePauseAfterADrag) {
     Click(TowerPoint());                                            // 4 frames of 1/60 s: inside 0.15 s
     EXPECT_EQ(SelectControl::GetSelectedUnit(), nullptr);
     EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(TowerManager::GetInstance()->dndOffset, glm::vec3(30, 40, 0)); // handed on each frame
 
     RunFrames(6); // 0.167 s after the drop
     ASSERT_FALSE(TowerManager::InDragNDropPhase());
@@ -343,6 +344,16 @@ TEST_F(UIControlTest, ALeftoverPendingAbilityIsClearedWhenTheLevelStarts) {
     MakeControl();
     EXPECT_EQ(UIControl::GetPendingAbilityIdx(), -1);
     EXPECT_FALSE(UIControl::InTargetSelectionMode());
+}
+
+TEST_F(UIControlTest, ATouchScreenTurnsOnTouchMode) {
+    MakeControl();
+    EXPECT_FALSE(UIControl::InTouchMode());
+    engine::Destroy(&UIControl::instance->gameObject());
+    RunFrames(1);
+    engine::Input::touchSupported = true;
+    MakeControl();
+    EXPECT_TRUE(UIControl::InTouchMode());
 }
 
 TEST_F(UIControlTest, HubEventsReachThePanelsWhileEnabled) {
