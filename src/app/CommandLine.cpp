@@ -16,7 +16,7 @@ std::string UsageText() {
     return "usage: brindlemoor [--headless] [--touch] [--autoplay] [--scene NAME] [--seconds S] [--frames "
            "N]\n"
            "                   [--seed N] [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR]\n"
-           "                   [--assets DIR]\n"
+           "                   [--assets DIR] [--input FILE]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
            "  Without --scene it opens " +
            std::string(kDefaultScene) +
@@ -24,7 +24,10 @@ std::string UsageText() {
            "  --autoplay lets the built-in player play the level; headless and without a limit the run\n"
            "  then lasts until the level is won or lost.\n"
            "  --screenshot writes frame N (default: the last frame of --seconds/--frames, else frame 30);\n"
-           "  without --seconds or --frames the run ends after the shot.\n";
+           "  without --seconds or --frames the run ends after the shot.\n"
+           "  --input replays an input script: lines 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES',\n"
+           "  'frame N key NAME', 'frame N wheel STEPS', in pixels of a 1366-wide screen from the "
+           "top-left.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -93,12 +96,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return r;
+        } else if (a == "--input") {
+            if (!value(o.inputScript)) return r;
+            if (o.inputScript.empty()) {
+                r.error = "--input needs a file name";
+                return r;
+            }
         } else {
             r.error = "unknown option '" + a + "'";
             return r;
         }
     }
     if (o.shotAtFrame && o.screenshot.empty()) r.error = "--shot-at-frame needs --screenshot";
+    // Both would feed the same input queue.
+    if (!o.inputScript.empty() && o.autoplay) r.error = "--input and --autoplay cannot be combined";
     return r;
 }
 

@@ -24,6 +24,7 @@ struct Options {
     std::string assetsDir;                // "" = the source tree's assets
     std::string screenshot;               // "" = none; else the PNG to write
     std::optional<long long> shotAtFrame; // 1 = the first frame
+    std::string inputScript;              // "" = none; else the input script to replay
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/AppComponents.hpp"
 #include "app/Autoplay.hpp"
+#include "app/InputScript.hpp"
 #include "app/Summary.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
@@ -80,8 +81,8 @@ bool LimitReached(const RunPlan& plan, long long frames) {
 // The state of one run, shared by the loop and the render hook.
 class Session {
 public:
-    Session(const Options& o, RunPlan plan, std::unique_ptr<engine::Window> window)
-        : options_(o), plan_(plan), window_(std::move(window)) {}
+    Session(const Options& o, RunPlan plan, std::unique_ptr<engine::Window> window, InputScript script)
+        : options_(o), plan_(plan), window_(std::move(window)), script_(std::move(script)) {}
 
     int Loop();
 
@@ -104,6 +105,7 @@ private:
     const Options& options_;
     RunPlan plan_;
     std::unique_ptr<engine::Window> window_;
+    InputScript script_;
     LevelWatch level_;
     long long frames_ = 0;
     bool shotTaken_ = false;
@@ -124,6 +126,7 @@ void Session::Render() {
 
 void Session::Frame(double seconds) {
     ++frames_; // the render hook sees the number of the frame it draws
+    script_.Inject(frames_, options_.touch);
     engine::Engine::RunFrame(seconds);
     level_.Observe();
 }
@@ -218,6 +221,15 @@ int Run(const Options& o) {
         engine::Files::SetDataDir(o.dataDir);
     }
     if (o.seed) engine::Random::Seed(*o.seed);
+    InputScript script;
+    if (!o.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(o.inputScript, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "brindlemoor: %s\n", error.c_str());
+            return 2;
+        }
+    }
 
     std::unique_ptr<engine::Window> window = o.headless ? nullptr : OpenWindow(o);
     engine::Input::touchSupported = o.touch;
@@ -236,7 +248,7 @@ int Run(const Options& o) {
     }
     CatchStopSignals();
     if (o.autoplay) engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
-    Session session(o, PlanRun(o, headless), std::move(window));
+    Session session(o, PlanRun(o, headless), std::move(window), std::move(script));
     int status = session.Loop();
     engine::Audio::Shutdown();
     return status;

@@ -24,8 +24,8 @@ struct RunPlan {
 // until the window is closed. A screenshot frame beyond a limit extends the run to it.
 RunPlan PlanRun(const Options& options, bool headless);
 
-// Exit statuses: 0 ran, 1 the screenshot could not be written, 2 refused input (bad option, scene
-// name or scene file).
+// Exit statuses: 0 ran, 1 the screenshot could not be written, 2 refused input (bad option, input
+// script, scene name or scene file).
 int Run(const Options& options);
 
 } // namespace app

@@ -169,6 +169,8 @@ void Input::QueueTap(glm::vec2 position, int fingerId) {
     QueueFrame(std::move(ended));
 }
 
+InputFrame* Input::LastQueuedFrame() { return queue.empty() ? nullptr : &queue.back(); }
+
 void Input::BeginFrame() {
     if (queue.empty()) {
         frame = frame.CarriedOver();

@@ -102,6 +102,8 @@ struct Input {
     // What the next queued frame starts from: the last queued frame (or the current one) carried over.
     static InputFrame NextFrameBase();
     static int queuedFrames();
+    // The last queued frame, for a second source to add to (a script over a window); null when none.
+    static InputFrame* LastQueuedFrame();
     // Two frames: the button goes down at `position`, then up there.
     static void QueueClick(glm::vec2 position, int button = 0);
     // Two frames: a touch begins at `position`, then ends there.

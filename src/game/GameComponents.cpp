@@ -16,6 +16,8 @@
 #include "game/paths/PathIndicator.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/ui/UI.hpp"
+#include "game/ui/UIControl.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -53,6 +55,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<RotateYAxis>();
     engine::ComponentRegistry::Register<UI_AnimateScale>();
     engine::ComponentRegistry::Register<UI_Flashing>();
+    engine::ComponentRegistry::Register<UIControl>();
+    engine::ComponentRegistry::Register<UI>();
     CreepSpriteFrames::RegisterAll();
 }
 

@@ -18,6 +18,8 @@
 #include "game/paths/CreepSpriteAnimation.hpp"
 #include "game/paths/Path.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/ui/UI.hpp"
+#include "game/ui/UIControl.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/units/UnitGrid.hpp"
@@ -50,6 +52,8 @@ void ResetAllForTests() {
     PerkManager::ResetForTests();
     CreepSpriteAnimation::ResetForTests();
     UnitGrid::ResetForTests();
+    UIControl::ResetForTests();
+    UI::ResetForTests();
 }
 
 } // namespace Zelvorn

@@ -1,0 +1,56 @@
+// InputScript: a recorded or hand-written session replayed through the engine's input snapshot, so a
+// run can be driven headless (--input FILE). One action per line, '#' starts a comment:
+//
+//     frame N tap X Y                   press and release at (X, Y); the release is frame N+1
+//     frame N drag X1 Y1 X2 Y2 FRAMES   press at the first point, move to the second over FRAMES
+//                                       frames, release there on the frame after
+//     frame N key NAME                  press a key on frame N, release it on frame N+1
+//     frame N wheel STEPS               turn the mouse wheel STEPS notches (positive: away from you)
+//
+// N counts from 1, the first frame of the run. Points are pixels of a 1366-wide screen with the
+// origin at the top-left, as in a screenshot; they are scaled to the actual screen. In touch mode
+// taps and drags are a finger (id 0), otherwise the left mouse button. Key names: Left, Right, Up,
+// Down, A, D, W, S, Q, E, Space, Return, Escape, LeftShift.
+#pragma once
+
+#include "engine/Input.hpp"
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace app {
+
+class InputScript {
+public:
+    static constexpr float kReferenceWidth = 1366;
+
+    enum class Kind { Tap, Drag, Key, Wheel };
+    struct Action {
+        long long frame = 1;
+        Kind kind = Kind::Tap;
+        glm::vec2 from{0.0f}, to{0.0f}; // reference pixels, top-left origin
+        int frames = 1;                 // drag length
+        engine::KeyCode key = engine::KeyCode::Space;
+        float steps = 0;
+        int line = 0;
+    };
+
+    // An empty error means the text was accepted; otherwise it names the first bad line.
+    static InputScript Parse(const std::string& text, std::string& error);
+    static InputScript Load(const std::string& path, std::string& error);
+
+    const std::vector<Action>& actions() const { return actions_; }
+
+    // Applies every action step due on `frame` to `input`; false when none is due. `touch` chooses
+    // fingers over the mouse; screen sizes are the actual pixels.
+    bool Apply(long long frame, engine::InputFrame& input, bool touch, int screenWidth,
+               int screenHeight) const;
+    // Queues the snapshot of `frame` when the script acts on it, or adds to one already queued.
+    void Inject(long long frame, bool touch) const;
+
+private:
+    std::vector<Action> actions_;
+};
+
+} // namespace app

@@ -1,0 +1,65 @@
+// UI: the interface parts' shared routines - the pointer-over-interface test, the scale factor
+// against the reference width, cloning interface items, rectangle pivots and corners, number and
+// colour formatting, and fades and waits on real time. Waiting routines run on a utility component
+// on the object "UI_Utility", made on first need; it goes with its scene (its destroy hook clears
+// `instance`, so the next scene makes its own).
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
+
+#include <glm/glm.hpp>
+#include <string>
+
+namespace engine::ui {
+class CanvasGroup;
+class RectTransform;
+} // namespace engine::ui
+
+namespace Zelvorn {
+
+class UI : public engine::Component {
+    ENGINE_COMPONENT(UI)
+public:
+    static inline engine::Ref<UI> instance;
+
+    template <class Ar> void Fields(Ar&) {}
+    void OnDestroy() override;
+
+    static UI* Init();
+
+    // inputID < 0: the first touch when one is down, else the mouse.
+    static bool IsCursorOnUI(int inputID = -1);
+    static float GetScaleFactor();
+
+    static engine::GameObject* Clone(const engine::GameObject& srcObj, const std::string& name = "",
+                                     const glm::vec3& posOffset = glm::vec3(0.0f));
+    static glm::vec3 GetCorner(const engine::ui::RectTransform& rectT, int corner);
+    static void SetPivot(int pivotCorner, engine::ui::RectTransform& rect);
+
+    static std::string IntToString(long long val); // thousands grouped with ','
+    static std::string Color(const std::string& txt);
+
+    // Ends once `time` seconds of real time have passed since its first step.
+    static engine::Routine WaitForRealSeconds(float time);
+
+    // Fades on unscaled time, so they run while the game is paused. A duration <= 0 fades at once.
+    static void FadeIn(engine::ui::CanvasGroup& canvasGroup, float duration = 0.25f,
+                       engine::GameObject* obj = nullptr);
+    static void FadeOut(engine::ui::CanvasGroup& canvasGroup, float duration = 0.25f,
+                        engine::GameObject* obj = nullptr);
+    static void Fade(engine::ui::CanvasGroup& canvasGroup, float duration, float startValue, float endValue);
+
+    static void ResetForTests();
+
+private:
+    static void StartFade(engine::ui::CanvasGroup& group, float duration, float startValue, float endValue,
+                          engine::GameObject* obj);
+    static engine::Routine FadeRoutine(engine::Ref<engine::ui::CanvasGroup> group, float timeMul,
+                                       float startValue, float endValue, engine::Ref<engine::GameObject> obj);
+};
+
+} // namespace Zelvorn
