@@ -19,6 +19,7 @@
 #include "engine/render/OffscreenTarget.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "game/GameComponents.hpp"
+#include "game/core/TDSave.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -218,6 +219,7 @@ int Run(const Options& o) {
         engine::Files::SetDataDir(o.dataDir);
     }
     if (o.seed) engine::Random::Seed(*o.seed);
+    Zelvorn::TDSave::LoadGeneralProgress(); // the data and assets folders are set; no scene yet
 
     std::unique_ptr<engine::Window> window = o.headless ? nullptr : OpenWindow(o);
     engine::Input::touchSupported = o.touch;
