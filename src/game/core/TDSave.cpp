@@ -26,7 +26,7 @@ void SaveList(const char* countKey, const char* prefix, const std::vector<int>& 
 }
 
 // At most `limit()` entries, and none past the first one that is missing. The limit is asked only
-// when a list is stored, so nothing stored loads no database.
+// when a list is stored, so with nothing stored no database is loaded.
 std::vector<int> LoadList(const char* countKey, const char* prefix, int (*limit)()) {
     int count = Prefs::GetInt(countKey);
     if (count <= 0) return {};
