@@ -20,6 +20,7 @@
 #include "engine/render/OffscreenTarget.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "game/GameComponents.hpp"
+#include "game/core/TDSave.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -230,6 +231,7 @@ int Run(const Options& o) {
             return 2;
         }
     }
+    Zelvorn::TDSave::LoadGeneralProgress(); // the data and assets folders are set; no scene yet
 
     std::unique_ptr<engine::Window> window = o.headless ? nullptr : OpenWindow(o);
     engine::Input::touchSupported = o.touch;

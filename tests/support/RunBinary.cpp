@@ -2,6 +2,7 @@
 
 #include "support/EngineTest.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -27,6 +28,9 @@ std::string Slurp(const std::filesystem::path& p) {
 BinaryResult RunBrindlemoor(const std::vector<std::string>& args, const std::string& prefix) {
     auto dir = MakeTempDir("run");
     std::string cmd = prefix + Quote(BRINDLEMOOR_BINARY);
+    // A run never reads or writes the player's own folder: without a --data-dir it gets a scratch one.
+    if (std::find(args.begin(), args.end(), "--data-dir") == args.end())
+        cmd += " --data-dir " + Quote((dir / "data").string());
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote((dir / "out").string()) + " 2>" + Quote((dir / "err").string()) + " </dev/null";
     int raw = std::system(cmd.c_str());

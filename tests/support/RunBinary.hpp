@@ -12,6 +12,7 @@ struct BinaryResult {
     std::string err;
 };
 
+// Without a --data-dir among `args` the run gets a scratch data folder of its own.
 BinaryResult RunBrindlemoor(const std::vector<std::string>& args, const std::string& prefix = "");
 
 } // namespace testing_support

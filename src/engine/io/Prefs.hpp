@@ -1,6 +1,8 @@
 // The preference store: int, float and string values by key, kept in <data dir>/prefs.json (a JSON
 // object in insertion order). Loaded from disk on first use; every change is written at once through
-// Files::WriteAtomic, so nothing is lost on a crash and Save() is only needed after a failed write.
+// Files::WriteAtomic, as the save files are: the new file is synced, renamed over the old one and
+// the folder synced, so a change that returned survives a crash, a process killed mid-write leaves
+// the old store or the new one, and Save() is only needed after a failed write.
 // A wrong-typed read (GetInt of a string) answers the default; GetFloat also accepts an integer.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
 #include "game/perks/PerkManager.hpp"
@@ -124,6 +125,7 @@ void GameControl::_EndGame() {
         GainPerkRscOnWin();
         RscManager::CachedRsc(); // after the rewards, so that they are carried too
         CachePerkProgress();
+        TDSave::SaveGeneralProgress(); // what was just cached survives a restart of the game
         PlaySound(Sound::PlayerWon);
         engine::SceneManager::LoadScene("Menu");
     }

@@ -84,7 +84,8 @@ public:
     static void ModifyLifeRegen(float value);
     static void ModifyLifeRegenMultiplier(float value);
 
-    // Ends the level once: a win pays the rewards, caches progress and requests the "Menu" scene.
+    // Ends the level once: a win pays the rewards, caches progress, stores it in the preference
+    // store and requests the "Menu" scene.
     static void EndGame();
 
     // scene changes

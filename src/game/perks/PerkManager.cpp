@@ -6,6 +6,7 @@
 #include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Rsc_DB.hpp"
+#include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
 
 #include <algorithm>
@@ -232,6 +233,22 @@ void PerkManager::CachedProgress() {
         if (p.IsPurchased() && !Lists(cachedPurchasedIDList, p.prefabID))
             cachedPurchasedIDList.push_back(p.prefabID);
     cached = true;
+}
+
+void PerkManager::SetCachedProgress(int points, std::vector<int> purchasedIDs) {
+    cachedRsc = points;
+    cachedPurchasedIDList = std::move(purchasedIDs);
+    cached = true;
+}
+
+void PerkManager::Save2() { TDSave::SavePerkProgress(); }
+
+void PerkManager::Load() {
+    PerkManager* m = Live();
+    if (loaded || !m) return;
+    loaded = true;
+    m->rsc = TDSave::LoadPerkRsc();
+    Zelvorn::OnPerkRscChanged(m->rsc);
 }
 
 // ---- accessors ----------------------------------------------------------------------------------
@@ -517,6 +534,7 @@ void PerkManager::ResetForTests() {
     cached = false;
     cachedPurchasedIDList.clear();
     cachedRsc = 0;
+    loaded = false;
     defaultRsclistMod.clear();
     defaultRsclistMul.clear();
     ResetGainModifiers();

@@ -37,6 +37,7 @@ public:
     static inline bool cached = false;
     static inline std::vector<int> cachedPurchasedIDList;
     static inline int cachedRsc = 0;
+    static inline bool loaded = false; // Load has set a manager's points in this process
 
     static inline std::vector<float> defaultRsclistMod;
     static inline std::vector<float> defaultRsclistMul;
@@ -252,6 +253,12 @@ public:
 
     // progress
     static void CachedProgress();
+    // The cache as stored progress gives it at process start.
+    static void SetCachedProgress(int points, std::vector<int> purchasedIDs);
+    // Writes the cached points and bought list to the preference store (nothing without a cache).
+    static void Save2();
+    // Once per process: the live manager's points from the preference store.
+    static void Load();
 
     // No manager, no cache, neutral modifiers and empty registries: the start state of the process.
     static void ResetForTests();

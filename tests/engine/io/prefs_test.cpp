@@ -4,9 +4,14 @@
 #include "engine/io/Files.hpp"
 #include "support/EngineTest.hpp"
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +112,81 @@ TEST_F(PrefsTest, AnInterruptedWriteLeavesThePreviousFileIntact) {
     Files::ResetForTests();
     Prefs::Reload();
     EXPECT_EQ(Prefs::GetInt("Zelvorn_PerkCount"), 3);
+}
+
+// Runs `work` in a forked copy of this process; the signal that ended the copy, 0 for none.
+int SignalThatEnds(const std::function<void()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
+
+TEST_F(PrefsTest, EveryChangeSyncsTheFolderOnceTheNewFileIsInPlace) {
+    Prefs::SetInt("level", 1);
+    std::vector<std::string> synced;
+    std::vector<int> onDisk;
+    Files::SetDirectorySyncObserverForTests([&](const std::string& dir) {
+        synced.push_back(dir);
+        onDisk.push_back(FileJson().value("level", 0));
+    });
+    Prefs::SetInt("level", 2);
+    EXPECT_EQ(synced, std::vector<std::string>{dataDir.string()});
+    EXPECT_EQ(onDisk, std::vector<int>{2});
+}
+
+// Killed while the new file is half written (a file size limit stops the process inside write),
+// the game leaves the old store; killed after the rename, before the folder is synced, the new
+// one. Either way the store reads back whole.
+TEST_F(PrefsTest, AKillDuringAWriteLeavesTheOldOrTheNewStoreNeverADamagedOne) {
+    constexpr rlim_t kWrittenBeforeTheKill = 4096;
+    const std::string notes(16 * kWrittenBeforeTheKill, 'x');
+    struct Case {
+        const char* name;
+        std::function<void()> arm;
+        int signal;
+        bool newStore;
+    };
+    const Case cases[] = {
+        {"mid-write",
+         [&] {
+             const rlimit noCore{0, 0}, size{kWrittenBeforeTheKill, kWrittenBeforeTheKill};
+             ::setrlimit(RLIMIT_CORE, &noCore);
+             ::setrlimit(RLIMIT_FSIZE, &size);
+         },
+         SIGXFSZ, false},
+        {"after the rename",
+         [] { Files::SetDirectorySyncObserverForTests([](const std::string&) { ::raise(SIGKILL); }); },
+         SIGKILL, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Prefs::DeleteAll();
+        Prefs::SetInt("level", 1);
+        EXPECT_EQ(SignalThatEnds([&] {
+                      c.arm();
+                      Prefs::SetString("notes", notes);
+                      Prefs::SetInt("level", 2);
+                  }),
+                  c.signal);
+        // What the kill left beside the store: a partly written temporary file, or nothing.
+        const auto leftovers = Files::ListFiles(dataDir.string(), "prefs.json.tmp-*");
+        ASSERT_EQ(leftovers.size(), c.newStore ? 0u : 1u);
+        if (!c.newStore) {
+            EXPECT_EQ(Files::FileSize(leftovers[0]), kWrittenBeforeTheKill);
+        }
+        for (const auto& f : leftovers) std::filesystem::remove(f);
+
+        LogCapture log;
+        Prefs::Reload();
+        EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+        EXPECT_EQ(Prefs::GetInt("level"), 1);
+        EXPECT_EQ(Prefs::HasKey("notes"), c.newStore);
+    }
 }
 
 TEST_F(PrefsTest, SaveAfterAFailedWriteStoresWhatMemoryHolds) {
