@@ -169,11 +169,19 @@ void UnitCreep::Update() {
     if (glm::dot(d, d) < 1e-10f) return;
     const glm::quat facing = engine::Math::LookRotation(d);
     if (snapToDir) {
-        transform().SetRotation(facing);
+        Face(facing);
     } else {
         const float t = std::clamp(rotateSpeed * engine::Time::deltaTime, 0.0f, 1.0f);
-        transform().SetRotation(glm::slerp(transform().rotation(), facing, t));
+        Face(glm::slerp(transform().rotation(), facing, t));
     }
+}
+
+void UnitCreep::Face(const glm::quat& q) {
+    engine::Transform& t = transform();
+    // A walking creep mostly keeps its facing: writing the same rotation again would only send the
+    // creep and its children through a refresh.
+    if (!t.parent() && t.localRotation() == glm::normalize(q)) return;
+    t.SetRotation(q);
 }
 
 void UnitCreep::FixedUpdate() {

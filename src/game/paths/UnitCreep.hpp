@@ -237,6 +237,7 @@ public:
     void Move(float deltaT);
 
 private:
+    void Face(const glm::quat& q); // turns to q unless already facing it
     void NextWaypoint();
     void StepBackward();
     void ReachDestination();
