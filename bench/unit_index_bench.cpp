@@ -213,8 +213,9 @@ engine::Transform* Waypoint(const glm::vec3& pos) {
     return &o->transform();
 }
 
-// A looping road round a 60 x 30 field with 20 000 creeps of the shipped kinds walking it in lanes,
-// and 1 000 shipped turrets on both sides of it; the game has started and every tower stands.
+// A looping road round a 60 x 30 field with 20 000 creeps of the shipped kinds (support creeps among
+// them) walking it in lanes, and 1 000 shipped turrets on both sides of it; the game has started and
+// every tower stands.
 void MakeLevel(int creepCount, int towerCount) {
     engine::ResetAllForTests();
     Zelvorn::ResetAllForTests();
@@ -240,9 +241,8 @@ void MakeLevel(int creepCount, int towerCount) {
 
     std::vector<Zelvorn::UnitCreep*> kinds;
     for (auto& ref : Zelvorn::Creep_DB::GetList(true))
-        // Spawners and splitters would grow the list; support creeps are left out because their buff
-        // scan is quadratic in the creeps around them, which at this density is the whole cost.
-        if (ref && !ref->isSpawner && !ref->spawnOnDestroyed && !ref->isTurret && !ref->isSupport)
+        // Spawners and splitters would grow the list; support creeps buff the creeps around them.
+        if (ref && !ref->isSpawner && !ref->spawnOnDestroyed && !ref->isTurret)
             kinds.push_back(ref.get());
     if (kinds.empty()) return; // content missing: the benchmark reports an empty step
     for (int i = 0; i < creepCount; ++i) {

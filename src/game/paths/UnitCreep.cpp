@@ -681,7 +681,8 @@ void UnitCreep::SupportScan(float step) {
 
 void UnitCreep::ClearBuffOnTarget(UnitCreep* target) {
     if (!target) return;
-    std::erase(target->supportSrcList, engine::Ref<UnitCreep>(this));
+    std::erase_if(target->supportSrcList,
+                  [this](const engine::Ref<UnitCreep>& r) { return r.get() == this; });
     for (Effect& e : target->allEffectList) {
         if (e.srcType != Effect::_SrcType::Creep || e.srcPrefabID != prefabID) continue;
         if (e.stack < 2) {
