@@ -213,9 +213,10 @@ engine::Transform* Waypoint(const glm::vec3& pos) {
     return &o->transform();
 }
 
-// A looping road round a 60 x 30 field with 20 000 creeps of the shipped kinds walking it in lanes,
-// and 1 000 shipped turrets on both sides of it; the game has started and every tower stands.
-void MakeLevel(int creepCount, int towerCount) {
+// A looping road round a 60 x 30 field with 20 000 creeps of the shipped kinds (support creeps among
+// them unless left out) walking it in lanes, and 1 000 shipped turrets on both sides of it; the game has started and
+// every tower stands.
+void MakeLevel(int creepCount, int towerCount, bool withSupport) {
     engine::ResetAllForTests();
     Zelvorn::ResetAllForTests();
     engine::RegisterEngineComponents(); // the shipped templates name components by type
@@ -240,9 +241,9 @@ void MakeLevel(int creepCount, int towerCount) {
 
     std::vector<Zelvorn::UnitCreep*> kinds;
     for (auto& ref : Zelvorn::Creep_DB::GetList(true))
-        // Spawners and splitters would grow the list; support creeps are left out because their buff
-        // scan is quadratic in the creeps around them, which at this density is the whole cost.
-        if (ref && !ref->isSpawner && !ref->spawnOnDestroyed && !ref->isTurret && !ref->isSupport)
+        // Spawners and splitters would grow the list; support creeps buff the creeps around them.
+        if (ref && !ref->isSpawner && !ref->spawnOnDestroyed && !ref->isTurret &&
+            (withSupport || !ref->isSupport))
             kinds.push_back(ref.get());
     if (kinds.empty()) return; // content missing: the benchmark reports an empty step
     for (int i = 0; i < creepCount; ++i) {
@@ -274,14 +275,20 @@ void MakeLevel(int creepCount, int towerCount) {
 }
 
 void BM_Level1FixedStep(benchmark::State& state) {
-    MakeLevel(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    MakeLevel(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
     for (auto _ : state) engine::Engine::RunFrame(engine::Time::fixedDeltaTime); // one fixed step a frame
     state.counters["creeps"] = static_cast<double>(Zelvorn::SpawnManager::GetActiveUnitList().size());
     state.counters["towers"] = static_cast<double>(Zelvorn::TowerManager::GetActiveTowerList()->size());
+    double support = 0;
+    for (const auto& ref : Zelvorn::SpawnManager::GetActiveUnitList())
+        if (Zelvorn::Unit* u = ref.get(); u && u->GetCreep() && u->GetCreep()->isSupport) ++support;
+    state.counters["support"] = support;
 }
+// Arguments: creeps, towers, and 1 when support creeps are among the kinds.
 BENCHMARK(BM_Level1FixedStep)
-    ->Args({2000, 100})
-    ->Args({20000, 1000})
+    ->Args({2000, 100, 1})
+    ->Args({20000, 1000, 0})
+    ->Args({20000, 1000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
 

@@ -28,7 +28,7 @@ bool GameObject::activeInHierarchy() const { return transform_->ActiveInHierarch
 
 void GameObject::AddFrameHooks(unsigned hooks) {
     frameHooks_ |= hooks;
-    if (scene_) scene_->NoteFrameHooks(hooks);
+    if (scene_) scene_->NoteFrameHooks(*this, hooks);
 }
 
 bool GameObject::LifecycleLive() const {

@@ -96,6 +96,7 @@ private:
     void AddFrameHooks(unsigned hooks); // on this object and its scene
 
     Scene* scene_ = nullptr;
+    std::size_t sceneIndex_ = 0; // in scene_->objects()
     bool active_ = true;
     Transform* transform_ = nullptr;
     unsigned frameHooks_ = 0; // only grows: a hook of a removed component costs a skipped visit

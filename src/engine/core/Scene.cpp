@@ -11,7 +11,10 @@ Scene::Scene(std::string name, bool live) : name_(std::move(name)), live_(live) 
 Scene::~Scene() {
     // Newest first (mostly children before their parents). No destructor reads another object, so
     // the order is a courtesy, not a requirement.
-    while (!objects_.empty()) objects_.pop_back();
+    while (!objects_.empty()) {
+        objects_.pop_back();
+        objectHooks_.pop_back();
+    }
 }
 
 GameObject* Scene::CreateObject(std::string name, Transform* parent) {
@@ -23,16 +26,33 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
+    obj->sceneIndex_ = objects_.size();
     frameHooks_ |= obj->frameHooks();
+    objectHooks_.push_back(obj->frameHooks());
     objects_.push_back(std::move(obj));
     return objects_.back().get();
+}
+
+void Scene::NoteFrameHooks(const GameObject& obj, unsigned hooks) {
+    frameHooks_ |= hooks;
+    objectHooks_[obj.sceneIndex_] |= hooks;
+}
+
+void Scene::Reindex(std::size_t from) {
+    objectHooks_.resize(objects_.size());
+    for (std::size_t i = from; i < objects_.size(); ++i) {
+        objects_[i]->sceneIndex_ = i;
+        objectHooks_[i] = objects_[i]->frameHooks();
+    }
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == obj; });
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
+    const auto at = static_cast<std::size_t>(it - objects_.begin());
     objects_.erase(it);
+    Reindex(at);
     out->scene_ = nullptr;
     return out;
 }
@@ -75,6 +95,7 @@ void Scene::RemoveDestroyed() {
                                       [](const auto& o) { return !o->IsDestroyed(); });
     std::move(keep, objects_.end(), std::back_inserter(dead));
     objects_.erase(keep, objects_.end());
+    Reindex(0);
     destroyedObjects_ = 0;
     while (!dead.empty()) dead.pop_back();
 }

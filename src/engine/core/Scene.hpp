@@ -37,7 +37,10 @@ public:
     // The per-frame hooks some object of this scene has (or had: the set only grows); a frame pass
     // skips a scene without its hook.
     unsigned frameHooks() const { return frameHooks_; }
-    void NoteFrameHooks(unsigned hooks) { frameHooks_ |= hooks; }
+    // The same for the object at index i of objects(): kept beside the list, so a frame pass skips
+    // an object without the hook it runs without reading the object.
+    unsigned objectFrameHooks(std::size_t i) const { return objectHooks_[i]; }
+    void NoteFrameHooks(const GameObject& obj, unsigned hooks);
     // The destroy pass reports what it destroyed here, so that RemoveDestroyed visits only that.
     void NoteObjectsDestroyed(std::size_t count) { destroyedObjects_ += count; }
     void NoteComponentDestroyed(GameObject& owner);
@@ -49,7 +52,10 @@ public:
 private:
     std::string name_;
     bool live_;
+    void Reindex(std::size_t from); // after objects_ shifted from `from` on
+
     std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<unsigned> objectHooks_; // objects_[i]'s frame hooks
     unsigned frameHooks_ = 0;
     std::size_t destroyedObjects_ = 0;                   // still in objects_
     std::vector<Ref<GameObject>> componentsDestroyedOn_; // objects that lost components this frame

@@ -302,8 +302,9 @@ template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
         if (!s || !(s->frameHooks() & bit)) continue;
         // Objects created during the pass are appended and visited; removal waits for the frame's end.
         for (std::size_t i = 0; i < s->objects().size(); ++i) {
+            if (!(s->objectFrameHooks(i) & bit)) continue;
             GameObject* o = s->objects()[i].get();
-            if (!(o->frameHooks() & bit) || o->IsDestroyed() || !o->activeInHierarchy()) continue;
+            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
             for (std::size_t j = 0; j < o->components().size(); ++j) {
                 Component* c = o->components()[j].get();
                 if ((detail::WorldInternals::Hooks(*c) & bit) && !c->IsDestroyed()) hook(*c);

@@ -169,11 +169,19 @@ void UnitCreep::Update() {
     if (glm::dot(d, d) < 1e-10f) return;
     const glm::quat facing = engine::Math::LookRotation(d);
     if (snapToDir) {
-        transform().SetRotation(facing);
+        Face(facing);
     } else {
         const float t = std::clamp(rotateSpeed * engine::Time::deltaTime, 0.0f, 1.0f);
-        transform().SetRotation(glm::slerp(transform().rotation(), facing, t));
+        Face(glm::slerp(transform().rotation(), facing, t));
     }
+}
+
+void UnitCreep::Face(const glm::quat& q) {
+    engine::Transform& t = transform();
+    // A walking creep mostly keeps its facing: writing the same rotation again would only send the
+    // creep and its children through a refresh.
+    if (!t.parent() && t.localRotation() == glm::normalize(q)) return;
+    t.SetRotation(q);
 }
 
 void UnitCreep::FixedUpdate() {
@@ -527,6 +535,7 @@ void UnitCreep::ClearOnRemoval() {
     for (const engine::Ref<UnitCreep>& src : supportSrcList)
         if (UnitCreep* s = src.get()) std::erase(s->supportTgtList, engine::Ref<UnitCreep>(this));
     supportSrcList.clear();
+    supportMarkBy = nullptr;
     ClearAllEffect();
     ClearTarget();
     altPath.clear();
@@ -639,18 +648,22 @@ void UnitCreep::SupportScan(float step) {
     }
     const float range = GetAttackRange_Support();
     const glm::vec3 pos = GetPos();
+    // Targets that left the range (or are gone) are let go, last first; the rest keep their order.
     for (std::size_t i = supportTgtList.size(); i-- > 0;) {
         UnitCreep* tgt = supportTgtList[i].get();
         if (tgt && !tgt->IsDestroyed() && glm::distance(pos, tgt->GetPos()) <= range + 0.25f) continue;
         if (tgt) ClearBuffOnTarget(tgt);
-        supportTgtList.erase(supportTgtList.begin() + static_cast<std::ptrdiff_t>(i));
+        supportTgtList[i].Reset();
     }
+    std::erase(supportTgtList, nullptr);
 
+    // The targets are marked for the scan, so telling a new candidate from a current target costs the
+    // same however many are buffed; the marks are cleared before the scan ends.
+    for (const engine::Ref<UnitCreep>& t : supportTgtList) t->supportMarkBy = this;
     std::vector<Effect> buffs;
     for (Unit* u : SpawnManager::GetUnitsWithinRange(*this, range, 0)) {
         UnitCreep* c = u->GetCreep();
-        if (!c || c == this || c->isSupport) continue;
-        if (std::find(supportTgtList.begin(), supportTgtList.end(), c) != supportTgtList.end()) continue;
+        if (!c || c == this || c->isSupport || c->supportMarkBy == this) continue;
         if (buffs.empty()) buffs = GetEffectOnHit_Support();
         for (Effect e : buffs) {
             e.fromSupport = true;
@@ -659,13 +672,17 @@ void UnitCreep::SupportScan(float step) {
         }
         c->supportSrcList.emplace_back(this);
         supportTgtList.emplace_back(c);
+        c->supportMarkBy = this;
     }
+    for (const engine::Ref<UnitCreep>& t : supportTgtList)
+        if (UnitCreep* c = t.get()) c->supportMarkBy = nullptr;
     cooldownSupport = 0.1f;
 }
 
 void UnitCreep::ClearBuffOnTarget(UnitCreep* target) {
     if (!target) return;
-    std::erase(target->supportSrcList, engine::Ref<UnitCreep>(this));
+    std::erase_if(target->supportSrcList,
+                  [this](const engine::Ref<UnitCreep>& r) { return r.get() == this; });
     for (Effect& e : target->allEffectList) {
         if (e.srcType != Effect::_SrcType::Creep || e.srcPrefabID != prefabID) continue;
         if (e.stack < 2) {

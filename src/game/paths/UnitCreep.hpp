@@ -98,6 +98,7 @@ public:
     float cooldownSpawner = 0;
     std::vector<engine::Ref<UnitCreep>> supportTgtList; // creeps this one buffs
     std::vector<engine::Ref<UnitCreep>> supportSrcList; // support creeps buffing this one
+    const UnitCreep* supportMarkBy = nullptr; // during a support creep's scan: already one of its targets
 
     // walking
     std::vector<glm::vec3> altPath;
@@ -236,6 +237,7 @@ public:
     void Move(float deltaT);
 
 private:
+    void Face(const glm::quat& q); // turns to q unless already facing it
     void NextWaypoint();
     void StepBackward();
     void ReachDestination();

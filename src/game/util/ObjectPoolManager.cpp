@@ -24,27 +24,34 @@ void Park(GameObject& copy) {
     if (Transform* holder = ObjectPoolManager::GetOPMTransform()) copy.transform().SetParent(holder);
 }
 
-template <class List> bool Holds(const List& list, const GameObject* obj) {
-    return std::any_of(list.begin(), list.end(), [obj](const auto& r) { return r.get() == obj; });
-}
-
 } // namespace
 
 // ---- Pool ---------------------------------------------------------------------------------------
+
+const Pool::Place* Pool::Find(const GameObject* obj) const {
+    auto it = places.find(obj);
+    return it != places.end() && it->second.obj.get() == obj ? &it->second : nullptr;
+}
 
 void Pool::DropDestroyed() {
     // A copy destroyed behind the pool's back (scene teardown, a stray Destroy) reads empty.
     auto gone = [](const auto& r) { return !r.get(); };
     std::erase_if(inactiveList, gone);
     std::erase_if(activeList, gone);
+    places.clear();
+    for (auto& r : inactiveList) Hold(r.get(), kParked);
+    for (std::size_t i = 0; i < activeList.size(); ++i) Hold(activeList[i].get(), static_cast<int>(i));
+    spawnsSinceDrop = 0;
 }
 
 GameObject* Pool::Spawn(const glm::vec3& pos, const glm::quat& rot) {
-    DropDestroyed();
+    if (++spawnsSinceDrop > inactiveList.size() + activeList.size()) DropDestroyed();
+    while (!inactiveList.empty() && !inactiveList.front()) inactiveList.pop_front();
     GameObject* copy = nullptr;
     if (!inactiveList.empty()) {
         copy = inactiveList.front().get();
         inactiveList.pop_front();
+        places.erase(copy); // out of both lists while its enable hooks run
         copy->transform().SetParent(nullptr);
         copy->transform().SetPosition(pos);
         copy->transform().SetRotation(rot);
@@ -52,20 +59,29 @@ GameObject* Pool::Spawn(const glm::vec3& pos, const glm::quat& rot) {
     } else if (prefab) {
         copy = engine::Instantiate(*prefab, pos, rot);
     }
-    if (copy) activeList.push_back({copy, ++spawnCount});
+    if (copy) {
+        activeList.push_back({copy, ++spawnCount});
+        Hold(copy, static_cast<int>(activeList.size() - 1));
+    }
     return copy;
 }
 
 bool Pool::Unspawn(GameObject* obj) {
-    auto it = std::find_if(activeList.begin(), activeList.end(),
-                           [obj](const PooledCopy& c) { return c.get() == obj; });
-    if (it != activeList.end()) {
-        activeList.erase(it);
-        Park(*obj);
-        inactiveList.emplace_back(obj);
-        return true;
+    const Place* place = Find(obj);
+    if (!place) return false;
+    if (place->active == kParked) return true;
+    // The last entry takes the returned one's place.
+    const auto i = static_cast<std::size_t>(place->active);
+    places.erase(obj);
+    if (i + 1 != activeList.size()) {
+        activeList[i] = std::move(activeList.back());
+        if (GameObject* moved = activeList[i].get()) Hold(moved, static_cast<int>(i));
     }
-    return Holds(inactiveList, obj);
+    activeList.pop_back();
+    Park(*obj);
+    inactiveList.emplace_back(obj);
+    Hold(obj, kParked);
+    return true;
 }
 
 void Pool::MatchObjectCount(int n) {
@@ -75,15 +91,15 @@ void Pool::MatchObjectCount(int n) {
         GameObject* copy = engine::Instantiate(*prefab);
         Park(*copy);
         inactiveList.emplace_back(copy);
+        Hold(copy, kParked);
     }
 }
 
 int Pool::GetTotalObjectCount() const { return static_cast<int>(inactiveList.size() + activeList.size()); }
 
 std::uint64_t Pool::SpawnOf(const GameObject* obj) const {
-    for (const PooledCopy& c : activeList)
-        if (c.get() == obj) return c.spawn;
-    return 0;
+    const Place* place = Find(obj);
+    return place && place->active != kParked ? activeList[static_cast<std::size_t>(place->active)].spawn : 0;
 }
 
 void Pool::Clear() {
@@ -91,6 +107,7 @@ void Pool::Clear() {
     for (auto& c : activeList) engine::Destroy(c.get());
     inactiveList.clear();
     activeList.clear();
+    places.clear();
 }
 
 // ---- ObjectPoolManager --------------------------------------------------------------------------

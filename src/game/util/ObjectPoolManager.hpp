@@ -14,6 +14,7 @@
 #include <deque>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <unordered_map>
 #include <vector>
 
 namespace Zelvorn {
@@ -26,7 +27,9 @@ struct PooledCopy {
     engine::GameObject* get() const { return obj.get(); }
 };
 
-// The copies of one template: parked (inactiveList, oldest first) and handed out (activeList).
+// The copies of one template: parked (inactiveList, oldest first) and handed out (activeList, in
+// no particular order: a return moves the last entry into the freed place). Every copy's place is
+// kept in a table, so spawning, returning and finding a copy cost the same however many are out.
 class Pool {
 public:
     engine::Ref<engine::GameObject> prefab;
@@ -47,9 +50,22 @@ public:
     void Clear();
 
 private:
+    // Where a copy is: its index in activeList, or kParked. `obj` tells a live entry from one left by
+    // a destroyed copy whose address a new object now has.
+    static constexpr int kParked = -1;
+    struct Place {
+        engine::Ref<engine::GameObject> obj;
+        int active = kParked;
+    };
+    const Place* Find(const engine::GameObject* obj) const;
+    void Hold(engine::GameObject* copy, int active) { places[copy] = {copy, active}; }
+    // Drops copies destroyed behind the pool's back; Spawn calls it once per as many spawns as the
+    // pool holds copies, so its cost is spread thin.
     void DropDestroyed();
 
+    std::unordered_map<const engine::GameObject*, Place> places;
     std::uint64_t spawnCount = 0;
+    std::size_t spawnsSinceDrop = 0;
 };
 
 class ObjectPoolManager : public engine::Component {

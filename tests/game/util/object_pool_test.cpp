@@ -281,3 +281,51 @@ TEST_F(ObjectPoolTest, ATimedReturnAppliesOnlyToTheSpawnThatArmedIt) {
         EXPECT_TRUE(Contains(PoolOf(0).activeList, copy));
     }
 }
+
+TEST_F(ObjectPoolTest, ReturnsInAnyOrderAreHandedOutAgainLongestParkedFirst) {
+    ObjectPoolManager::New(shot, 0);
+    std::vector<GameObject*> out;
+    for (int i = 0; i < 5; ++i) out.push_back(ObjectPoolManager::Spawn(shot));
+    GameObject* timed = ObjectPoolManager::Spawn(shot, glm::vec3(0), kIdentity, 2);
+    const int order[] = {1, 4, 0, 3}; // the first, the last and middle ones, so entries move about
+    for (int i : order) ObjectPoolManager::Unspawn(out[static_cast<std::size_t>(i)]);
+
+    Pool& pool = PoolOf(0);
+    ASSERT_EQ(pool.inactiveList.size(), 4u);
+    for (std::size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(pool.inactiveList[k].get(), out[static_cast<std::size_t>(order[k])]);
+    ASSERT_EQ(pool.activeList.size(), 2u);
+    EXPECT_TRUE(Contains(pool.activeList, out[2]));
+    EXPECT_TRUE(Contains(pool.activeList, timed));
+
+    ObjectPoolManager::Unspawn(out[1]); // parked already: stays where it is
+    for (int i : order) EXPECT_EQ(ObjectPoolManager::Spawn(shot), out[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(pool.activeList.size(), 6u);
+
+    RunSeconds(3.1); // the timed copy's return still finds it after the others moved round it
+    EXPECT_TRUE(Contains(pool.inactiveList, timed));
+    EXPECT_FALSE(Contains(pool.activeList, timed));
+    EXPECT_EQ(pool.activeList.size(), 5u);
+    for (GameObject* copy : out) EXPECT_TRUE(copy->activeSelf());
+}
+
+TEST_F(ObjectPoolTest, ACopyDestroyedWhileHandedOutIsDroppedAndNeverHandedOut) {
+    ObjectPoolManager::New(shot, 0);
+    std::vector<engine::Ref<GameObject>> out;
+    for (int i = 0; i < 3; ++i) out.emplace_back(ObjectPoolManager::Spawn(shot));
+    GameObject* doomed = out[1].get();
+    engine::Destroy(doomed);
+    RunFrames(1);
+    ObjectPoolManager::Unspawn(out[0].get());
+    ObjectPoolManager::Unspawn(out[2].get());
+
+    for (int i = 0; i < 8; ++i) {
+        GameObject* copy = ObjectPoolManager::Spawn(shot);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(copy->IsDestroyed());
+    }
+    Pool& pool = PoolOf(0);
+    EXPECT_TRUE(
+        std::none_of(pool.activeList.begin(), pool.activeList.end(), [](auto& c) { return !c.get(); }));
+    EXPECT_EQ(pool.GetTotalObjectCount(), 8);
+}
