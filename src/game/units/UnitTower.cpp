@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "game/building/TowerManager.hpp"
+#include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -116,6 +117,7 @@ void UnitTower::Build(bool isUpgrade) {
     constructState = isUpgrade ? _ConstructState::Upgrade : _ConstructState::Build;
     constructDuration = constructRemained = GetBuildDuration(isUpgrade ? level + 1 : level);
     effectBuilding.Spawn(GetPos(), transform().rotation());
+    isUpgrade ? AudioManager::OnUpgradeStart() : AudioManager::OnBuildStart();
     AnimPlayConstruct();
     Zelvorn::OnTowerConstructing(*this);
 }
@@ -127,6 +129,7 @@ void UnitTower::Sell() {
     constructState = _ConstructState::Sell;
     constructDuration = constructRemained = std::max(0.0f, CurStats().sellDuration);
     AnimPlayDeconstruct();
+    AudioManager::OnTowerSold();
     Zelvorn::OnTowerConstructing(*this);
 }
 
@@ -153,6 +156,7 @@ void UnitTower::Construction() {
         const float nextHP = CurStats().hp;
         if (nextHP > prevHP) hp += nextHP - prevHP;
         isUpgrading = false;
+        AudioManager::OnUpgradeComplete();
         OnSupportTowerBuilt();
         NewTower(*this);
         return;
@@ -160,6 +164,7 @@ void UnitTower::Construction() {
     case _ConstructState::Build:
         effectBuilt.Spawn(GetPos(), transform().rotation());
         isUpgrading = false;
+        AudioManager::OnBuildComplete();
         OnSupportTowerBuilt();
         return;
     }

@@ -4,7 +4,7 @@
 // Choices: a support buff is told apart by the support tower's template, level and support origin,
 // and a target is listed once; a tower active between waves counts its resource cooldown down then;
 // build, upgrade and sale durations are at least 0; a destroyed tower neither constructs nor acts.
-// Sounds wait for the audio manager.
+// Build, upgrade and sale cue the audio manager; the tower's own sound clips wait for their content.
 #pragma once
 
 #include "engine/core/Ref.hpp"
