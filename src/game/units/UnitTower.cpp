@@ -118,6 +118,7 @@ void UnitTower::Build(bool isUpgrade) {
     constructDuration = constructRemained = GetBuildDuration(isUpgrade ? level + 1 : level);
     effectBuilding.Spawn(GetPos(), transform().rotation());
     isUpgrade ? AudioManager::OnUpgradeStart() : AudioManager::OnBuildStart();
+    AudioManager::PlaySound(isUpgrade ? soundUpgrading : soundBuilding, GetPos(), 1);
     AnimPlayConstruct();
     Zelvorn::OnTowerConstructing(*this);
 }
@@ -129,6 +130,7 @@ void UnitTower::Sell() {
     constructState = _ConstructState::Sell;
     constructDuration = constructRemained = std::max(0.0f, CurStats().sellDuration);
     AnimPlayDeconstruct();
+    AudioManager::PlaySound(soundSold, GetPos(), 1);
     AudioManager::OnTowerSold();
     Zelvorn::OnTowerConstructing(*this);
 }
@@ -157,6 +159,7 @@ void UnitTower::Construction() {
         if (nextHP > prevHP) hp += nextHP - prevHP;
         isUpgrading = false;
         AudioManager::OnUpgradeComplete();
+        AudioManager::PlaySound(soundUpgraded, GetPos(), 1);
         OnSupportTowerBuilt();
         NewTower(*this);
         return;
@@ -165,6 +168,7 @@ void UnitTower::Construction() {
         effectBuilt.Spawn(GetPos(), transform().rotation());
         isUpgrading = false;
         AudioManager::OnBuildComplete();
+        AudioManager::PlaySound(soundBuilt, GetPos(), 1);
         OnSupportTowerBuilt();
         return;
     }
@@ -236,7 +240,10 @@ void UnitTower::PlayAlongShootPoints(const VisualObject& vObj) {
 void UnitTower::Destroyed(bool spawnEffDestroyed, bool destroyedByAttack) {
     if (removed_) return;
     removed_ = true;
-    if (spawnEffDestroyed) effectDestroyed.Spawn(GetPos(), transform().rotation());
+    if (spawnEffDestroyed) {
+        effectDestroyed.Spawn(GetPos(), transform().rotation());
+        AudioManager::PlaySound(soundDestroyed, GetPos(), 1);
+    }
     float delay = 0;
     if (destroyedByAttack) {
         if (lifeCostOnDestroyed >= 1) GameControl::LostLife(lifeCostOnDestroyed);
