@@ -10,20 +10,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace Zelvorn {
 
 namespace {
-
-// A stored volume, 1 when absent; a value that is not a number is reported once per read and read as 1.
-float StoredVolume(const char* key) {
-    if (!engine::Prefs::HasKey(key)) return 1;
-    float v = engine::Prefs::GetFloat(key, NAN);
-    if (std::isfinite(v)) return v;
-    engine::Log::Warning(std::string("AudioManager: preference ") + key +
-                         " holds no number; volume 1 is used");
-    return 1;
-}
 
 // The first source that is not playing, else the first one (cut off); null for an empty list.
 engine::AudioSource* PickSource(const std::vector<engine::Ref<engine::AudioSource>>& list) {
@@ -39,6 +30,41 @@ engine::AudioSource* PickSource(const std::vector<engine::Ref<engine::AudioSourc
 
 } // namespace
 
+float AudioManager::StoredVolume(const char* key, bool* warned) {
+    if (!engine::Prefs::HasKey(key)) return 1;
+    float v = engine::Prefs::GetFloat(key, NAN);
+    if (std::isfinite(v)) return v;
+    if (warned && !*warned) {
+        *warned = true;
+        engine::Log::Warning(std::string("AudioManager: preference ") + key +
+                             " holds no number; volume 1 is used");
+    }
+    return 1;
+}
+
+void AudioManager::WarnUnsetClips() const {
+    const std::pair<const char*, const engine::AudioClipPtr*> clips[] = {
+        {"playerWon", &playerWon},
+        {"playerLost", &playerLost},
+        {"lostLife", &lostLife},
+        {"newWave", &newWave},
+        {"waveCleared", &waveCleared},
+        {"buildStart", &buildStart},
+        {"buildComplete", &buildComplete},
+        {"upgradeStart", &upgradeStart},
+        {"upgradeComplete", &upgradeComplete},
+        {"towerSold", &towerSold},
+        {"perkPurchased", &perkPurchased},
+        {"invalidAction", &invalidAction},
+    };
+    std::string unset;
+    for (const auto& [field, clip] : clips)
+        if (!*clip) unset += (unset.empty() ? "" : ", ") + std::string(field);
+    if (!unset.empty())
+        engine::Log::Warning("AudioManager on '" + gameObject().name + "': no clip set for " + unset +
+                             "; those events stay silent");
+}
+
 void AudioManager::Awake() {
     if (instance && instance.get() != this) return; // the scene's first manager plays; this one stays inert
     instance = this;
@@ -46,6 +72,7 @@ void AudioManager::Awake() {
     CreateSources(audioSourceList, "AudioSource", WorldSourceCount, 1);
     CreateSources(audioSourceList_UI, "AudioSource_UI_", UISourceCount, GetVolumeUI());
     if (engine::Camera* cam = engine::Camera::main()) cameraT = &cam->transform();
+    WarnUnsetClips();
 }
 
 void AudioManager::OnDestroy() {
@@ -68,8 +95,13 @@ void AudioManager::CreateSources(std::vector<engine::Ref<engine::AudioSource>>& 
 
 // ---- volumes ------------------------------------------------------------------------------------
 
-float AudioManager::GetVolumeSFX() { return StoredVolume(vol_SaveString_SFX); }
-float AudioManager::GetVolumeUI() { return StoredVolume(vol_SaveString_UI); }
+float AudioManager::GetVolumeSFX() {
+    return StoredVolume(vol_SaveString_SFX, instance ? &instance->warnedSFX_ : nullptr);
+}
+
+float AudioManager::GetVolumeUI() {
+    return StoredVolume(vol_SaveString_UI, instance ? &instance->warnedUI_ : nullptr);
+}
 
 void AudioManager::SetVolumeSFX(float value) {
     if (!instance) return;

@@ -1,8 +1,9 @@
 // AudioManager: the level's sounds from two fixed pools of sources, 15 for world sounds (throttled
 // per clip) and 8 for interface jingles, the two stored volume settings, and one cue per game event.
 // Every static operation does nothing without a manager, so callers need no check of their own.
-// Choices: sources are not positional (the engine's sources keep the position only); a stored volume
-// that is not a number reads as 1 with one warning naming its key.
+// Choices: sources are not positional (the engine's sources keep the position only); the stored
+// volumes are read even without a manager; one that is not a number reads as 1, and the scene's
+// manager says so once per key; the scene's manager names its unset event clips in one warning.
 #pragma once
 
 #include "engine/audio/AudioClip.hpp"
@@ -87,6 +88,11 @@ private:
     void _PlaySound(const engine::AudioClipPtr& clip, const glm::vec3& position, float volume);
     void _PlayUISound(const engine::AudioClipPtr& clip);
     static void Cue(engine::AudioClipPtr AudioManager::*clip);
+    // `warned`: where the manager notes that it reported the key (null: nothing is reported).
+    static float StoredVolume(const char* key, bool* warned);
+    void WarnUnsetClips() const;
+
+    bool warnedSFX_ = false, warnedUI_ = false;
 };
 
 } // namespace Zelvorn

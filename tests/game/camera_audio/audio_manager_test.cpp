@@ -101,15 +101,24 @@ TEST_F(AudioManagerTest, VolumesDefaultToOneAndAreStored) {
 
 TEST_F(AudioManagerTest, AVolumeKeyHoldingTextReadsAsOneWithAWarningNamingTheKey) {
     engine::Prefs::SetString("Zelvorn_Volume_SFX", "loud");
+    engine::Prefs::SetString("Zelvorn_Volume_UI", "");
     engine::LogCapture log;
-    Make();
+    EXPECT_FLOAT_EQ(AudioManager::GetVolumeSFX(), 1); // no manager: said by nobody
+    AudioManager* m = Make();
     EXPECT_FLOAT_EQ(engine::AudioListener::volume, 1);
+    EXPECT_FLOAT_EQ(m->audioSourceList_UI[0]->volume, 1);
+    EXPECT_FLOAT_EQ(AudioManager::GetVolumeSFX(), 1); // a pause screen reads it again
+    EXPECT_FLOAT_EQ(AudioManager::GetVolumeUI(), 1);
     EXPECT_EQ(log.Count("Zelvorn_Volume_SFX"), 1);
+    EXPECT_EQ(log.Count("Zelvorn_Volume_UI"), 1);
 }
 
 TEST_F(AudioManagerTest, AnEventCuePlaysItsClipOnAnInterfaceSourceAndAnUnsetClipPlaysNothing) {
     AudioManager::OnNewWave(); // no manager: nothing, no fault
+    engine::LogCapture log;
     AudioManager* m = Make();
+    EXPECT_EQ(log.Count("AudioManager on 'AudioManager': no clip set for playerWon, playerLost"), 1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
     AudioManager::OnNewWave(); // clip not set
     AudioManager::PlaySound(nullptr, glm::vec3(0), 1);
     AudioManager::PlayUISound(nullptr);

@@ -34,7 +34,9 @@ protected:
 };
 
 TEST_F(CameraAudioSceneTest, TheLevelControllerCuesTheSceneManagersClips) {
+    engine::LogCapture log;
     Load();
+    EXPECT_FALSE(log.Contains("no clip set")); // every event has its clip
     ASSERT_TRUE(AudioManager::instance);
     MakeGameControl([](GameControl& g) { g.life = 5; });
     GameControl::InvalidAction("Insufficient Resources");
