@@ -75,8 +75,9 @@ void CameraControl::OnDestroy() {
     if (instance.get() == this) instance.Reset();
 }
 
+// A touch device (--touch) takes the touch scheme too, so that pinch and two-finger turns work there.
 void CameraControl::Update() {
-    if (useTouchInput)
+    if (useTouchInput || engine::Input::touchSupported)
         TouchScheme();
     else
         MouseScheme();

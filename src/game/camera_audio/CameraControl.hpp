@@ -4,7 +4,8 @@
 // tower drag suspend drag panning.
 // Choices: "Horizontal"/"Vertical" are the engine's arrow/WASD axes and "Mouse ScrollWheel" its wheel
 // axis; a pinch counts whenever the finger distance changes while both fingers move; a second finger
-// ends a one-finger pan drag; with equal zoom limits the pan limits take their full extension.
+// ends a one-finger pan drag; with equal zoom limits the pan limits take their full extension; a
+// touch device uses the touch scheme whatever `useTouchInput` says.
 #pragma once
 
 #include "engine/core/Component.hpp"

@@ -224,8 +224,8 @@ TEST_F(CameraControlTest, APinchCountsWheneverBothFingersMoveAndTheirDistanceCha
 }
 
 TEST_F(CameraControlTest, TwoFingersTurnTheRigByTheirMeanDirection) {
+    Input::touchSupported = true; // a touch device takes the touch scheme without useTouchInput
     CameraControl* cam = MakeRig(20, [](CameraControl& cc) {
-        cc.useTouchInput = true;
         cc.enableZoom = false;
         cc.rotateSpeed = 10;
     });
