@@ -6,6 +6,7 @@
 #include "engine/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -249,4 +250,20 @@ TEST_F(CameraControlTest, TheMainCameraIsCachedAndItsAbsenceIsReported) {
     RunFrames(1, 0.0);
     EXPECT_FALSE(CameraControl::instance);
     EXPECT_EQ(CameraControl::GetMainCam(), nullptr);
+}
+
+TEST_F(CameraControlTest, AvoidClippingPullsTheCameraInFrontOfAnObstacle) {
+    CameraControl* cam = MakeRig(20, [](CameraControl& cc) { cc.avoidClipping = true; });
+    engine::GameObject* rock = engine::CreateObject("Rock");
+    rock->transform().SetPosition(cam->transform().TransformPoint(glm::vec3(0, 0, -11)));
+    rock->AddComponent<engine::SphereCollider>()->radius = 1; // its near side 10 units behind the rig
+    RunFrames(1, 0.05);                                       // 50 x frame time: all the way at once
+    EXPECT_TRUE(cam->hasObstacle);
+    EXPECT_NEAR(cam->camT->localPosition().z, -8.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(cam->currentZoom, -20); // the wanted distance is kept for when the way clears
+
+    engine::Destroy(rock);
+    RunFrames(200, 0.05);
+    EXPECT_FALSE(cam->hasObstacle);
+    EXPECT_NEAR(cam->camT->localPosition().z, -20, 1e-3f);
 }
