@@ -169,6 +169,7 @@ void CameraControl::MouseScheme() {
     if (enableRotate) MouseRotate();
 
     bool dragPan = scrollCursorDrag && !tempDisableScrollCursorDrag;
+    if (!dragPan) dragScrolling = false; // a pan resumed later starts afresh, without a jump
     if (scrollSpeed != 0 && (scrollKey || dragPan || scrollCursorOnEdge)) {
         float h = 0, v = 0;
         if (scrollKey) {
@@ -216,7 +217,9 @@ void CameraControl::TouchScheme() {
     using engine::Input;
     int count = Input::touchCount();
 
-    if (scrollCursorDrag && !tempDisableScrollCursorDrag && scrollSpeed != 0) {
+    if (!(scrollCursorDrag && !tempDisableScrollCursorDrag && scrollSpeed != 0)) {
+        dragScrolling = false;
+    } else {
         float h = 0, v = 0;
         if (count == 1) {
             engine::Touch t = Input::GetTouch(0);
