@@ -5,6 +5,8 @@
 #include "game/building/RangeIndicator.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/TowerManager.hpp"
+#include "game/camera_audio/AudioManager.hpp"
+#include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/frontend/HitPointManager.hpp"
@@ -57,6 +59,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UI_Flashing>();
     engine::ComponentRegistry::Register<UIControl>();
     engine::ComponentRegistry::Register<UI>();
+    engine::ComponentRegistry::Register<CameraControl>();
+    engine::ComponentRegistry::Register<AudioManager>();
     CreepSpriteFrames::RegisterAll();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Math.hpp"
 #include "engine/core/World.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/camera_audio/AudioManager.hpp"
 #include "game/core/Effect_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/perks/PerkManager.hpp"
@@ -71,7 +72,7 @@ void Ability::Activate(const glm::vec3& pos) {
         AbilityManager::SpendRsc(GetCost());
 
     effectOnActivate.Spawn(pos + glm::vec3(0, effectOnActivateYOffset, 0));
-    // The activation sound is played once the audio manager exists.
+    AudioManager::PlaySound(soundOnActivate, pos, 1);
 
     AbilityManager* manager = AbilityManager::GetInstance();
     if (effectType == _EffectType::Default && manager)

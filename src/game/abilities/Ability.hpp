@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Math.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "game/building/VisualObject.hpp"
@@ -38,8 +39,9 @@ struct Ability : TDItem {
     engine::Ref<engine::GameObject> tgtSelectIndicator;
     VisualObject effectOnActivate; // at the target point on activation
     float effectOnActivateYOffset = 0;
-    VisualObject effectOnTarget;  // on every unit hit
-    bool hideInInspector = false; // left out of levels
+    engine::AudioClipPtr soundOnActivate; // shared by working copies
+    VisualObject effectOnTarget;          // on every unit hit
+    bool hideInInspector = false;         // left out of levels
 
     // A working copy: authored fields, own stats and visuals, the same indicator.
     Ability Clone() const;
@@ -92,6 +94,7 @@ struct Ability : TDItem {
         ar("tgtSelectIndicator", tgtSelectIndicator);
         ar("effectOnActivate", effectOnActivate);
         ar("effectOnActivateYOffset", effectOnActivateYOffset);
+        ar("soundOnActivate", soundOnActivate);
         ar("effectOnTarget", effectOnTarget);
         ar("hideInInspector", hideInInspector);
     }

@@ -11,6 +11,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "game/building/SelectControl.hpp"
+#include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Tower_DB.hpp"
@@ -274,6 +275,7 @@ UnitTower* TowerManager::CreateDragNDropTower(UnitTower& prefab) {
     SelectControl::SelectUnit(copy);
     dndCooldown = Now();
     dndInstanceID += 1;
+    CameraControl::DisableScrollCursorDrag();
     return copy;
 }
 
@@ -287,6 +289,7 @@ void TowerManager::ExitDragNDropPhase() {
     if (UnitTower* t = tm->dndTower.get()) engine::Destroy(&t->gameObject());
     SelectControl::ClearUnit();
     tm->dndTower.Reset();
+    CameraControl::EnableScrollCursorDrag();
 }
 
 void TowerManager::Update() {
@@ -335,6 +338,7 @@ void TowerManager::DropTower(UnitTower& tower) {
     tower.Build(false);
     dndTower.Reset();
     dndCooldown = Now();
+    CameraControl::EnableScrollCursorDrag();
 }
 
 // ---- building -----------------------------------------------------------------------------------

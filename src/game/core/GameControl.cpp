@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "game/building/TowerManager.hpp"
+#include "game/camera_audio/AudioManager.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -161,8 +162,15 @@ void GameControl::InvalidAction(const std::string& msg) {
 // Each body is the one place where its collaborator is called once it exists; until then (as in a
 // scene without that collaborator) the step is skipped.
 
-// The audio manager plays the cue (lost life, player lost, player won, invalid action).
-void GameControl::PlaySound(Sound) {}
+// The audio manager plays the cue (nothing without one).
+void GameControl::PlaySound(Sound sound) {
+    switch (sound) {
+    case Sound::LostLife: AudioManager::OnLostLife(); break;
+    case Sound::PlayerLost: AudioManager::OnPlayerLost(); break;
+    case Sound::PlayerWon: AudioManager::OnPlayerWon(); break;
+    case Sound::InvalidAction: AudioManager::OnInvalidAction(); break;
+    }
+}
 
 // The perk manager gains perkRscGainOnWin perk points (nothing without one).
 void GameControl::GainPerkRscOnWin() { PerkManager::GainRsc(perkRscGainOnWin); }

@@ -3,6 +3,8 @@
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/TowerManager.hpp"
+#include "game/camera_audio/AudioManager.hpp"
+#include "game/camera_audio/CameraControl.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Creep_DB.hpp"
 #include "game/core/DamageTable_DB.hpp"
@@ -54,6 +56,8 @@ void ResetAllForTests() {
     UnitGrid::ResetForTests();
     UIControl::ResetForTests();
     UI::ResetForTests();
+    CameraControl::ResetForTests();
+    AudioManager::ResetForTests();
 }
 
 } // namespace Zelvorn

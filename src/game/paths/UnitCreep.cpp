@@ -5,6 +5,7 @@
 #include "engine/Random.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -272,6 +273,7 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
     cooldown = GetCooldown();
     cooldownSpawner = cooldown_Spawner;
 
+    AudioManager::PlaySound(soundSpawn, GetPos(), 1);
     AnimReset();
     AnimPlaySpawn();
     Zelvorn::OnNewUnit(*this);
@@ -543,6 +545,7 @@ void UnitCreep::ClearOnRemoval() {
 
 void UnitCreep::ReachDestination() {
     Path* p = path.get();
+    AudioManager::PlaySound(soundDestination, GetPos(), 1);
     GameControl::LostLife(lifeLostOnDestination);
 
     if (p && p->loop) {
@@ -580,7 +583,8 @@ void UnitCreep::Destroyed(bool spawnEffDestroyed, bool) {
     removed_ = true;
     hp = 0;
     LeavePath();
-    (void)spawnEffDestroyed; // the destroyed visual and sound join with the effect content
+    if (spawnEffDestroyed)
+        AudioManager::PlaySound(soundDestroyed, GetTargetPoint(), 1); // the visual joins with its content
 
     SupportClearAllTarget();
     if (spawnOnDestroyed && sodCount >= 1) ReleaseCreeps(spawnOnDestroyed.get(), sodCount, sodOverride);

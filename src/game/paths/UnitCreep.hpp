@@ -7,9 +7,10 @@
 // effects, buffs, targets and routes as destruction does; a creep that takes the bypass is never
 // turned back; a stat speed of 0 or less is repaired to 1 with a warning, and the effective speed
 // stops at 0; released creeps whose reward multiplier is negative keep their own rewards.
-// Visual effects and sounds at spawn, destruction and destination join with their content.
+// Visual effects at spawn, destruction and destination join with their content; the sounds play.
 #pragma once
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Ref.hpp"
 #include "game/units/Unit.hpp"
 
@@ -120,8 +121,13 @@ public:
     int sodCount = 1;
     SubUnitOverride sodOverride;
 
+    engine::AudioClipPtr soundSpawn, soundDestroyed, soundDestination;
+
     template <class Ar> void Fields(Ar& ar) {
         Unit::Fields(ar);
+        ar("soundSpawn", soundSpawn);
+        ar("soundDestroyed", soundDestroyed);
+        ar("soundDestination", soundDestination);
         ar("creepType", creepType);
         ar("isTurret", isTurret);
         ar("isAOE", isAOE);

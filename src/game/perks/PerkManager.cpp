@@ -2,6 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
@@ -307,7 +308,7 @@ bool PerkManager::_PurchasePerk(int idx, bool useRsc) {
     p->Purchase(useRsc);
     if (!Lists(purchasedPrefabIDList, p->prefabID)) purchasedPrefabIDList.push_back(p->prefabID);
     engine::Log::Info("_PurchasePerk   " + p->name + "    " + std::to_string(p->prefabID));
-    // The perk-purchased sound plays here once the audio manager exists.
+    if (useRsc) AudioManager::OnPerkPurchased();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Math.hpp"
 #include "engine/Random.hpp"
 #include "engine/core/Time.hpp"
+#include "game/camera_audio/AudioManager.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 
@@ -126,7 +127,8 @@ void ShootObject::Launch(Unit* tUnit, engine::Transform* shootP) {
     }
 
     SpawnVisual(effectShoot, GetPos(), GetRot());
-    // The shoot sound joins with the audio manager.
+    if (AudioManager::GetClipPlayCount(shootSound) < 3)
+        AudioManager::PlaySound(shootSound, GetPos(), shootSoundVolume);
 }
 
 float ShootObject::GetElevationAngle(const glm::vec3& sPos, const glm::vec3& tPos) const {
@@ -273,7 +275,7 @@ void ShootObject::Hit(const glm::vec3& hitPos) {
     if (hit) return;
     hit = true;
     SpawnVisual(effectHit, hitPos, glm::quat(1, 0, 0, 0));
-    // The hit sound joins with the audio manager.
+    AudioManager::PlaySound(hitSound, hitPos, 1);
     std::optional<AttackInfo> delivered = std::move(attackInfo);
     attackInfo.reset();
     if (Unit* t = tgtUnit.get(); t && delivered && !t->IsDestroyed()) t->ApplyAttack(*delivered);

@@ -7,6 +7,7 @@
 // "shotType", since "type" names the component there.
 #pragma once
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
@@ -71,6 +72,9 @@ public:
     // visuals spawned at launch and at the hit point (pooled templates)
     engine::Ref<engine::GameObject> effectShoot;
     engine::Ref<engine::GameObject> effectHit;
+    engine::AudioClipPtr shootSound; // at launch, while fewer than 3 of it play
+    float shootSoundVolume = 1;
+    engine::AudioClipPtr hitSound; // at the hit point
 
     // flight state
     engine::Ref<Unit> tgtUnit;
@@ -108,6 +112,9 @@ public:
         ar("aimCooldown", aimCooldown);
         ar("effectShoot", effectShoot);
         ar("effectHit", effectHit);
+        ar("shootSound", shootSound);
+        ar("shootSoundVolume", shootSoundVolume);
+        ar("hitSound", hitSound);
     }
 
     void Awake() override;

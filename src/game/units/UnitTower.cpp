@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "game/building/TowerManager.hpp"
+#include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -117,6 +118,8 @@ void UnitTower::Build(bool isUpgrade) {
     constructState = isUpgrade ? _ConstructState::Upgrade : _ConstructState::Build;
     constructDuration = constructRemained = GetBuildDuration(isUpgrade ? level + 1 : level);
     effectBuilding.Spawn(GetPos(), transform().rotation());
+    isUpgrade ? AudioManager::OnUpgradeStart() : AudioManager::OnBuildStart();
+    AudioManager::PlaySound(isUpgrade ? soundUpgrading : soundBuilding, GetPos(), 1);
     AnimPlayConstruct();
     Zelvorn::OnTowerConstructing(*this);
 }
@@ -128,6 +131,8 @@ void UnitTower::Sell() {
     constructState = _ConstructState::Sell;
     constructDuration = constructRemained = std::max(0.0f, CurStats().sellDuration);
     AnimPlayDeconstruct();
+    AudioManager::PlaySound(soundSold, GetPos(), 1);
+    AudioManager::OnTowerSold();
     Zelvorn::OnTowerConstructing(*this);
 }
 
@@ -154,6 +159,8 @@ void UnitTower::Construction() {
         const float nextHP = CurStats().hp;
         if (nextHP > prevHP) hp += nextHP - prevHP;
         isUpgrading = false;
+        AudioManager::OnUpgradeComplete();
+        AudioManager::PlaySound(soundUpgraded, GetPos(), 1);
         OnSupportTowerBuilt();
         NewTower(*this);
         return;
@@ -161,6 +168,8 @@ void UnitTower::Construction() {
     case _ConstructState::Build:
         effectBuilt.Spawn(GetPos(), transform().rotation());
         isUpgrading = false;
+        AudioManager::OnBuildComplete();
+        AudioManager::PlaySound(soundBuilt, GetPos(), 1);
         OnSupportTowerBuilt();
         return;
     }
@@ -232,7 +241,10 @@ void UnitTower::PlayAlongShootPoints(const VisualObject& vObj) {
 void UnitTower::Destroyed(bool spawnEffDestroyed, bool destroyedByAttack) {
     if (removed_) return;
     removed_ = true;
-    if (spawnEffDestroyed) effectDestroyed.Spawn(GetPos(), transform().rotation());
+    if (spawnEffDestroyed) {
+        effectDestroyed.Spawn(GetPos(), transform().rotation());
+        AudioManager::PlaySound(soundDestroyed, GetPos(), 1);
+    }
     float delay = 0;
     if (destroyedByAttack) {
         if (lifeCostOnDestroyed >= 1) GameControl::LostLife(lifeCostOnDestroyed);

@@ -4,9 +4,9 @@
 // Choices: a support buff is told apart by the support tower's template, level and support origin,
 // and a target is listed once; a tower active between waves counts its resource cooldown down then;
 // build, upgrade and sale durations are at least 0; a destroyed tower neither constructs nor acts.
-// Sounds wait for the audio manager.
 #pragma once
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 #include "game/building/VisualObject.hpp"
@@ -54,6 +54,7 @@ public:
     VisualObject effectBuilt;    // a build or upgrade completes
     VisualObject effectSold;     // a sale completes
     VisualObject effectDestroyed;
+    engine::AudioClipPtr soundBuilding, soundBuilt, soundUpgrading, soundUpgraded, soundSold, soundDestroyed;
     // played along the shoot points
     VisualObject shootEffObj_AOE;
     VisualObject shootEffObj_Resource;
@@ -98,6 +99,12 @@ public:
         ar("effectBuilt", effectBuilt);
         ar("effectSold", effectSold);
         ar("effectDestroyed", effectDestroyed);
+        ar("soundBuilding", soundBuilding);
+        ar("soundBuilt", soundBuilt);
+        ar("soundUpgrading", soundUpgrading);
+        ar("soundUpgraded", soundUpgraded);
+        ar("soundSold", soundSold);
+        ar("soundDestroyed", soundDestroyed);
         ar("shootEffObj_AOE", shootEffObj_AOE);
         ar("shootEffObj_Resource", shootEffObj_Resource);
         ar("shootEffObj_Mine", shootEffObj_Mine);

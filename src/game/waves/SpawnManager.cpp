@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/HitPointManager.hpp"
@@ -158,6 +159,7 @@ void SpawnManager::SpawnNextWave() {
     int pos = WavePosition(currentWaveIdx);
     StartRoutine(SpawnWave(pos < 0 ? 0 : pos));
     Zelvorn::OnNewWave(currentWaveIdx + 1);
+    AudioManager::OnNewWave();
 }
 
 int SpawnManager::WavePosition(int waveIdx) const {
@@ -378,6 +380,7 @@ void SpawnManager::CreepDestroyed(UnitCreep& creep, bool reachDest) {
 
 void SpawnManager::ClearWave(int wavePos) {
     Wave& wave = waveList[wavePos];
+    AudioManager::OnWaveCleared();
     wave.Cleared();
     engine::Log::Info("Wave-" + std::to_string(wave.waveIdx) + " cleared");
 
