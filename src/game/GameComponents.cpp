@@ -20,6 +20,8 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UIPauseScreen.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -59,6 +61,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UI_Flashing>();
     engine::ComponentRegistry::Register<UIControl>();
     engine::ComponentRegistry::Register<UI>();
+    engine::ComponentRegistry::Register<UIPauseScreen>();
+    engine::ComponentRegistry::Register<UIGameOverScreen>();
     engine::ComponentRegistry::Register<CameraControl>();
     engine::ComponentRegistry::Register<AudioManager>();
     CreepSpriteFrames::RegisterAll();

@@ -11,6 +11,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/ui/UIGameOverScreen.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/util/SaturatingInt.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -128,8 +129,11 @@ void GameControl::_EndGame() {
         CachePerkProgress();
         TDSave::SaveGeneralProgress(); // what was just cached survives a restart of the game
         PlaySound(Sound::PlayerWon);
-        engine::SceneManager::LoadScene("Menu");
     }
+    Zelvorn::OnGameOver(playerWon);
+    // With a game-over screen the player leaves a won level through its buttons.
+    if (playerWon && UIGameOverScreen::Exists()) return;
+    if (playerWon) engine::SceneManager::LoadScene("Menu");
     ShowLoadScreen();
 }
 

@@ -22,6 +22,9 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UIPauseScreen.hpp"
+#include "game/ui/UIScreen.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/units/UnitGrid.hpp"
@@ -56,6 +59,9 @@ void ResetAllForTests() {
     UnitGrid::ResetForTests();
     UIControl::ResetForTests();
     UI::ResetForTests();
+    UIScreen::ResetForTests();
+    UIPauseScreen::ResetForTests();
+    UIGameOverScreen::ResetForTests();
     CameraControl::ResetForTests();
     AudioManager::ResetForTests();
 }

@@ -3,7 +3,7 @@
 // Choices: a handler is a comparable delegate (object + member function, or a free function); a list
 // is copy-on-write, so a firing walks the list it started with; a subscriber that is a component (or
 // any engine object) is held by Ref, skipped once destroyed and dropped, so a missed Remove is
-// harmless. onGameOverE stays declared (the input control listens) although nothing fires it.
+// harmless. Game control fires onGameOverE when a level ends; the input control forwards it.
 #pragma once
 
 #include "engine/core/Object.hpp"

@@ -1,0 +1,68 @@
+#include "game/ui/UIGameOverScreen.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/GameControl.hpp"
+#include "game/ui/UIControl.hpp"
+
+#include <functional>
+#include <string>
+
+namespace Zelvorn {
+
+namespace {
+constexpr float kFade = 0.25f;
+
+void Wire(engine::ui::Button* button, const char* name, std::function<void()> action) {
+    if (!button) {
+        engine::Log::Warning(std::string("UIGameOverScreen: no ") + name + " button");
+        return;
+    }
+    button->onClick.AddListener(std::move(action));
+}
+} // namespace
+
+void UIGameOverScreen::Awake() {
+    UIScreen::Awake();
+    instance = this;
+    UIControl::panels.showGameOver = [](bool playerWon) { Show(playerWon); };
+}
+
+void UIGameOverScreen::Start() {
+    if (!lbGameOverMsg) engine::Log::Warning("UIGameOverScreen: no lbGameOverMsg text");
+    Wire(buttonContinue.get(), "continue", [] { GameControl::NextLevel(); });
+    Wire(buttonRestart.get(), "restart", [] { GameControl::RestartLevel(); });
+    Wire(buttonMainMenu.get(), "main menu", [] { GameControl::MainMenu(); });
+    gameObject().SetActive(false);
+}
+
+void UIGameOverScreen::OnDestroy() {
+    UIScreen::OnDestroy();
+    if (instance.get() != this) return;
+    instance.Reset();
+    UIControl::panels.showGameOver = nullptr;
+}
+
+void UIGameOverScreen::_ShowResult(bool playerWon) {
+    if (engine::ui::Text* msg = lbGameOverMsg.get()) msg->text = playerWon ? "Level Completed" : "Game Over";
+    if (engine::ui::Button* next = buttonContinue.get()) next->interactable = playerWon;
+    Freeze(*this);
+    UIScreen::_Show(false, kFade);
+}
+
+void UIGameOverScreen::_Hide(float) {
+    Unfreeze(*this);
+    UIScreen::_Hide(false, kFade);
+}
+
+void UIGameOverScreen::Show(bool playerWon) {
+    if (UIGameOverScreen* s = instance.get()) s->_ShowResult(playerWon);
+}
+
+void UIGameOverScreen::Hide() {
+    UIGameOverScreen* s = instance.get();
+    if (s && s->gameObject().activeSelf()) s->_Hide(kFade);
+}
+
+} // namespace Zelvorn

@@ -1,0 +1,47 @@
+// UIGameOverScreen: the end-of-level panel - "Level Completed" or "Game Over" with continue, restart
+// and menu. It shows when the level ends (the input control forwards the game-over event) and holds
+// game time frozen until the player leaves through one of its buttons.
+#pragma once
+
+#include "engine/core/Ref.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
+#include "game/ui/UIScreen.hpp"
+
+namespace Zelvorn {
+
+class UIGameOverScreen : public UIScreen {
+    ENGINE_COMPONENT(UIGameOverScreen)
+public:
+    engine::Ref<engine::ui::Text> lbGameOverMsg;
+    engine::Ref<engine::ui::Button> buttonContinue;
+    engine::Ref<engine::ui::Button> buttonRestart;
+    engine::Ref<engine::ui::Button> buttonMainMenu;
+
+    static inline engine::Ref<UIGameOverScreen> instance;
+
+    template <class Ar> void Fields(Ar& ar) {
+        ar("lbGameOverMsg", lbGameOverMsg);
+        ar("buttonContinue", buttonContinue);
+        ar("buttonRestart", buttonRestart);
+        ar("buttonMainMenu", buttonMainMenu);
+    }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void _Hide(float duration) override;
+
+    static void Show(bool playerWon);
+    static void Hide();
+    // A live screen takes over the end of a won level: the scene change waits for its buttons.
+    static bool Exists() { return instance.get() != nullptr; }
+
+    static void ResetForTests() { instance.Reset(); }
+
+private:
+    void _ShowResult(bool playerWon);
+};
+
+} // namespace Zelvorn

@@ -1,0 +1,82 @@
+#include "game/ui/UIPauseScreen.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/core/World.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Slider.hpp"
+#include "game/camera_audio/AudioManager.hpp"
+#include "game/core/GameControl.hpp"
+
+namespace Zelvorn {
+
+namespace {
+constexpr float kFade = 0.25f;
+
+void Wire(engine::ui::Button* button, const char* name, std::function<void()> action) {
+    if (!button) {
+        engine::Log::Warning(std::string("UIPauseScreen: no ") + name + " button");
+        return;
+    }
+    button->onClick.AddListener(std::move(action));
+}
+
+void Link(engine::ui::Slider* slider, float stored, void (*store)(float)) {
+    if (!slider) return;
+    slider->SetValueWithoutNotify(stored);
+    slider->onValueChanged.AddListener([store](float v) { store(v); });
+}
+} // namespace
+
+void UIPauseScreen::Awake() {
+    UIScreen::Awake();
+    instance = this;
+}
+
+void UIPauseScreen::Start() {
+    Link(sliderVolumeSFX.get(), AudioManager::GetVolumeSFX(), &AudioManager::SetVolumeSFX);
+    Link(sliderVolumeUI.get(), AudioManager::GetVolumeUI(), &AudioManager::SetVolumeUI);
+    Wire(buttonClose.get(), "close", [] { Hide(); });
+    Wire(buttonRestart.get(), "restart", [] { GameControl::RestartLevel(); });
+    // The level has no wave-loading screen yet, so loading only closes the menu.
+    Wire(buttonLoad.get(), "load", [] { Hide(); });
+    Wire(buttonMainMenu.get(), "main menu", [] {
+        engine::Time::timeScale = 1;
+        engine::SceneManager::LoadScene("Menu");
+    });
+    gameObject().SetActive(false);
+}
+
+void UIPauseScreen::OnDestroy() {
+    UIScreen::OnDestroy();
+    if (instance.get() == this) instance.Reset();
+}
+
+void UIPauseScreen::_Show(float) {
+    cachedTimeScale = engine::Time::timeScale;
+    Freeze(*this);
+    UIScreen::_Show(false, kFade);
+    // Without life left there is nothing to resume.
+    if (engine::ui::Button* close = buttonClose.get())
+        close->gameObject().SetActive(GameControl::GetLife() > 0);
+}
+
+void UIPauseScreen::_Hide(float) {
+    Unfreeze(*this);
+    UIScreen::_Hide(false, kFade);
+}
+
+void UIPauseScreen::Show() {
+    if (UIPauseScreen* s = instance.get()) s->_Show(kFade);
+}
+
+void UIPauseScreen::Hide() {
+    if (UIPauseScreen* s = instance.get()) s->_Hide(kFade);
+}
+
+bool UIPauseScreen::IsActive() {
+    UIPauseScreen* s = instance.get();
+    return s && s->gameObject().activeSelf();
+}
+
+} // namespace Zelvorn
