@@ -1,0 +1,171 @@
+// Pause and game-over screens as a level carries them: the freeze they share and give back in any
+// order, the close button that needs life left, the result a finished level shows, the volume
+// slider and the hand-over to the next scene.
+#include "support/LevelTest.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/camera_audio/AudioManager.hpp"
+#include "game/core/GameControl.hpp"
+#include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UIPauseScreen.hpp"
+
+#include <string>
+
+using namespace Zelvorn;
+
+namespace {
+
+class ScreensTest : public testing_support::LevelTest {
+protected:
+    void Load() {
+        engine::Resources::SetAssetsDir(testing_support::TestAssetsDir());
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Screens", &error)) << error;
+        RunFrames(2, 0.0); // game control sets the speed to 1 in its second frame
+        ASSERT_TRUE(UIPauseScreen::instance && UIGameOverScreen::instance);
+    }
+    // Real time runs while game time may be frozen; 0.3 s covers a fade.
+    void Settle() { RunFrames(15, 0.02); }
+
+    static UIPauseScreen& Pause() { return *UIPauseScreen::instance; }
+    static UIGameOverScreen& Over() { return *UIGameOverScreen::instance; }
+    static bool Shown(UIScreen& s) { return s.gameObject().activeSelf() && s.canvasGroup->alpha == 1; }
+};
+
+TEST_F(ScreensTest, ScreensStartHiddenAndPauseGivesBackTheSpeedItFound) {
+    Load();
+    EXPECT_FALSE(Pause().gameObject().activeSelf());
+    EXPECT_FALSE(Over().gameObject().activeSelf());
+
+    engine::Time::timeScale = 2;
+    UIPauseScreen::Show();
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    Settle();
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    EXPECT_TRUE(Shown(Pause()));
+    EXPECT_TRUE(UIPauseScreen::IsActive());
+
+    Pause().buttonClose->onClick.Invoke();
+    EXPECT_EQ(engine::Time::timeScale, 2);
+    Settle();
+    EXPECT_FALSE(UIPauseScreen::IsActive());
+}
+
+TEST_F(ScreensTest, CloseButtonOnlyWhileLifeIsLeft) {
+    struct Case {
+        int life;
+        bool closeShown;
+    };
+    for (const Case c : {Case{3, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.life);
+        Load();
+        GameControl::instance->life = c.life;
+        UIPauseScreen::Show();
+        EXPECT_EQ(Pause().buttonClose->gameObject().activeSelf(), c.closeShown);
+    }
+}
+
+// Each screen holds the freeze on its own; game time comes back only when the last one closes, at
+// the speed found before the first one opened, whatever the order of closing.
+TEST_F(ScreensTest, OverlappingScreensShareOneFreeze) {
+    for (const bool pauseClosesFirst : {true, false}) {
+        SCOPED_TRACE(pauseClosesFirst);
+        Load();
+        engine::Time::timeScale = 1.5f;
+        UIPauseScreen::Show();
+        UIPauseScreen::Show(); // a second show must not record the frozen speed
+        UIGameOverScreen::Show(true);
+        Settle();
+        if (pauseClosesFirst)
+            UIPauseScreen::Hide();
+        else
+            UIGameOverScreen::Hide();
+        EXPECT_EQ(engine::Time::timeScale, 0);
+        if (pauseClosesFirst)
+            UIGameOverScreen::Hide();
+        else
+            UIPauseScreen::Hide();
+        EXPECT_EQ(engine::Time::timeScale, 1.5f);
+        Settle();
+        EXPECT_FALSE(Pause().gameObject().activeSelf());
+        EXPECT_FALSE(Over().gameObject().activeSelf());
+    }
+}
+
+// The end of the level fires the game-over event, which shows the screen; a won level stays until
+// the player picks a button.
+TEST_F(ScreensTest, EndOfLevelShowsTheResult) {
+    struct Case {
+        int life;
+        const char* message;
+        bool canContinue;
+    };
+    for (const Case c : {Case{4, "Level Completed", true}, Case{0, "Game Over", false}}) {
+        SCOPED_TRACE(c.message);
+        Load();
+        GameControl::instance->life = c.life;
+        GameControl::EndGame();
+        EXPECT_EQ(engine::SceneManager::pendingScene(), "");
+        EXPECT_EQ(engine::Time::timeScale, 0);
+        Settle();
+        EXPECT_TRUE(Shown(Over()));
+        EXPECT_EQ(Over().lbGameOverMsg->text, c.message);
+        EXPECT_EQ(Over().buttonContinue->IsInteractable(), c.canContinue);
+    }
+    Over().buttonMainMenu->onClick.Invoke();
+    EXPECT_EQ(engine::SceneManager::pendingScene(), "Menu");
+    EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+TEST_F(ScreensTest, ContinueAfterAWinGoesToTheNextLevel) {
+    Load();
+    GameControl::EndGame();
+    Over().buttonContinue->onClick.Invoke();
+    EXPECT_EQ(engine::SceneManager::pendingScene(), "Level2");
+    EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+TEST_F(ScreensTest, VolumeSliderShowsAndStoresTheSoundVolume) {
+    Load();
+    engine::ui::Slider& sfx = *Pause().sliderVolumeSFX;
+    EXPECT_EQ(sfx.value(), 1); // the stored volume, not the scene's value
+    sfx.SetValue(0.4f);
+    EXPECT_FLOAT_EQ(AudioManager::GetVolumeSFX(), 0.4f);
+}
+
+// A scene change takes the screens and their hold on game time with it: the next scene's screens
+// answer, and its first pause records that scene's speed.
+TEST_F(ScreensTest, NextSceneStartsUnfrozenWithItsOwnScreens) {
+    Load();
+    UIPauseScreen* first = UIPauseScreen::instance.get();
+    UIPauseScreen::Show();
+    Load();
+    EXPECT_NE(UIPauseScreen::instance.get(), first);
+    EXPECT_FALSE(UIScreen::IsFrozen());
+    engine::Time::timeScale = 1;
+    UIPauseScreen::Show();
+    UIPauseScreen::Hide();
+    EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+TEST_F(ScreensTest, MissingPartsWarnAndTheRestWorks) {
+    engine::LogCapture log;
+    engine::GameObject* o = engine::CreateObject("BarePause");
+    o->AddComponent<UIPauseScreen>();
+    RunFrames(1, 0.0);
+    EXPECT_EQ(log.Count("UIPauseScreen: no "), 4); // close, restart, load, main menu
+    engine::Time::timeScale = 1;
+    UIPauseScreen::Show();
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    UIPauseScreen::Hide();
+    EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+} // namespace
