@@ -22,6 +22,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
 #include "game/ui/UIPauseScreen.hpp"
+#include "game/ui/UIPerkScreen.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -63,6 +64,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UI>();
     engine::ComponentRegistry::Register<UIPauseScreen>();
     engine::ComponentRegistry::Register<UIGameOverScreen>();
+    engine::ComponentRegistry::Register<UIPerkScreen>();
     engine::ComponentRegistry::Register<CameraControl>();
     engine::ComponentRegistry::Register<AudioManager>();
     CreepSpriteFrames::RegisterAll();

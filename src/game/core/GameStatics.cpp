@@ -24,6 +24,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
 #include "game/ui/UIPauseScreen.hpp"
+#include "game/ui/UIPerkScreen.hpp"
 #include "game/ui/UIScreen.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
@@ -62,6 +63,7 @@ void ResetAllForTests() {
     UIScreen::ResetForTests();
     UIPauseScreen::ResetForTests();
     UIGameOverScreen::ResetForTests();
+    UIPerkScreen::ResetForTests();
     CameraControl::ResetForTests();
     AudioManager::ResetForTests();
 }

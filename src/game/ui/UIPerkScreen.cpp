@@ -1,0 +1,256 @@
+#include "game/ui/UIPerkScreen.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "game/core/Perk_DB.hpp"
+#include "game/core/RscManager.hpp"
+#include "game/perks/Perk.hpp"
+#include "game/perks/PerkManager.hpp"
+#include "game/ui/UI.hpp"
+#include "game/ui/UIControl.hpp"
+
+#include <cstdio>
+#include <string>
+
+namespace Zelvorn {
+
+namespace {
+constexpr float kFade = 0.25f;
+
+engine::GameObject* Child(const engine::GameObject& obj, std::string_view name) {
+    const engine::Transform& t = obj.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (t.GetChild(i)->gameObject().name == name) return &t.GetChild(i)->gameObject();
+    return nullptr;
+}
+template <class T> T* ChildComponent(const engine::GameObject& obj, std::string_view name) {
+    engine::GameObject* c = Child(obj, name);
+    return c ? c->GetComponent<T>() : nullptr;
+}
+void SetActive(engine::Component* c, bool on) {
+    if (c) c->gameObject().SetActive(on);
+}
+std::string NoDecimals(float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+    return buf;
+}
+// A cost item shows its currency's icon ("Image") and the amount ("Text").
+void SetCostIcon(engine::GameObject* item, const std::string& icon) {
+    if (engine::ui::Image* img = item ? ChildComponent<engine::ui::Image>(*item, "Image") : nullptr)
+        img->sprite = icon;
+}
+void SetCostLabel(engine::GameObject* item, const std::string& text) {
+    if (engine::ui::Text* lb = item ? ChildComponent<engine::ui::Text>(*item, "Text") : nullptr)
+        lb->text = text;
+}
+} // namespace
+
+void UIPerkScreen::UIPerkItem::Init(bool withConnectors) {
+    engine::GameObject* root = rootObj.get();
+    if (!root) {
+        engine::Log::Warning("Unassgined rootObj");
+        return;
+    }
+    button = root->GetComponent<engine::ui::Button>();
+    image = ChildComponent<engine::ui::Image>(*root, "Image");
+    image2 = ChildComponent<engine::ui::Image>(*root, "ImageAlt");
+    highlight = ChildComponent<engine::ui::Image>(*root, "Highlight");
+    if (!withConnectors) return;
+    connectorB = Child(*root, "ConnectorBase");
+    connector = Child(*root, "Connector");
+}
+
+void UIPerkScreen::Awake() {
+    UIScreen::Awake();
+    SetInstance();
+}
+
+void UIPerkScreen::OnDestroy() {
+    UIScreen::OnDestroy();
+    if (instance.get() == this) instance.Reset();
+}
+
+void UIPerkScreen::Start() {
+    std::vector<Perk>* perks = PerkManager::GetPerkList();
+    if (!perks) {
+        gameObject().SetActive(false);
+        return;
+    }
+    SetupCostItems();
+    if (customLayout)
+        SetupCustomItems();
+    else
+        SetupGeneratedItems(*perks);
+
+    if (engine::ui::Button* buy = buttonPurchase.get())
+        buy->onClick.AddListener([this] { OnPurchaseButton(); });
+    else
+        engine::Log::Warning("UIPerkScreen: no buttonPurchase");
+    const bool inLevel = UIControl::IsGameScene();
+    if (inLevel) {
+        if (engine::ui::Button* close = buttonClose.get()) close->onClick.AddListener([] { Hide(); });
+        gameObject().SetActive(false);
+    } else {
+        canvasGroup->alpha = 1;
+        gameObject().SetActive(true);
+        StartRoutine(RefreshNextFrame());
+    }
+    if (itemList.empty()) {
+        engine::Log::Warning("UIPerkScreen: no perk to show");
+        return;
+    }
+    OnItem(0);
+}
+
+engine::Routine UIPerkScreen::RefreshNextFrame() {
+    co_await engine::NextFrame{};
+    UpdateList();
+}
+
+void UIPerkScreen::SetupCostItems() {
+    if (costItemList.empty() || !costItemList[0]) {
+        engine::Log::Warning("UIPerkScreen: no cost item");
+        costItemList.clear();
+        return;
+    }
+    if (!PerkManager::UseRscManagerForCost()) {
+        SetCostIcon(costItemList[0].get(), Perk_DB::GetRscIcon());
+        return;
+    }
+    const int count = RscManager::GetResourceCount();
+    for (int i = 0; i < count; ++i) {
+        if (i >= static_cast<int>(costItemList.size()))
+            costItemList.emplace_back(UI::Clone(*costItemList[0], costItemList[0]->name));
+        SetCostIcon(costItemList[i].get(), RscManager::GetRscIcon(i));
+    }
+}
+
+void UIPerkScreen::SetupCustomItems() {
+    for (int i = 0; i < static_cast<int>(itemList.size()); ++i) {
+        UIPerkItem& item = itemList[i];
+        item.Init(true);
+        if (!item.rootObj) continue;
+        if (item.button) item.button->onClick.AddListener([this, i] { OnItem(i); });
+        std::vector<Perk>& perks = *PerkManager::GetPerkList();
+        item.linkedPerkIdx = -1;
+        for (int p = 0; p < static_cast<int>(perks.size()); ++p)
+            if (perks[p].prefabID == item.linkedPerkPID) item.linkedPerkIdx = p;
+        if (item.linkedPerkIdx < 0) {
+            engine::Log::Warning("UIPerkScreen: no perk matches item " + item.rootObj->name + " (prefabID " +
+                                 std::to_string(item.linkedPerkPID) + ")");
+            item.rootObj->SetActive(false);
+            continue;
+        }
+        if (item.image) item.image->sprite = perks[item.linkedPerkIdx].icon;
+        // Connector lines sit behind every item, so they move out to the item's parent, drawn first.
+        engine::Transform* parent = item.rootObj->transform().parent();
+        for (engine::GameObject* line : {item.connector.get(), item.connectorB.get()}) {
+            if (!line) continue;
+            line->transform().SetParent(parent);
+            line->transform().SetSiblingIndex(0);
+        }
+    }
+}
+
+void UIPerkScreen::SetupGeneratedItems(std::vector<Perk>& perks) {
+    if (itemList.empty() || !itemList[0].rootObj) {
+        engine::Log::Warning("UIPerkScreen: no perk item");
+        itemList.clear();
+        return;
+    }
+    engine::GameObject* templ = perkItemPrefab ? perkItemPrefab.get() : itemList[0].rootObj.get();
+    itemList.resize(1);
+    for (int i = 0; i < static_cast<int>(perks.size()); ++i) {
+        if (i > 0) {
+            engine::GameObject* copy = UI::Clone(*templ, "Item" + std::to_string(i));
+            itemList.push_back(UIPerkItem{.rootObj = copy});
+        }
+        UIPerkItem& item = itemList[i];
+        item.Init(false);
+        if (item.button) item.button->onClick.AddListener([this, i] { OnItem(i); });
+        item.linkedPerkIdx = i;
+        if (item.image) item.image->sprite = perks[i].icon;
+        item.rootObj->SetActive(true);
+    }
+    if (perks.empty()) itemList[0].rootObj->SetActive(false); // nothing to show on the template
+}
+
+Perk* UIPerkScreen::SelectedPerk() const {
+    if (selectedIdx < 0 || selectedIdx >= static_cast<int>(itemList.size())) return nullptr;
+    return PerkManager::GetPerkFromList(itemList[selectedIdx].linkedPerkIdx);
+}
+
+void UIPerkScreen::ShowPurchaseButton(bool show) {
+    if (engine::ui::Button* buy = buttonPurchase.get()) buy->gameObject().SetActive(show);
+}
+
+void UIPerkScreen::OnItem(int idx) {
+    if (idx < 0 || idx >= static_cast<int>(itemList.size())) return;
+    selectedIdx = idx;
+    engine::GameObject* root = itemList[idx].rootObj.get();
+    if (engine::ui::RectTransform* mark = selectHighlightT.get(); mark && root)
+        mark->transform().SetLocalPosition(root->transform().localPosition() + glm::vec3(-35, 35, 0));
+
+    Perk* perk = SelectedPerk();
+    if (!perk) return;
+    if (lbPerkName) lbPerkName->text = perk->name;
+    if (lbPerkDesp) lbPerkDesp->text = perk->desp;
+    if (lbPerkUnavailable) lbPerkUnavailable->text = perk->GetDespUnavailable();
+
+    if (PerkManager::UseRscManagerForCost()) {
+        const std::vector<float> price = perk->GetPurchaseCostRsc();
+        for (std::size_t i = 0; i < price.size() && i < costItemList.size(); ++i)
+            SetCostLabel(costItemList[i].get(), NoDecimals(price[i]));
+    } else if (!costItemList.empty()) {
+        SetCostLabel(costItemList[0].get(), NoDecimals(static_cast<float>(perk->GetPurchaseCost())));
+    }
+    const bool available = perk->IsAvailable();
+    ShowPurchaseButton(available && !perk->IsPurchased());
+}
+
+void UIPerkScreen::UpdateList() {
+    for (UIPerkItem& item : itemList) {
+        Perk* perk = PerkManager::GetPerkFromList(item.linkedPerkIdx);
+        if (!perk) continue;
+        const bool bought = perk->IsPurchased();
+        SetActive(item.highlight.get(), bought);
+        SetActive(item.image2.get(), !bought && !perk->IsAvailable());
+        if (engine::GameObject* line = item.connector.get()) line->SetActive(bought);
+    }
+    if (lbPerkCount)
+        lbPerkCount->text = "Purchased Perk: " + std::to_string(PerkManager::GetPurchasedPerkCount());
+}
+
+void UIPerkScreen::OnPurchaseButton() {
+    if (selectedIdx < 0 || selectedIdx >= static_cast<int>(itemList.size())) return;
+    if (!PerkManager::PurchasePerk(itemList[selectedIdx].linkedPerkIdx)) return;
+    UpdateList();
+    ShowPurchaseButton(false);
+}
+
+void UIPerkScreen::_Show(float) {
+    cachedTimeScale = engine::Time::timeScale;
+    Freeze(*this);
+    UpdateList();
+    UIScreen::_Show(false, kFade);
+}
+
+void UIPerkScreen::_Hide(float) {
+    Unfreeze(*this);
+    UIScreen::_Hide(false, kFade);
+}
+
+void UIPerkScreen::Show() {
+    if (UIPerkScreen* s = instance.get()) s->_Show(kFade);
+}
+
+void UIPerkScreen::Hide() {
+    if (UIPerkScreen* s = instance.get()) s->_Hide(kFade);
+}
+
+bool UIPerkScreen::UseCustomLayout() { return instance && instance->customLayout; }
+
+} // namespace Zelvorn
