@@ -98,7 +98,7 @@ void UIPerkScreen::Start() {
         gameObject().SetActive(true);
         StartRoutine(RefreshNextFrame());
     }
-    if (itemList.empty()) {
+    if (perks->empty() || itemList.empty()) {
         engine::Log::Warning("UIPerkScreen: no perk to show");
         return;
     }

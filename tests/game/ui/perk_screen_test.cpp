@@ -1,0 +1,172 @@
+// Perk screen: the items it makes from the perk list, the selected perk's panel and price, buying,
+// the lock marker of a perk waiting on a prerequisite, and a perk list with nothing in it.
+#include "game/perks/PerkFixture.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/RscManager.hpp"
+#include "game/ui/UIControl.hpp"
+#include "game/ui/UIPerkScreen.hpp"
+
+#include <string>
+#include <vector>
+
+using namespace Zelvorn;
+
+namespace {
+
+class PerkScreenTest : public testing_support::PerkFixture {
+protected:
+    static engine::GameObject* Ui(const std::string& name, engine::GameObject* parent) {
+        engine::GameObject* o = engine::CreateObject(name);
+        o->AddComponent<engine::ui::RectTransform>();
+        if (parent) o->transform().SetParent(&parent->transform(), false);
+        return o;
+    }
+    template <class T> static T* UiWith(const std::string& name, engine::GameObject* parent) {
+        return Ui(name, parent)->AddComponent<T>();
+    }
+
+    // The perk menu (or a level, with `inLevel`) with one template item and one cost item.
+    UIPerkScreen* MakeScreen(bool inLevel = false) {
+        engine::CreateObject("UIControl")->AddComponent<UIControl>()->isGameScene = inLevel;
+        engine::GameObject* root = Ui("PerkScreen", nullptr);
+        root->SetActive(false); // configured before its start-up hooks, as a scene file does
+        auto* s = root->AddComponent<UIPerkScreen>();
+        engine::GameObject* item = Ui("Item", root);
+        item->AddComponent<engine::ui::Image>();
+        item->AddComponent<engine::ui::Button>();
+        for (const char* part : {"Image", "ImageAlt", "Highlight"}) UiWith<engine::ui::Image>(part, item);
+        s->itemList = {UIPerkScreen::UIPerkItem{.rootObj = item}};
+        engine::GameObject* cost = Ui("Cost", root);
+        UiWith<engine::ui::Image>("Image", cost);
+        UiWith<engine::ui::Text>("Text", cost);
+        s->costItemList = {engine::Ref<engine::GameObject>(cost)};
+        s->lbPerkCount = UiWith<engine::ui::Text>("Count", root);
+        s->lbPerkName = UiWith<engine::ui::Text>("Name", root);
+        s->lbPerkDesp = UiWith<engine::ui::Text>("Desp", root);
+        s->lbPerkUnavailable = UiWith<engine::ui::Text>("Reason", root);
+        s->selectHighlightT = Ui("Select", root)->GetComponent<engine::ui::RectTransform>();
+        s->buttonPurchase = UiWith<engine::ui::Button>("Buy", root);
+        s->buttonClose = UiWith<engine::ui::Button>("Close", root);
+        root->SetActive(true);
+        RunFrames(2, 0.0); // the first frame builds the items, the next refreshes them in the menu
+        return s;
+    }
+    static bool Active(const engine::Ref<engine::ui::Image>& img) {
+        return img && img->gameObject().activeSelf();
+    }
+    static bool BuyShown(UIPerkScreen& s) { return s.buttonPurchase->gameObject().activeSelf(); }
+    static std::string CostText(UIPerkScreen& s, std::size_t i) {
+        return s.costItemList[i]
+            ->transform()
+            .Find("Text")
+            ->gameObject()
+            .GetComponent<engine::ui::Text>()
+            ->text;
+    }
+
+    // Perk 2 waits on perk 1; both cost perk points.
+    void MakeChain(int points) {
+        MakePerkManager({MakePerk(1, PerkType::RscGain, EffType::Modifier, [](Perk& p) { p.cost = 5; }),
+                         MakePerk(2, PerkType::RscGain, EffType::Modifier,
+                                  [](Perk& p) {
+                                      p.cost = 3;
+                                      p.prereq = {1};
+                                  })},
+                        [points](PerkManager& m) {
+                            m.inGameScene = false;
+                            m.rsc = points;
+                        });
+    }
+};
+
+TEST_F(PerkScreenTest, MenuBuildsOneItemPerPerkAndSelectsTheFirst) {
+    MakeChain(10);
+    UIPerkScreen& s = *MakeScreen();
+    ASSERT_EQ(s.itemList.size(), 2u);
+    EXPECT_EQ(s.itemList[1].rootObj->name, "Item1");
+    EXPECT_EQ(s.itemList[1].linkedPerkIdx, 1);
+    EXPECT_TRUE(s.gameObject().activeSelf());
+    EXPECT_EQ(s.selectedIdx, 0);
+    EXPECT_EQ(s.lbPerkName->text, "Perk1");
+    EXPECT_EQ(CostText(s, 0), "5");
+    EXPECT_TRUE(BuyShown(s));
+    EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: 0");
+}
+
+TEST_F(PerkScreenTest, BuyingHidesTheButtonCountsAndUnlocksTheNextPerk) {
+    MakeChain(10);
+    UIPerkScreen& s = *MakeScreen();
+    EXPECT_FALSE(Active(s.itemList[0].image2));
+    EXPECT_TRUE(Active(s.itemList[1].image2)); // waits on perk 1
+    s.OnItem(1);
+    EXPECT_EQ(s.lbPerkUnavailable->text, "require Perk1");
+    EXPECT_FALSE(BuyShown(s));
+
+    s.OnItem(0);
+    s.buttonPurchase->onClick.Invoke();
+    EXPECT_FALSE(BuyShown(s));
+    EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: 1");
+    EXPECT_TRUE(Active(s.itemList[0].highlight));
+    EXPECT_FALSE(Active(s.itemList[1].image2));
+    s.OnItem(1);
+    EXPECT_EQ(s.lbPerkUnavailable->text, "");
+    EXPECT_TRUE(BuyShown(s));
+}
+
+TEST_F(PerkScreenTest, RefusedPurchaseChangesNothing) {
+    MakeChain(2); // perk 1 costs 5
+    UIPerkScreen& s = *MakeScreen();
+    s.buttonPurchase->onClick.Invoke();
+    EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: 0");
+    EXPECT_FALSE(Active(s.itemList[0].highlight));
+}
+
+TEST_F(PerkScreenTest, ResourcePriceShowsOneCostItemPerTypeWithoutDecimals) {
+    SetRscTypes({"Gold", "Mana", "Stone"});
+    RscManager::instance->rscList = {100, 50, 20};
+    MakePerkManager({MakePerk(1, PerkType::RscGain, EffType::Modifier,
+                              [](Perk& p) {
+                                  p.costRsc = {12.6f, 3, 0};
+                              })},
+                    [](PerkManager& m) {
+                        m.inGameScene = false;
+                        m.useRscManagerForCost = true;
+                    });
+    UIPerkScreen& s = *MakeScreen();
+    ASSERT_EQ(s.costItemList.size(), 3u);
+    EXPECT_EQ(s.costItemList[2]->transform().parent(), s.costItemList[0]->transform().parent());
+    EXPECT_EQ(CostText(s, 0), "13");
+    EXPECT_EQ(CostText(s, 1), "3");
+    EXPECT_EQ(CostText(s, 2), "0");
+}
+
+TEST_F(PerkScreenTest, InALevelItOpensFrozenAndCloseGivesTheSpeedBack) {
+    MakeChain(10);
+    UIPerkScreen& s = *MakeScreen(true);
+    EXPECT_FALSE(s.gameObject().activeSelf());
+    engine::Time::timeScale = 2;
+    UIPerkScreen::Show();
+    EXPECT_EQ(engine::Time::timeScale, 0);
+    RunFrames(15, 0.02);
+    EXPECT_TRUE(s.gameObject().activeSelf());
+    s.buttonClose->onClick.Invoke();
+    EXPECT_EQ(engine::Time::timeScale, 2);
+}
+
+TEST_F(PerkScreenTest, NoPerksWarnsAndHidesTheTemplate) {
+    engine::LogCapture log;
+    MakePerkManager({}, [](PerkManager& m) { m.inGameScene = false; });
+    UIPerkScreen& s = *MakeScreen();
+    EXPECT_TRUE(log.Contains("UIPerkScreen: no perk to show"));
+    EXPECT_FALSE(s.itemList[0].rootObj->activeSelf());
+    s.buttonPurchase->onClick.Invoke(); // nothing selected: no effect, no crash
+    EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: 0");
+}
+
+} // namespace
