@@ -12,6 +12,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIPerkScreen.hpp"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,7 @@ protected:
     }
 
     // The perk menu (or a level, with `inLevel`) with one template item and one cost item.
-    UIPerkScreen* MakeScreen(bool inLevel = false) {
+    UIPerkScreen* MakeScreen(bool inLevel = false, const std::function<void(UIPerkScreen&)>& configure = {}) {
         engine::CreateObject("UIControl")->AddComponent<UIControl>()->isGameScene = inLevel;
         engine::GameObject* root = Ui("PerkScreen", nullptr);
         root->SetActive(false); // configured before its start-up hooks, as a scene file does
@@ -53,6 +54,7 @@ protected:
         s->selectHighlightT = Ui("Select", root)->GetComponent<engine::ui::RectTransform>();
         s->buttonPurchase = UiWith<engine::ui::Button>("Buy", root);
         s->buttonClose = UiWith<engine::ui::Button>("Close", root);
+        if (configure) configure(*s);
         root->SetActive(true);
         RunFrames(2, 0.0); // the first frame builds the items, the next refreshes them in the menu
         return s;
@@ -157,6 +159,36 @@ TEST_F(PerkScreenTest, InALevelItOpensFrozenAndCloseGivesTheSpeedBack) {
     EXPECT_TRUE(s.gameObject().activeSelf());
     s.buttonClose->onClick.Invoke();
     EXPECT_EQ(engine::Time::timeScale, 2);
+}
+
+// A perk tree laid out by hand: items name their perk; the connector lines move behind the items
+// and show once their perk is bought; an item naming no perk is hidden with a warning.
+TEST_F(PerkScreenTest, HandMadeLayoutLinksItemsByPrefabID) {
+    engine::LogCapture log;
+    MakeChain(10);
+    UIPerkScreen& s = *MakeScreen(false, [this](UIPerkScreen& screen) {
+        screen.customLayout = true;
+        engine::GameObject* first = screen.itemList[0].rootObj.get();
+        screen.itemList[0].linkedPerkPID = 2;
+        Ui("Connector", first);
+        Ui("ConnectorBase", first);
+        engine::GameObject* stray = Ui("Stray", &screen.gameObject());
+        stray->AddComponent<engine::ui::Button>();
+        screen.itemList.push_back(UIPerkScreen::UIPerkItem{.rootObj = stray, .linkedPerkPID = 9});
+    });
+    EXPECT_EQ(s.itemList[0].linkedPerkIdx, 1);
+    EXPECT_EQ(s.lbPerkName->text, "Perk2");
+    EXPECT_EQ(log.Count("no perk matches item Stray"), 1);
+    EXPECT_FALSE(s.itemList[1].rootObj->activeSelf());
+
+    engine::GameObject* line = s.itemList[0].connector.get();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->transform().parent(), &s.gameObject().transform());
+    EXPECT_FALSE(line->activeSelf());
+    ASSERT_TRUE(Grant(1));
+    ASSERT_TRUE(Grant(2));
+    s.UpdateList();
+    EXPECT_TRUE(line->activeSelf());
 }
 
 TEST_F(PerkScreenTest, NoPerksWarnsAndHidesTheTemplate) {
