@@ -131,8 +131,8 @@ void GameControl::_EndGame() {
         PlaySound(Sound::PlayerWon);
     }
     Zelvorn::OnGameOver(playerWon);
-    // With a game-over screen the player leaves a won level through its buttons.
-    if (playerWon && UIGameOverScreen::Exists()) return;
+    // Once the game-over screen shows, the player leaves a won level through its buttons.
+    if (playerWon && UIGameOverScreen::IsShowing()) return;
     if (playerWon) engine::SceneManager::LoadScene("Menu");
     ShowLoadScreen();
 }

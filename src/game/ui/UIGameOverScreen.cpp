@@ -47,11 +47,13 @@ void UIGameOverScreen::OnDestroy() {
 void UIGameOverScreen::_ShowResult(bool playerWon) {
     if (engine::ui::Text* msg = lbGameOverMsg.get()) msg->text = playerWon ? "Level Completed" : "Game Over";
     if (engine::ui::Button* next = buttonContinue.get()) next->interactable = playerWon;
+    showing_ = true;
     Freeze(*this);
     UIScreen::_Show(false, kFade);
 }
 
 void UIGameOverScreen::_Hide(float) {
+    showing_ = false;
     Unfreeze(*this);
     UIScreen::_Hide(false, kFade);
 }

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "engine/core/Ref.hpp"
+#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
-#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "game/ui/UIScreen.hpp"
 
 namespace Zelvorn {
@@ -35,13 +35,14 @@ public:
 
     static void Show(bool playerWon);
     static void Hide();
-    // A live screen takes over the end of a won level: the scene change waits for its buttons.
-    static bool Exists() { return instance.get() != nullptr; }
+    // Shown (or fading in) with a result: the end of a won level then waits for its buttons.
+    static bool IsShowing() { return instance && instance->showing_; }
 
     static void ResetForTests() { instance.Reset(); }
 
 private:
     void _ShowResult(bool playerWon);
+    bool showing_ = false;
 };
 
 } // namespace Zelvorn

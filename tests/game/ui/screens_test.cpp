@@ -124,6 +124,17 @@ TEST_F(ScreensTest, EndOfLevelShowsTheResult) {
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
+// Without the input control nothing forwards the event, so nothing shows and the level leaves for
+// the menu at once rather than waiting on a hidden screen.
+TEST_F(ScreensTest, WonLevelWithNoScreenShownGoesToTheMenu) {
+    Load();
+    engine::Destroy(engine::FindObject("UIControl"));
+    RunFrames(1, 0.0);
+    GameControl::EndGame();
+    EXPECT_FALSE(Over().gameObject().activeSelf());
+    EXPECT_EQ(engine::SceneManager::pendingScene(), "Menu");
+}
+
 TEST_F(ScreensTest, ContinueAfterAWinGoesToTheNextLevel) {
     Load();
     GameControl::EndGame();
