@@ -13,14 +13,6 @@ namespace Zelvorn {
 
 namespace {
 constexpr float kFade = 0.25f;
-
-void Wire(engine::ui::Button* button, const char* name, std::function<void()> action) {
-    if (!button) {
-        engine::Log::Warning(std::string("UIGameOverScreen: no ") + name + " button");
-        return;
-    }
-    button->onClick.AddListener(std::move(action));
-}
 } // namespace
 
 void UIGameOverScreen::Awake() {

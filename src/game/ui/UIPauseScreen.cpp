@@ -1,8 +1,8 @@
 #include "game/ui/UIPauseScreen.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/core/World.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/camera_audio/AudioManager.hpp"
@@ -12,14 +12,6 @@ namespace Zelvorn {
 
 namespace {
 constexpr float kFade = 0.25f;
-
-void Wire(engine::ui::Button* button, const char* name, std::function<void()> action) {
-    if (!button) {
-        engine::Log::Warning(std::string("UIPauseScreen: no ") + name + " button");
-        return;
-    }
-    button->onClick.AddListener(std::move(action));
-}
 
 void Link(engine::ui::Slider* slider, float stored, void (*store)(float)) {
     if (!slider) return;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/Ref.hpp"
+#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
-#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "game/ui/UIScreen.hpp"
 
 namespace Zelvorn {

@@ -85,13 +85,10 @@ void UIPerkScreen::Start() {
     else
         SetupGeneratedItems(*perks);
 
-    if (engine::ui::Button* buy = buttonPurchase.get())
-        buy->onClick.AddListener([this] { OnPurchaseButton(); });
-    else
-        engine::Log::Warning("UIPerkScreen: no buttonPurchase");
+    Wire(buttonPurchase.get(), "purchase", [this] { OnPurchaseButton(); });
     const bool inLevel = UIControl::IsGameScene();
     if (inLevel) {
-        if (engine::ui::Button* close = buttonClose.get()) close->onClick.AddListener([] { Hide(); });
+        Wire(buttonClose.get(), "close", [] { Hide(); });
         gameObject().SetActive(false);
     } else {
         canvasGroup->alpha = 1;

@@ -1,11 +1,14 @@
 #include "game/ui/UIScreen.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/UI.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace Zelvorn {
 
@@ -47,6 +50,14 @@ void UIScreen::_Hide(bool instant, float duration) {
     } else {
         UI::FadeOut(*group, duration, &gameObject());
     }
+}
+
+void UIScreen::Wire(engine::ui::Button* button, const char* name, std::function<void()> action) const {
+    if (!button) {
+        engine::Log::Warning(std::string(typeName()) + ": no " + name + " button");
+        return;
+    }
+    button->onClick.AddListener(std::move(action));
 }
 
 void UIScreen::Freeze(const UIScreen& holder) {

@@ -10,9 +10,11 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 
+#include <functional>
 #include <vector>
 
 namespace engine::ui {
+class Button;
 class CanvasGroup;
 class RectTransform;
 } // namespace engine::ui
@@ -39,6 +41,10 @@ public:
     static bool IsFrozen() { return !freezeHolders.empty(); }
 
     static void ResetForTests();
+
+protected:
+    // Adds `action` to the button's clicks; a missing button gets one warning naming it.
+    void Wire(engine::ui::Button* button, const char* name, std::function<void()> action) const;
 
 private:
     static inline std::vector<const UIScreen*> freezeHolders;

@@ -191,6 +191,10 @@ TEST_F(PerkScreenTest, HandMadeLayoutLinksItemsByPrefabID) {
     EXPECT_TRUE(line->activeSelf());
 }
 
+TEST_F(PerkScreenTest, WithoutAPerkManagerTheScreenTurnsItselfOff) {
+    EXPECT_FALSE(MakeScreen()->gameObject().activeSelf());
+}
+
 TEST_F(PerkScreenTest, NoPerksWarnsAndHidesTheTemplate) {
     engine::LogCapture log;
     MakePerkManager({}, [](PerkManager& m) { m.inGameScene = false; });
