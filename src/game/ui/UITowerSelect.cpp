@@ -322,7 +322,9 @@ void UITowerSelect::UpdateTargetDirLabel() {
 // ---- buttons ------------------------------------------------------------------------------------
 
 void UITowerSelect::OnUpgradeButton(int idx) {
+    // a hidden (or missing) button offers nothing, whoever calls its handler
     if (!showing || idx < 0 || idx >= static_cast<int>(upgradeButtons.size())) return;
+    if (!upgradeButtons[idx].IsActive()) return;
     UnitTower* t = LiveTower();
     if (!t) return Hide(false);
 
@@ -361,7 +363,7 @@ void UITowerSelect::OnUpgradeButton(int idx) {
 }
 
 void UITowerSelect::OnSellButton() {
-    if (!showing) return;
+    if (!showing || !buttonSell.IsActive()) return;
     UnitTower* t = LiveTower();
     if (!t) return Hide(false);
 
