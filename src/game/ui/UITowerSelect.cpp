@@ -159,7 +159,11 @@ void UITowerSelect::Start() {
             WarnMissing("sliderTargetDir");
     }
 
-    if (!showing) gameObject().SetActive(false);
+    // shown before its set-up (the panel started inactive): fill the buttons made just now
+    if (showing)
+        UpdateDisplay();
+    else
+        gameObject().SetActive(false);
 }
 
 engine::ui::CanvasGroup& UITowerSelect::Group() {

@@ -2,9 +2,14 @@
 // target-mode cycle and direction slider, the touch-mode double taps, refusals, and the panel
 // closing itself once its tower is gone.
 #include "game/building/TowerFixture.hpp"
+#include "support/EngineTest.hpp"
 
+#include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/World.hpp"
+#include "engine/io/Resources.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -138,6 +143,7 @@ protected:
         return shown;
     }
     bool SellShown() const { return panel->buttonSell.IsActive(); }
+    void ExpectTooltips(bool touch);
 
     engine::GameObject* canvas = nullptr;
     BuildPlatform* platform = nullptr;
@@ -387,6 +393,78 @@ TEST_F(TowerPanelTest, MissingObjectsWarnAndTheRestWorks) {
     panel->OnUpgradeButton(0); // no upgrade buttons: nothing happens
     panel->OnSellButton();
     EXPECT_TRUE(t->InConstruction()); // the sale runs
+}
+
+// Mouse: hovering shows the tooltips; touch: no hover wiring, the first tap shows them.
+void TowerPanelTest::ExpectTooltips(bool touch) {
+    std::vector<std::string> shown;
+    UITowerSelect::tooltip.showUpgrade = [&](UnitTower&, int idx, const glm::vec3&, int, const glm::vec3&) {
+        shown.push_back("upgrade" + std::to_string(idx));
+    };
+    UITowerSelect::tooltip.showSell = [&](UnitTower&, const glm::vec3&, int, const glm::vec3&) {
+        shown.push_back("sell");
+    };
+    UITowerSelect::tooltip.hide = [&] { shown.push_back("hide"); };
+    UnitTower* a = Template(11);
+    UnitTower* b = Template(12);
+    panel = MakePanel({.touch = touch});
+    UITowerSelect::Show(*Build(*Template(1, 1, {a, b})));
+    auto* hover = panel->upgradeButtons[1].rootObj->GetComponent<UITowerSelectHover>();
+    if (touch) {
+        EXPECT_EQ(hover, nullptr);
+        panel->OnUpgradeButton(1);
+        panel->OnSellButton();
+        EXPECT_EQ(shown, (std::vector<std::string>{"upgrade1", "sell"}));
+        return;
+    }
+    ASSERT_NE(hover, nullptr);
+    hover->OnPointerEnter({});
+    hover->OnPointerExit({});
+    panel->buttonSell.rootObj->GetComponent<UITowerSelectHover>()->OnPointerEnter({});
+    EXPECT_EQ(shown, (std::vector<std::string>{"upgrade1", "hide", "sell"}));
+}
+
+TEST_F(TowerPanelTest, TooltipsOnHoverWithTheMouse) { ExpectTooltips(false); }
+TEST_F(TowerPanelTest, TooltipsOnFirstTapInTouchMode) { ExpectTooltips(true); }
+
+// The panel as a scene file lays it out, driven by pointer clicks through the event system.
+TEST_F(TowerPanelTest, SceneFilePanelOpensOnATowerTapAndUpgradesByClick) {
+    engine::Resources::SetAssetsDir(testing_support::TestAssetsDir());
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("TowerPanel", &error)) << error;
+    RunFrames(2, 0.0);
+    UnitTower* prefab = Template(1, 2);
+    for (Stats& st : prefab->statsList) st.cost = {10.4f}; // the scene has one resource type
+    RunFrames(1, 0.0);
+    UnitTower* t = TowerManager::BuildTower(*prefab, engine::FindObjectOfType<BuildPlatform>(), 4, false);
+    RunFrames(2, 0.0);
+    UITowerSelect* p = UITowerSelect::instance.get();
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->gameObject().activeSelf());
+
+    auto click = [this](glm::vec2 at) {
+        engine::Input::QueueFrame(engine::Input::NextFrameBase().MoveMouse(at));
+        engine::Input::QueueClick(at);
+        RunFrames(4, 0.02);
+    };
+    auto centre = [](const engine::GameObject& o) {
+        const auto c = o.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        return glm::vec2((c[0] + c[2]) * 0.5f);
+    };
+    click(glm::vec2(engine::Camera::main()->WorldToScreenPoint(t->GetPos())));
+    ASSERT_TRUE(p->showing);
+    RunFrames(15, 0.02); // faded in
+    EXPECT_EQ(p->lbTowerName->text, "Tower1 lvl-1");
+    EXPECT_EQ(p->buttonTargetMode.Label(), "Nearest To Goal");
+    ASSERT_EQ(p->upgradeButtons.size(), 3u);
+    EXPECT_EQ(p->upgradeButtons[0].Label(), "10");
+
+    click(centre(*p->buttonTargetMode.rootObj));
+    EXPECT_EQ(t->targetMode, Unit::_TargetMode::NearestToSelf);
+    click(centre(*p->upgradeButtons[0].rootObj));
+    EXPECT_EQ(t->level, 1);
+    EXPECT_FALSE(p->showing);
+    EXPECT_EQ(RscManager::GetResourceList()[0], 90);
 }
 
 } // namespace
