@@ -20,6 +20,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UITowerSelect.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -59,6 +60,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UI_Flashing>();
     engine::ComponentRegistry::Register<UIControl>();
     engine::ComponentRegistry::Register<UI>();
+    engine::ComponentRegistry::Register<UITowerSelect>();
+    engine::ComponentRegistry::Register<UITowerSelectHover>();
     engine::ComponentRegistry::Register<CameraControl>();
     engine::ComponentRegistry::Register<AudioManager>();
     CreepSpriteFrames::RegisterAll();

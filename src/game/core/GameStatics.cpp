@@ -22,6 +22,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UITowerSelect.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/units/UnitGrid.hpp"
@@ -56,6 +57,7 @@ void ResetAllForTests() {
     UnitGrid::ResetForTests();
     UIControl::ResetForTests();
     UI::ResetForTests();
+    UITowerSelect::ResetForTests();
     CameraControl::ResetForTests();
     AudioManager::ResetForTests();
 }
