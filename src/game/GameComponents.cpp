@@ -23,6 +23,7 @@
 #include "game/ui/UIGameOverScreen.hpp"
 #include "game/ui/UIPauseScreen.hpp"
 #include "game/ui/UIPerkScreen.hpp"
+#include "game/ui/UITowerSelect.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -65,6 +66,8 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UIPauseScreen>();
     engine::ComponentRegistry::Register<UIGameOverScreen>();
     engine::ComponentRegistry::Register<UIPerkScreen>();
+    engine::ComponentRegistry::Register<UITowerSelect>();
+    engine::ComponentRegistry::Register<UITowerSelectHover>();
     engine::ComponentRegistry::Register<CameraControl>();
     engine::ComponentRegistry::Register<AudioManager>();
     CreepSpriteFrames::RegisterAll();

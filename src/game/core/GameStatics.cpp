@@ -26,6 +26,7 @@
 #include "game/ui/UIPauseScreen.hpp"
 #include "game/ui/UIPerkScreen.hpp"
 #include "game/ui/UIScreen.hpp"
+#include "game/ui/UITowerSelect.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/units/UnitGrid.hpp"
@@ -64,6 +65,7 @@ void ResetAllForTests() {
     UIPauseScreen::ResetForTests();
     UIGameOverScreen::ResetForTests();
     UIPerkScreen::ResetForTests();
+    UITowerSelect::ResetForTests();
     CameraControl::ResetForTests();
     AudioManager::ResetForTests();
 }

@@ -1,0 +1,432 @@
+#include "game/ui/UITowerSelect.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/building/SelectControl.hpp"
+#include "game/building/TowerManager.hpp"
+#include "game/core/GameControl.hpp"
+#include "game/core/RscManager.hpp"
+#include "game/ui/UI.hpp"
+#include "game/ui/UIControl.hpp"
+#include "game/units/UnitTower.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Zelvorn {
+
+namespace {
+constexpr const char* kTargetModeLabels[] = {"Nearest To Goal", "Nearest", "Strongest", "Weakest", "Random"};
+constexpr int kTargetModeCount = 5;
+
+void WarnMissing(const char* what) {
+    engine::Log::Warning(std::string("UITowerSelect: ") + what + " is not set");
+}
+
+engine::GameObject* Child(const engine::GameObject& root, const char* name) {
+    engine::Transform* t = root.transform().Find(name);
+    return t ? &t->gameObject() : nullptr;
+}
+
+// A tooltip placed at the top-right corner of the item, growing up and to the right.
+glm::vec3 TooltipAnchor(engine::GameObject& butObj) {
+    auto* rt = butObj.GetComponent<engine::ui::RectTransform>();
+    return rt ? UI::GetCorner(*rt, 2) : butObj.transform().position();
+}
+const glm::vec3 kTooltipOffset{0, 0.25f, 0};
+} // namespace
+
+// ---- hover forwarding ---------------------------------------------------------------------------
+
+void UITowerSelectHover::OnPointerEnter(const engine::ui::PointerEventData&) {
+    if (onEnter) onEnter(gameObject());
+}
+void UITowerSelectHover::OnPointerExit(const engine::ui::PointerEventData&) {
+    if (onExit) onExit(gameObject());
+}
+
+// ---- one button ---------------------------------------------------------------------------------
+
+void UITowerSelect::Item::Init(engine::GameObject* obj, const char* what) {
+    rootObj = obj;
+    if (!obj) {
+        if (what) WarnMissing(what);
+        return;
+    }
+    button = obj->GetComponent<engine::ui::Button>();
+    if (!button) engine::Log::Warning("UITowerSelect: " + obj->name + " has no Button");
+    engine::GameObject* text = Child(*obj, "Text");
+    label = text ? text->GetComponent<engine::ui::Text>() : nullptr;
+    if (!label) engine::Log::Warning("UITowerSelect: " + obj->name + " has no child \"Text\"");
+    if (engine::GameObject* img = Child(*obj, "Image")) image = img->GetComponent<engine::ui::Image>();
+    if (engine::GameObject* img = Child(*obj, "ImageAlt")) image2 = img->GetComponent<engine::ui::Image>();
+    highlight = Child(*obj, "Highlight");
+}
+
+void UITowerSelect::Item::SetActive(bool flag) const {
+    if (rootObj) rootObj->SetActive(flag);
+}
+bool UITowerSelect::Item::IsActive() const { return rootObj && rootObj->activeSelf(); }
+void UITowerSelect::Item::SetHighlight(bool flag) const {
+    if (highlight) highlight->SetActive(flag);
+}
+bool UITowerSelect::Item::IsHighlighted() const { return highlight && highlight->activeSelf(); }
+void UITowerSelect::Item::SetLabel(const std::string& text) const {
+    if (label) label->text = text;
+}
+std::string UITowerSelect::Item::Label() const { return label ? label->text : std::string(); }
+void UITowerSelect::Item::SetInteractable(bool flag) const {
+    if (button) button->interactable = flag;
+}
+bool UITowerSelect::Item::IsInteractable() const { return button && button->interactable; }
+void UITowerSelect::Item::OnClick(std::function<void()> call) const {
+    if (button) button->onClick.AddListener(std::move(call));
+}
+void UITowerSelect::Item::OnHover(std::function<void(engine::GameObject&)> enter,
+                                  std::function<void(engine::GameObject&)> exit) const {
+    if (!rootObj) return;
+    auto* h = rootObj->GetComponent<UITowerSelectHover>();
+    if (!h) h = rootObj->AddComponent<UITowerSelectHover>();
+    h->onEnter = std::move(enter);
+    h->onExit = std::move(exit);
+}
+
+// ---- set-up -------------------------------------------------------------------------------------
+
+void UITowerSelect::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Log::Warning("Multiple UITowerSelect in scene! ");
+        return;
+    }
+    instance = this;
+    UIControl::panels.showTowerPanel = [](UnitTower& t) { Show(t, false); };
+    UIControl::panels.hideTowerPanel = [] { Hide(false); };
+}
+
+void UITowerSelect::OnDestroy() {
+    if (instance.get() != this) return;
+    instance.Reset();
+    UIControl::panels.showTowerPanel = nullptr;
+    UIControl::panels.hideTowerPanel = nullptr;
+}
+
+void UITowerSelect::ResetForTests() {
+    instance.Reset();
+    tooltip = Tooltip{};
+}
+
+void UITowerSelect::Start() {
+    if (instance.get() != this) return;
+    if (!lbTowerName) WarnMissing("lbTowerName");
+    if (!lbTowerDesp) WarnMissing("lbTowerDesp");
+    const bool touch = UIControl::InTouchMode();
+
+    upgradeButtons.assign(kUpgradeButtonCount, Item{});
+    for (int i = 0; i < kUpgradeButtonCount; ++i) {
+        engine::GameObject* obj = upgradeButtonObj.get();
+        if (obj && i > 0) obj = UI::Clone(*obj, "BuildButton" + std::to_string(i + 1));
+        Item& item = upgradeButtons[i];
+        item.Init(obj, i == 0 ? "upgradeButton" : nullptr);
+        if (!obj) continue;
+        item.OnClick([this, i] { OnUpgradeButton(i); });
+        if (!touch)
+            item.OnHover([this](engine::GameObject& o) { OnHoverUpgradeButton(o); },
+                         [this](engine::GameObject& o) { OnExitUpgradeButton(o); });
+        obj->transform().SetSiblingIndex(i);
+    }
+
+    buttonSell.Init(buttonSellObj.get(), "buttonSell");
+    buttonSell.OnClick([this] { OnSellButton(); });
+    if (!touch)
+        buttonSell.OnHover([this](engine::GameObject& o) { OnHoverSellButton(o); },
+                           [this](engine::GameObject& o) { OnExitSellButton(o); });
+
+    if (allowTargetModeSwitch) {
+        buttonTargetMode.Init(buttonTargetModeObj.get(), "buttonTargetMode");
+        buttonTargetMode.OnClick([this] { OnTargetModeButton(); });
+    }
+    if (allowTargetDirSwitch) {
+        if (sliderTargetDir)
+            sliderTargetDir->onValueChanged.AddListener([this](float v) { TargetDirSliderValueChange(v); });
+        else
+            WarnMissing("sliderTargetDir");
+    }
+
+    // shown before its set-up (the panel started inactive): fill the buttons made just now
+    if (showing)
+        UpdateDisplay();
+    else
+        gameObject().SetActive(false);
+}
+
+engine::ui::CanvasGroup& UITowerSelect::Group() {
+    auto* g = gameObject().GetComponent<engine::ui::CanvasGroup>();
+    return g ? *g : *gameObject().AddComponent<engine::ui::CanvasGroup>();
+}
+
+// ---- show and hide ------------------------------------------------------------------------------
+
+void UITowerSelect::Show(UnitTower& tower, bool) {
+    if (UITowerSelect* p = instance.get()) p->_Show(tower);
+}
+
+void UITowerSelect::Hide(bool instant) {
+    if (UITowerSelect::tooltip.hide) UITowerSelect::tooltip.hide();
+    if (UITowerSelect* p = instance.get()) p->_Hide(instant);
+}
+
+bool UITowerSelect::IsShowing() {
+    UITowerSelect* p = instance.get();
+    return p && p->showing;
+}
+
+void UITowerSelect::_Show(UnitTower& tower) {
+    sTower = &tower;
+    if (UIControl::InTouchMode()) ClearArming();
+    UpdateDisplay();
+    showing = true;
+    engine::ui::CanvasGroup& g = Group();
+    // Switching from one tower to another shows at once; otherwise the panel fades in (Update).
+    if (gameObject().activeSelf()) {
+        g.alpha = 1;
+    } else {
+        g.alpha = 0;
+        gameObject().SetActive(true);
+    }
+    g.interactable = true;
+}
+
+void UITowerSelect::_Hide(bool instant) {
+    showing = false;
+    sTower.Reset();
+    if (!gameObject().activeSelf()) return;
+    Group().interactable = false;
+    if (instant) {
+        Group().alpha = 0;
+        gameObject().SetActive(false);
+    }
+}
+
+void UITowerSelect::ClearArming() {
+    currentIdx = -1;
+    selling = false;
+    for (const Item& b : upgradeButtons) b.SetHighlight(false);
+    buttonSell.SetHighlight(false);
+}
+
+UnitTower* UITowerSelect::LiveTower() const {
+    UnitTower* t = sTower.get();
+    return t && !t->IsDestroyed() ? t : nullptr;
+}
+
+void UITowerSelect::Update() {
+    if (instance.get() != this) return;
+    if (showing) {
+        UnitTower* t = LiveTower();
+        if (!t) {
+            Hide(false);
+        } else if (isConstructing && !t->InConstruction()) {
+            isConstructing = false;
+            UpdateButtons();
+        }
+    }
+    // The 0.25 s fade runs on real time, so the panel opens and closes while the game is paused.
+    engine::ui::CanvasGroup& g = Group();
+    const float step = engine::Time::unscaledDeltaTime / kFadeDuration;
+    g.alpha = std::clamp(g.alpha + (showing ? step : -step), 0.0f, 1.0f);
+    if (!showing && g.alpha <= 0) gameObject().SetActive(false);
+}
+
+// ---- filling ------------------------------------------------------------------------------------
+
+const char* UITowerSelect::TargetModeLabel(int mode) {
+    return mode >= 0 && mode < kTargetModeCount ? kTargetModeLabels[mode] : "";
+}
+
+std::string UITowerSelect::CostLabel(const std::vector<float>& cost) {
+    const float v = cost.empty() ? 0.0f : cost[0];
+    if (!std::isfinite(v)) return "0";
+    return std::to_string(static_cast<long long>(std::nearbyint(v)));
+}
+
+void UITowerSelect::UpdateDisplay() {
+    UnitTower* t = LiveTower();
+    if (!t) return;
+    std::string name = t->unitName;
+    if (showTowerLevel) name += " lvl-" + std::to_string(t->GetDisplayLevel());
+    if (lbTowerName) lbTowerName->text = name;
+    if (lbTowerDesp) lbTowerDesp->text = t->desp;
+
+    if (t->InConstruction()) {
+        for (const Item& b : upgradeButtons) b.SetActive(false);
+        buttonSell.SetActive(false);
+        isConstructing = true;
+    } else {
+        isConstructing = false;
+        UpdateButtons();
+    }
+
+    if (targetModeObj) targetModeObj->SetActive(t->IsTurret() && allowTargetModeSwitch);
+    UpdateTargetModeLabel();
+
+    const bool dir = t->IsTurret() && t->UseDirectionalTargeting() && allowTargetDirSwitch;
+    if (targetDirObj) targetDirObj->SetActive(dir);
+    if (dir && sliderTargetDir) sliderTargetDir->SetValueWithoutNotify(t->targetingDir);
+    if (dir) UpdateTargetDirLabel();
+}
+
+void UITowerSelect::UpdateButtons() {
+    UnitTower* t = LiveTower();
+    if (!t) return;
+    const int type = t->GetUpgradeType();
+    const int count = t->GetUpgradeOptionCount();
+    for (int i = 0; i < static_cast<int>(upgradeButtons.size()); ++i) {
+        const Item& b = upgradeButtons[i];
+        const bool shown = i < count && t->ReadyForUpgrade(i);
+        b.SetActive(shown);
+        if (!shown) continue;
+        if (type == 1) {
+            UnitTower* up = t->GetUpgradeTower(i);
+            b.SetLabel(up ? CostLabel(up->GetCost(0)) : "0");
+            if (b.image) {
+                b.image->sprite = up ? up->icon : std::string();
+                b.image->SetEnabled(true);
+            }
+            if (b.image2) b.image2->SetEnabled(false);
+            b.SetInteractable(!up || TowerManager::CheckTowerCounterLimit(up->GetTypeID(), up->limitInScene));
+        } else {
+            b.SetLabel(CostLabel(t->GetUpgradeCost(0)));
+            if (b.image) b.image->SetEnabled(false);
+            if (b.image2) b.image2->SetEnabled(true);
+            b.SetInteractable(true);
+        }
+    }
+    buttonSell.SetLabel(CostLabel(t->GetSellValue()));
+    buttonSell.SetActive(!t->disableSelling);
+}
+
+void UITowerSelect::UpdateTargetModeLabel() {
+    if (UnitTower* t = LiveTower())
+        buttonTargetMode.SetLabel(TargetModeLabel(static_cast<int>(t->targetMode)));
+}
+
+void UITowerSelect::UpdateTargetDirLabel() {
+    if (!lbTargetDir) return;
+    UnitTower* t = LiveTower();
+    lbTargetDir->text = t ? std::to_string(static_cast<long long>(std::nearbyint(t->targetingDir))) : "";
+}
+
+// ---- buttons ------------------------------------------------------------------------------------
+
+void UITowerSelect::OnUpgradeButton(int idx) {
+    // a hidden (or missing) button offers nothing, whoever calls its handler
+    if (!showing || idx < 0 || idx >= static_cast<int>(upgradeButtons.size())) return;
+    if (!upgradeButtons[idx].IsActive()) return;
+    UnitTower* t = LiveTower();
+    if (!t) return Hide(false);
+
+    if (UIControl::InTouchMode()) {
+        if (idx != currentIdx) {
+            if (currentIdx >= 0) upgradeButtons[currentIdx].SetHighlight(false);
+            upgradeButtons[idx].SetHighlight(true);
+            currentIdx = idx;
+            if (tooltip.showUpgrade && upgradeButtons[idx].rootObj)
+                tooltip.showUpgrade(*t, idx, TooltipAnchor(*upgradeButtons[idx].rootObj), 0, kTooltipOffset);
+            selling = false;
+            buttonSell.SetHighlight(false);
+            return;
+        }
+        upgradeButtons[idx].SetHighlight(false);
+        currentIdx = -1;
+    }
+
+    if (t->GetUpgradeType() != 0) {
+        UnitTower* up = t->GetUpgradeTower(idx);
+        if (!up) return;
+        if (!TowerManager::CheckTowerCounterLimit(up->GetTypeID(), up->limitInScene)) {
+            GameControl::InvalidAction("Tower Limit Reached");
+            return;
+        }
+    }
+
+    if (RscManager::HasSufficientRsc(t->GetUpgradeCost(idx))) {
+        t->Upgrade(idx);
+        SelectControl::ClearUnit();
+        Hide(false);
+    } else {
+        GameControl::InvalidAction("Insufficient Resources");
+    }
+    if (tooltip.hide) tooltip.hide();
+}
+
+void UITowerSelect::OnSellButton() {
+    if (!showing || !buttonSell.IsActive()) return;
+    UnitTower* t = LiveTower();
+    if (!t) return Hide(false);
+
+    if (UIControl::InTouchMode()) {
+        if (!selling) {
+            buttonSell.SetHighlight(true);
+            selling = true;
+            if (tooltip.showSell && buttonSell.rootObj)
+                tooltip.showSell(*t, TooltipAnchor(*buttonSell.rootObj), 0, kTooltipOffset);
+            if (currentIdx >= 0) upgradeButtons[currentIdx].SetHighlight(false);
+            currentIdx = -1;
+            return;
+        }
+        buttonSell.SetHighlight(false);
+        selling = false;
+    }
+
+    if (tooltip.hide) tooltip.hide();
+    t->Sell();
+    SelectControl::ClearUnit();
+    Hide(false);
+}
+
+void UITowerSelect::OnHoverUpgradeButton(engine::GameObject& butObj) {
+    UnitTower* t = LiveTower();
+    if (!t || !showing || !tooltip.showUpgrade) return;
+    int idx = 0;
+    for (int i = 0; i < static_cast<int>(upgradeButtons.size()); ++i)
+        if (upgradeButtons[i].rootObj == &butObj) idx = i;
+    tooltip.showUpgrade(*t, idx, TooltipAnchor(butObj), 0, kTooltipOffset);
+}
+
+void UITowerSelect::OnExitUpgradeButton(engine::GameObject&) {
+    if (tooltip.hide) tooltip.hide();
+}
+
+void UITowerSelect::OnHoverSellButton(engine::GameObject& butObj) {
+    UnitTower* t = LiveTower();
+    if (t && showing && tooltip.showSell) tooltip.showSell(*t, TooltipAnchor(butObj), 0, kTooltipOffset);
+}
+
+void UITowerSelect::OnExitSellButton(engine::GameObject&) {
+    if (tooltip.hide) tooltip.hide();
+}
+
+void UITowerSelect::OnTargetModeButton() {
+    UnitTower* t = LiveTower();
+    if (!t || !showing) return;
+    const int next = (static_cast<int>(t->targetMode) + 1) % kTargetModeCount;
+    t->targetMode = static_cast<decltype(t->targetMode)>(next);
+    UpdateTargetModeLabel();
+}
+
+void UITowerSelect::TargetDirSliderValueChange(float value) {
+    UnitTower* t = LiveTower();
+    if (!t || !showing) return;
+    t->targetingDir = value;
+    UpdateTargetDirLabel();
+    SelectControl::RefreshUnit();
+}
+
+} // namespace Zelvorn

@@ -1,0 +1,159 @@
+// UITowerSelect: the panel of a built tower - name, description, up to three upgrade buttons with
+// their costs, a sell button with the refund and, for turrets, the target-mode button and the
+// targeting-direction slider. In touch mode upgrade and sell take two taps: the first arms the
+// button (highlight and tooltip), the second acts. One per scene, reached through `instance`.
+//
+// The panel follows its tower: it refills its buttons the frame a construction ends and closes
+// itself when the tower is gone (sold, replaced or destroyed), so no button acts on a dead tower.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/PointerEvents.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+
+#include <functional>
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+namespace Zelvorn {
+
+class UnitTower;
+
+// Pointer enter and exit of an interface item, forwarded to plain callbacks.
+class UITowerSelectHover : public engine::Component,
+                           public engine::ui::IPointerEnterHandler,
+                           public engine::ui::IPointerExitHandler {
+    ENGINE_COMPONENT(UITowerSelectHover)
+public:
+    std::function<void(engine::GameObject&)> onEnter;
+    std::function<void(engine::GameObject&)> onExit;
+
+    template <class Ar> void Fields(Ar&) {}
+    void OnPointerEnter(const engine::ui::PointerEventData&) override;
+    void OnPointerExit(const engine::ui::PointerEventData&) override;
+};
+
+class UITowerSelect : public engine::Component {
+    ENGINE_COMPONENT(UITowerSelect)
+public:
+    static constexpr float kFadeDuration = 0.25f;
+    static constexpr int kUpgradeButtonCount = 3;
+
+    // One button of the panel: the engine button on the root object, the cost label (child
+    // "Text"), the icon (child "Image"), the alternative image (child "ImageAlt") and the
+    // touch-mode highlight (child "Highlight").
+    struct Item {
+        engine::Ref<engine::GameObject> rootObj;
+        engine::Ref<engine::ui::Button> button;
+        engine::Ref<engine::ui::Text> label;
+        engine::Ref<engine::ui::Image> image;
+        engine::Ref<engine::ui::Image> image2;
+        engine::Ref<engine::GameObject> highlight;
+
+        void Init(engine::GameObject* obj, const char* what);
+        void SetActive(bool flag) const;
+        bool IsActive() const;
+        void SetHighlight(bool flag) const;
+        bool IsHighlighted() const;
+        void SetLabel(const std::string& text) const;
+        std::string Label() const;
+        void SetInteractable(bool flag) const;
+        bool IsInteractable() const;
+        void OnClick(std::function<void()> call) const;
+        void OnHover(std::function<void(engine::GameObject&)> enter,
+                     std::function<void(engine::GameObject&)> exit) const;
+    };
+
+    // The tooltip the buttons show; unset entries do nothing, so the panel works without one.
+    struct Tooltip {
+        std::function<void(UnitTower&, int upgradeIdx, const glm::vec3& pos, int pivotCorner,
+                           const glm::vec3& offset)>
+            showUpgrade;
+        std::function<void(UnitTower&, const glm::vec3& pos, int pivotCorner, const glm::vec3& offset)>
+            showSell;
+        std::function<void()> hide;
+    };
+    static inline Tooltip tooltip;
+
+    bool showTowerLevel = false;
+    engine::Ref<engine::ui::Text> lbTowerName;
+    engine::Ref<engine::ui::Text> lbTowerDesp;
+    bool allowTargetModeSwitch = false;
+    engine::Ref<engine::GameObject> targetModeObj;
+    engine::Ref<engine::GameObject> buttonTargetModeObj;
+    bool allowTargetDirSwitch = false;
+    engine::Ref<engine::GameObject> targetDirObj;
+    engine::Ref<engine::ui::Slider> sliderTargetDir;
+    engine::Ref<engine::ui::Text> lbTargetDir;
+    engine::Ref<engine::GameObject> upgradeButtonObj; // the first; the others are its clones
+    engine::Ref<engine::GameObject> buttonSellObj;
+
+    std::vector<Item> upgradeButtons;
+    Item buttonTargetMode;
+    Item buttonSell;
+    engine::Ref<UnitTower> sTower;
+    static inline engine::Ref<UITowerSelect> instance;
+    int currentIdx = -1;
+    bool selling = false;
+    bool isConstructing = false;
+    bool showing = false;
+
+    template <class Ar> void Fields(Ar& ar) {
+        ar("showTowerLevel", showTowerLevel);
+        ar("lbTowerName", lbTowerName);
+        ar("lbTowerDesp", lbTowerDesp);
+        ar("allowTargetModeSwitch", allowTargetModeSwitch);
+        ar("targetModeObj", targetModeObj);
+        ar("buttonTargetMode", buttonTargetModeObj);
+        ar("allowTargetDirSwitch", allowTargetDirSwitch);
+        ar("targetDirObj", targetDirObj);
+        ar("sliderTargetDir", sliderTargetDir);
+        ar("lbTargetDir", lbTargetDir);
+        ar("upgradeButton", upgradeButtonObj);
+        ar("buttonSell", buttonSellObj);
+    }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    static void Show(UnitTower& tower, bool instant = false);
+    static void Hide(bool instant = false);
+    static bool IsShowing();
+
+    void OnUpgradeButton(int idx);
+    void OnHoverUpgradeButton(engine::GameObject& butObj);
+    void OnExitUpgradeButton(engine::GameObject& butObj);
+    void OnSellButton();
+    void OnHoverSellButton(engine::GameObject& butObj);
+    void OnExitSellButton(engine::GameObject& butObj);
+    void OnTargetModeButton();
+    void TargetDirSliderValueChange(float value);
+
+    static const char* TargetModeLabel(int mode);
+    static std::string CostLabel(const std::vector<float>& cost); // first resource, no decimals
+
+    static void ResetForTests();
+
+private:
+    void _Show(UnitTower& tower);
+    void _Hide(bool instant);
+    void UpdateDisplay();
+    void UpdateButtons();
+    void UpdateTargetModeLabel();
+    void UpdateTargetDirLabel();
+    UnitTower* LiveTower() const;
+    void ClearArming();
+    engine::ui::CanvasGroup& Group();
+};
+
+} // namespace Zelvorn
