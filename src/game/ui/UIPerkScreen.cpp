@@ -11,6 +11,7 @@
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -34,7 +35,8 @@ void SetActive(engine::Component* c, bool on) {
 }
 std::string NoDecimals(float v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+    // Halves round away from zero; printf alone would round them to even.
+    std::snprintf(buf, sizeof buf, "%.0f", std::round(static_cast<double>(v)));
     return buf;
 }
 // A cost item shows its currency's icon ("Image") and the amount ("Text").

@@ -134,7 +134,7 @@ TEST_F(PerkScreenTest, ResourcePriceShowsOneCostItemPerTypeWithoutDecimals) {
     RscManager::instance->rscList = {100, 50, 20};
     MakePerkManager({MakePerk(1, PerkType::RscGain, EffType::Modifier,
                               [](Perk& p) {
-                                  p.costRsc = {12.6f, 3, 0};
+                                  p.costRsc = {12.6f, 2.5f, 0};
                               })},
                     [](PerkManager& m) {
                         m.inGameScene = false;
