@@ -20,6 +20,9 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UIItemCallback.hpp"
+#include "game/ui/UIMessage.hpp"
+#include "game/ui/UIOverlayText.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -59,6 +62,9 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UI_Flashing>();
     engine::ComponentRegistry::Register<UIControl>();
     engine::ComponentRegistry::Register<UI>();
+    engine::ComponentRegistry::Register<UIItemCallback>();
+    engine::ComponentRegistry::Register<UIMessage>();
+    engine::ComponentRegistry::Register<UIOverlayText>();
     engine::ComponentRegistry::Register<CameraControl>();
     engine::ComponentRegistry::Register<AudioManager>();
     CreepSpriteFrames::RegisterAll();

@@ -22,6 +22,8 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UIMessage.hpp"
+#include "game/ui/UIOverlayText.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/units/UnitGrid.hpp"
@@ -56,6 +58,8 @@ void ResetAllForTests() {
     UnitGrid::ResetForTests();
     UIControl::ResetForTests();
     UI::ResetForTests();
+    UIMessage::ResetForTests();
+    UIOverlayText::ResetForTests();
     CameraControl::ResetForTests();
     AudioManager::ResetForTests();
 }
