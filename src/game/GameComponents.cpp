@@ -20,6 +20,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UIHUD.hpp"
 #include "game/ui/UIHUDButton.hpp"
 #include "game/ui/UIItemCallback.hpp"
 #include "game/ui/UIMessage.hpp"
@@ -64,6 +65,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UIControl>();
     engine::ComponentRegistry::Register<UI>();
     engine::ComponentRegistry::Register<UIItemCallback>();
+    engine::ComponentRegistry::Register<UIHUD>();
     engine::ComponentRegistry::Register<UIHUDButton>();
     engine::ComponentRegistry::Register<UIMessage>();
     engine::ComponentRegistry::Register<UIOverlayText>();

@@ -12,6 +12,8 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/UIControl.hpp"
+#include "game/ui/UIHUD.hpp"
 #include "game/ui/UIHUDButton.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -140,6 +142,58 @@ TEST_F(HudTest, FastForwardSwitchesBetweenNormalAndDoubleSpeed) {
         h->buttonFF.button->onClick.Invoke();
         EXPECT_FLOAT_EQ(engine::Time::timeScale, after.first) << before;
         EXPECT_EQ(h->buttonFF.label->text, after.second) << before;
+    }
+}
+
+TEST_F(HudTest, LifeAndWaveTextsShowTheCapAndTheWaveCountWhenThereIsOne) {
+    EXPECT_EQ(UIHUD::LifeText(18, false, 20), "18");
+    EXPECT_EQ(UIHUD::LifeText(18, true, 20), "18/20");
+    EXPECT_EQ(UIHUD::WaveText(3, false, 10), "3/10");
+    EXPECT_EQ(UIHUD::WaveText(3, true, 10), "3");
+}
+
+// Which groups show: life and wave only in a level; the perk-point group, without a perk manager,
+// goes with the spacer of the last group shown before it.
+TEST_F(HudTest, GroupsOutsideTheSceneKindAreHiddenWithTheirSpacers) {
+    for (bool inLevel : {true, false}) {
+        engine::SceneManager::CreateScene("level_2");
+        engine::GameObject* c = engine::CreateObject("UIControl");
+        c->SetActive(false);
+        c->AddComponent<UIControl>()->isGameScene = inLevel;
+        c->SetActive(true);
+        canvas = engine::CreateObject("Canvas");
+        canvas->AddComponent<engine::ui::Canvas>();
+        canvas->AddComponent<engine::ui::RectTransform>();
+        auto item = [&](const char* name) {
+            engine::GameObject* o = Item(name, canvas);
+            Item("Text", o)->AddComponent<engine::ui::Text>();
+            return o;
+        };
+        engine::GameObject* o = engine::CreateObject("HUD");
+        o->SetActive(false);
+        UIHUD* hud = o->AddComponent<UIHUD>();
+        hud->waveObj = item("Wave");
+        hud->spaceObjWave = Item("SpaceWave", canvas);
+        hud->lifeObj = item("Life");
+        hud->spaceObjLife = Item("SpaceLife", canvas);
+        hud->rscObj = item("Rsc");
+        hud->spaceObjRsc = Item("SpaceRsc", canvas);
+        hud->perkRscObj = item("Perk");
+        o->SetActive(true);
+        RunFrames(1);
+
+        EXPECT_EQ(hud->waveObj->activeSelf(), inLevel);
+        EXPECT_EQ(hud->spaceObjWave->activeSelf(), inLevel);
+        EXPECT_EQ(hud->lifeObj->activeSelf(), inLevel);
+        EXPECT_EQ(hud->rscObj->activeSelf(), inLevel);
+        EXPECT_FALSE(hud->perkRscObj->activeSelf());
+        EXPECT_FALSE(hud->spaceObjRsc->activeSelf()) << "the spacer before the hidden perk group";
+        EXPECT_EQ(hud->spaceObjLife->activeSelf(), inLevel);
+        if (!inLevel) continue;
+        Zelvorn::Zelvorn::OnLifeChanged(7);
+        EXPECT_EQ(hud->lifeItem.label->text, "7");
+        Zelvorn::Zelvorn::OnRscChanged({250});
+        EXPECT_EQ(hud->rscItemList.at(0).label->text, "250");
     }
 }
 
