@@ -12,10 +12,15 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/UIAbilityButton.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIHUD.hpp"
 #include "game/ui/UIHUDButton.hpp"
+#include "game/ui/UIPieLayout.hpp"
+
 #include "game/waves/SpawnManager.hpp"
+#include <cmath>
+#include <numbers>
 
 using namespace Zelvorn;
 
@@ -195,6 +200,34 @@ TEST_F(HudTest, GroupsOutsideTheSceneKindAreHiddenWithTheirSpacers) {
         Zelvorn::Zelvorn::OnRscChanged({250});
         EXPECT_EQ(hud->rscItemList.at(0).label->text, "250");
     }
+}
+
+TEST_F(HudTest, CooldownsReadWholeMinutesAndSeconds) {
+    const std::pair<float, const char*> cases[] = {{75.4f, "1:15"}, {59.99f, "0:59"}, {0, "0:00"},
+                                                   {600, "10:00"},  {-3, "0:00"},     {NAN, "0:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(UIAbilityButton::CooldownText(seconds), text) << seconds;
+}
+
+TEST_F(HudTest, PieButtonsSpreadAroundThePointWithTheGapDownwards) {
+    const glm::vec2 p(400, 300);
+    const auto three = UIPieLayout::Positions(3, p, 1);
+    ASSERT_EQ(three.size(), 3u);
+    const float expected[] = {60, 180, 300};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const glm::vec2 d = three[i] - p;
+        EXPECT_NEAR(glm::length(d), 73.5f, 1e-3f) << i;
+        // the angle from straight down, either way round
+        float deg = std::atan2(d.x, -d.y) * 180.0f / std::numbers::pi_v<float>;
+        if (deg < 0) deg += 360;
+        EXPECT_NEAR(std::min(deg, 360 - deg), std::min(expected[i], 360 - expected[i]), 1e-2f) << i;
+    }
+    EXPECT_GT(three[1].y, p.y) << "the middle button is straight above";
+
+    EXPECT_EQ(UIPieLayout::Positions(1, p, 2), std::vector<glm::vec2>{p + glm::vec2(0, 140)});
+    EXPECT_EQ(UIPieLayout::Positions(2, p, 2),
+              (std::vector<glm::vec2>{p + glm::vec2(-140, 20), p + glm::vec2(140, 20)}));
+    EXPECT_TRUE(UIPieLayout::Positions(0, p, 1).empty());
 }
 
 } // namespace
