@@ -24,6 +24,7 @@
 #include "game/ui/UIHUDButton.hpp"
 #include "game/ui/UIItemCallback.hpp"
 #include "game/ui/UIMessage.hpp"
+#include "game/ui/UIOverlayHP.hpp"
 #include "game/ui/UIOverlayText.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
@@ -68,6 +69,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UIHUD>();
     engine::ComponentRegistry::Register<UIHUDButton>();
     engine::ComponentRegistry::Register<UIMessage>();
+    engine::ComponentRegistry::Register<UIOverlayHP>();
     engine::ComponentRegistry::Register<UIOverlayText>();
     engine::ComponentRegistry::Register<CameraControl>();
     engine::ComponentRegistry::Register<AudioManager>();

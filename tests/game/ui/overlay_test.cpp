@@ -11,11 +11,14 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/paths/UnitCreep.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIMessage.hpp"
 #include "game/ui/UIObject.hpp"
+#include "game/ui/UIOverlayHP.hpp"
 #include "game/ui/UIOverlayText.hpp"
 
 using namespace Zelvorn;
@@ -181,6 +184,46 @@ TEST_F(OverlayTest, ButtonWrappersFindTheirPartsByChildNameAndRaiseCallbacksWith
     UIObject none(nullptr);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
     none.SetActive(true); // a wrapper without its object does nothing
+}
+
+TEST_F(OverlayTest, HitPointBarsShowOnlyOnceAUnitIsHurtAndThe31stIsANewClone) {
+    for (bool alwaysShow : {false, true}) {
+        engine::SceneManager::CreateScene("level");
+        canvas = engine::CreateObject("Canvas");
+        canvas->AddComponent<engine::ui::Canvas>();
+        canvas->AddComponent<engine::ui::RectTransform>();
+        Make<UIControl>("UIControl", [&](UIControl& c) { c.alwaysShowHPOverlay = alwaysShow; });
+        engine::GameObject* bar = Item("HPBar");
+        bar->AddComponent<engine::ui::Slider>();
+        UIOverlayHP* o = Make<UIOverlayHP>("HPOverlay", [&](UIOverlayHP& c) { c.rootOverlayItem = bar; });
+        ASSERT_EQ(o->overlayItemList.size(), 30u);
+        EXPECT_FALSE(bar->activeSelf());
+
+        std::vector<Zelvorn::UnitCreep*> units;
+        for (int i = 0; i < 31; ++i) {
+            auto* u = engine::CreateObject("Creep")->AddComponent<Zelvorn::UnitCreep>();
+            u->hp = u->GetFullHP();
+            Zelvorn::Zelvorn::OnNewUnit(*u);
+            units.push_back(u);
+        }
+        ASSERT_EQ(o->overlayItemList.size(), 31u) << "the 31st unit gets a new bar";
+        EXPECT_EQ(o->overlayItemList[30].unit.get(), units[30]);
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(o->overlayItemList[0].canvasG->alpha, alwaysShow ? 1 : 0) << "full health";
+        units[0]->hp -= 1;
+        RunFrames(1);
+        EXPECT_FLOAT_EQ(o->overlayItemList[0].canvasG->alpha, 1);
+        EXPECT_LT(o->overlayItemList[0].slider->value(), 1);
+
+        units[1]->gameObject().SetActive(false); // parked in the pool
+        RunFrames(1);
+        EXPECT_FALSE(o->overlayItemList[1].unit);
+        EXPECT_FALSE(o->overlayItemList[1].thisObj->activeSelf());
+        auto* next = engine::CreateObject("Creep")->AddComponent<Zelvorn::UnitCreep>();
+        Zelvorn::Zelvorn::OnNewUnit(*next);
+        EXPECT_EQ(o->overlayItemList[1].unit.get(), next) << "a released bar is reused";
+        EXPECT_EQ(o->overlayItemList.size(), 31u);
+    }
 }
 
 } // namespace
