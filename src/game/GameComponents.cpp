@@ -26,6 +26,7 @@
 #include "game/ui/UIMessage.hpp"
 #include "game/ui/UIOverlayHP.hpp"
 #include "game/ui/UIOverlayText.hpp"
+#include "game/ui/UITooltip.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -71,6 +72,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UIMessage>();
     engine::ComponentRegistry::Register<UIOverlayHP>();
     engine::ComponentRegistry::Register<UIOverlayText>();
+    engine::ComponentRegistry::Register<UITooltip>();
     engine::ComponentRegistry::Register<CameraControl>();
     engine::ComponentRegistry::Register<AudioManager>();
     CreepSpriteFrames::RegisterAll();

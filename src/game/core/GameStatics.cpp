@@ -24,6 +24,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIMessage.hpp"
 #include "game/ui/UIOverlayText.hpp"
+#include "game/ui/UITooltip.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
 #include "game/units/UnitGrid.hpp"
@@ -60,6 +61,7 @@ void ResetAllForTests() {
     UI::ResetForTests();
     UIMessage::ResetForTests();
     UIOverlayText::ResetForTests();
+    UITooltip::ResetForTests();
     CameraControl::ResetForTests();
     AudioManager::ResetForTests();
 }

@@ -1,6 +1,6 @@
 // Popup messages and floating texts: their pools, their timings on real and game time, and the
 // item wrappers that find an item's parts by child name.
-#include "support/GameTest.hpp"
+#include "support/LevelTest.hpp"
 
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
@@ -20,15 +20,17 @@
 #include "game/ui/UIObject.hpp"
 #include "game/ui/UIOverlayHP.hpp"
 #include "game/ui/UIOverlayText.hpp"
+#include "game/ui/UITooltip.hpp"
+#include "game/units/UnitTower.hpp"
 
 using namespace Zelvorn;
 
 namespace {
 
-class OverlayTest : public testing_support::GameTest {
+class OverlayTest : public testing_support::LevelTest {
 protected:
     void SetUp() override {
-        GameTest::SetUp();
+        LevelTest::SetUp();
         engine::ui::ResetForTests();
         canvas = engine::CreateObject("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
@@ -224,6 +226,49 @@ TEST_F(OverlayTest, HitPointBarsShowOnlyOnceAUnitIsHurtAndThe31stIsANewClone) {
         EXPECT_EQ(o->overlayItemList[1].unit.get(), next) << "a released bar is reused";
         EXPECT_EQ(o->overlayItemList.size(), 31u);
     }
+}
+
+TEST_F(OverlayTest, ATowerTooltipShowsZeroForAResourceTheTowerDoesNotCost) {
+    engine::GameObject* rsc = Item("Rsc");
+    TextItem("Text", rsc);
+    engine::GameObject* name = TextItem("Name");
+    engine::GameObject* desp = TextItem("Desp");
+    name->GetComponent<engine::ui::RectTransform>()->sizeDelta.y = 20;
+    desp->GetComponent<engine::ui::RectTransform>()->sizeDelta.y = 30;
+    UITooltip* tip = Make<UITooltip>("Tooltip", [&](UITooltip& t) {
+        t.rscObj = rsc;
+        t.labelName = name->GetComponent<engine::ui::Text>();
+        t.labelDesp = desp->GetComponent<engine::ui::Text>();
+    });
+    RunFrames(1);
+    ASSERT_EQ(tip->rscItemList.size(), 2u) << "one item per resource type";
+    auto* group = tip->gameObject().GetComponent<engine::ui::CanvasGroup>();
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_FALSE(group->blocksRaycasts);
+
+    engine::GameObject* towerObj = engine::CreateObject("Tower");
+    towerObj->SetActive(false);
+    auto* tower = towerObj->AddComponent<UnitTower>();
+    tower->unitName = "Cannon";
+    tower->statsList[0].cost = {49.6f};
+    UITooltip::Show(*tower, {0, 0, 0}, 0, {0, 0.25f, 0});
+    EXPECT_EQ(tip->labelName->text, "Cannon");
+    EXPECT_EQ(tip->rscItemList[0].label->text, "50");
+    EXPECT_EQ(tip->rscItemList[1].label->text, "0");
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(tip->gameObject().GetComponent<engine::ui::RectTransform>()->sizeDelta.y, 120)
+        << "at least the minimum height";
+
+    UITooltip::ShowSell(*tower, {0, 0, 0}, 0, {0, 0, 0});
+    EXPECT_EQ(tip->labelName->text, "Sell Cannon");
+    EXPECT_FALSE(desp->activeSelf());
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(tip->gameObject().GetComponent<engine::ui::RectTransform>()->sizeDelta.y, 20 + 43 + 30)
+        << "no minimum for a sale";
+    UITooltip::Hide();
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+    EXPECT_TRUE(tip->gameObject().activeSelf()) << "hidden, not deactivated";
 }
 
 } // namespace
