@@ -24,6 +24,7 @@
 #include "game/ui/UIHUDButton.hpp"
 #include "game/ui/UIItemCallback.hpp"
 #include "game/ui/UIMessage.hpp"
+#include "game/ui/UIOverlayConstruct.hpp"
 #include "game/ui/UIOverlayHP.hpp"
 #include "game/ui/UIOverlayText.hpp"
 #include "game/ui/UITooltip.hpp"
@@ -71,6 +72,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UIHUDButton>();
     engine::ComponentRegistry::Register<UIMessage>();
     engine::ComponentRegistry::Register<UIOverlayHP>();
+    engine::ComponentRegistry::Register<UIOverlayConstruct>();
     engine::ComponentRegistry::Register<UIOverlayText>();
     engine::ComponentRegistry::Register<UITooltip>();
     engine::ComponentRegistry::Register<CameraControl>();

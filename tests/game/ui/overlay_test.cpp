@@ -18,6 +18,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIMessage.hpp"
 #include "game/ui/UIObject.hpp"
+#include "game/ui/UIOverlayConstruct.hpp"
 #include "game/ui/UIOverlayHP.hpp"
 #include "game/ui/UIOverlayText.hpp"
 #include "game/ui/UITooltip.hpp"
@@ -269,6 +270,35 @@ TEST_F(OverlayTest, ATowerTooltipShowsZeroForAResourceTheTowerDoesNotCost) {
     UITooltip::Hide();
     EXPECT_FLOAT_EQ(group->alpha, 0);
     EXPECT_TRUE(tip->gameObject().activeSelf()) << "hidden, not deactivated";
+}
+
+TEST_F(OverlayTest, ConstructionBarsFollowTheWorkAndAreReleasedWhenItEnds) {
+    engine::GameObject* bar = Item("ConstructBar");
+    bar->AddComponent<engine::ui::Slider>();
+    UIOverlayConstruct* o =
+        Make<UIOverlayConstruct>("ConstructOverlay", [&](UIOverlayConstruct& c) { c.rootOverlayItem = bar; });
+    ASSERT_EQ(o->overlayItemList.size(), 2u);
+
+    std::vector<UnitTower*> towers;
+    const float remained[] = {1.5f, 0.5f, 2.0f};
+    for (float r : remained) {
+        engine::GameObject* t = engine::CreateObject("Tower");
+        t->SetActive(false); // parked: its own frame hooks do not run the work on
+        auto* tower = t->AddComponent<UnitTower>();
+        tower->constructDuration = 2;
+        tower->constructRemained = r;
+        Zelvorn::Zelvorn::OnTowerConstructing(*tower);
+        towers.push_back(tower);
+    }
+    ASSERT_EQ(o->overlayItemList.size(), 3u) << "a third tower gets a new bar";
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(o->overlayItemList[i].slider->value(), 1 - remained[i] / 2) << i;
+
+    towers[0]->constructRemained = 0;
+    RunFrames(1);
+    EXPECT_FALSE(o->overlayItemList[0].tower);
+    EXPECT_FALSE(o->overlayItemList[0].thisObj->activeSelf());
+    EXPECT_TRUE(o->overlayItemList[1].thisObj->activeSelf());
 }
 
 } // namespace
