@@ -13,9 +13,11 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/GameControl.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UIHUD.hpp"
 #include "game/ui/UIMessage.hpp"
 #include "game/ui/UIObject.hpp"
 #include "game/ui/UIOverlayConstruct.hpp"
@@ -299,6 +301,33 @@ TEST_F(OverlayTest, ConstructionBarsFollowTheWorkAndAreReleasedWhenItEnds) {
     EXPECT_FALSE(o->overlayItemList[0].tower);
     EXPECT_FALSE(o->overlayItemList[0].thisObj->activeSelf());
     EXPECT_TRUE(o->overlayItemList[1].thisObj->activeSelf());
+}
+
+// The interface parts read from a scene file: displays filled, and a refused action and a
+// floating text shown through their events.
+TEST_F(OverlayTest, TheHudAndOverlaysWorkFromASceneFile) {
+    std::string error;
+    engine::Resources::SetAssetsDir(testing_support::TestAssetsDir());
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("HudOverlay", &error)) << error;
+    RunFrames(1);
+    auto* hud = engine::FindObjectOfType<UIHUD>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->lifeItem.label->text, "10");
+    ASSERT_EQ(hud->rscItemList.size(), 2u) << "one item per resource type (Gold, Mana)";
+    EXPECT_EQ(hud->rscItemList[0].label->text, "100");
+    EXPECT_EQ(hud->rscItemList[1].label->text, "0");
+    EXPECT_EQ(hud->rscItemList[1].rootT->GetSiblingIndex(), hud->rscItemList[0].rootT->GetSiblingIndex() + 1)
+        << "the clone sits right after the scene's item";
+
+    GameControl::InvalidAction("Insufficient Resources");
+    ASSERT_TRUE(UIMessage::instance);
+    ASSERT_EQ(UIMessage::instance->msgList.size(), 5u);
+    EXPECT_EQ(ActiveMessages(*UIMessage::instance), 1);
+    EXPECT_EQ(UIMessage::instance->msgList[0].label->text, "Insufficient Resources");
+
+    Zelvorn::Zelvorn::TextOverlay("+5", {0, 0, 0});
+    ASSERT_TRUE(UIOverlayText::instance);
+    EXPECT_TRUE(UIOverlayText::instance->overlayItemList.at(0).IsActive());
 }
 
 } // namespace
