@@ -303,6 +303,26 @@ TEST_F(OverlayTest, ConstructionBarsFollowTheWorkAndAreReleasedWhenItEnds) {
     EXPECT_TRUE(o->overlayItemList[1].thisObj->activeSelf());
 }
 
+// A destroyed part must not stay reachable through its static after a change of scene.
+TEST_F(OverlayTest, StaticInstancesAreClearedByTheirOwnDestroyHookOnly) {
+    auto check = [&](auto* first, auto* second, const auto& instance, const char* what) {
+        EXPECT_EQ(instance.get(), second) << what << ": the newer one";
+        engine::Destroy(&first->gameObject()); // an older one going leaves the newer
+        RunFrames(1);
+        EXPECT_EQ(instance.get(), second) << what;
+        engine::Destroy(&second->gameObject());
+        RunFrames(1);
+        EXPECT_EQ(instance.get(), nullptr) << what;
+    };
+    auto none = [](auto&) {};
+    auto* m1 = Make<UIMessage>("M1", none);
+    check(m1, Make<UIMessage>("M2", none), UIMessage::instance, "UIMessage");
+    auto* t1 = Make<UIOverlayText>("T1", none);
+    check(t1, Make<UIOverlayText>("T2", none), UIOverlayText::instance, "UIOverlayText");
+    auto* p1 = Make<UITooltip>("P1", none);
+    check(p1, Make<UITooltip>("P2", none), UITooltip::instance, "UITooltip");
+}
+
 // The interface parts read from a scene file: displays filled, and a refused action and a
 // floating text shown through their events.
 TEST_F(OverlayTest, TheHudAndOverlaysWorkFromASceneFile) {
