@@ -21,8 +21,16 @@
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UIHUD.hpp"
+#include "game/ui/UIHUDButton.hpp"
+#include "game/ui/UIItemCallback.hpp"
+#include "game/ui/UIMessage.hpp"
+#include "game/ui/UIOverlayConstruct.hpp"
+#include "game/ui/UIOverlayHP.hpp"
+#include "game/ui/UIOverlayText.hpp"
 #include "game/ui/UIPauseScreen.hpp"
 #include "game/ui/UIPerkScreen.hpp"
+#include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/UnitTower.hpp"
@@ -68,6 +76,14 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UIPerkScreen>();
     engine::ComponentRegistry::Register<UITowerSelect>();
     engine::ComponentRegistry::Register<UITowerSelectHover>();
+    engine::ComponentRegistry::Register<UIItemCallback>();
+    engine::ComponentRegistry::Register<UIHUD>();
+    engine::ComponentRegistry::Register<UIHUDButton>();
+    engine::ComponentRegistry::Register<UIMessage>();
+    engine::ComponentRegistry::Register<UIOverlayHP>();
+    engine::ComponentRegistry::Register<UIOverlayConstruct>();
+    engine::ComponentRegistry::Register<UIOverlayText>();
+    engine::ComponentRegistry::Register<UITooltip>();
     engine::ComponentRegistry::Register<CameraControl>();
     engine::ComponentRegistry::Register<AudioManager>();
     CreepSpriteFrames::RegisterAll();

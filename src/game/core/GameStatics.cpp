@@ -23,9 +23,12 @@
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UIMessage.hpp"
+#include "game/ui/UIOverlayText.hpp"
 #include "game/ui/UIPauseScreen.hpp"
 #include "game/ui/UIPerkScreen.hpp"
 #include "game/ui/UIScreen.hpp"
+#include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Unit.hpp"
@@ -66,6 +69,9 @@ void ResetAllForTests() {
     UIGameOverScreen::ResetForTests();
     UIPerkScreen::ResetForTests();
     UITowerSelect::ResetForTests();
+    UIMessage::ResetForTests();
+    UIOverlayText::ResetForTests();
+    UITooltip::ResetForTests();
     CameraControl::ResetForTests();
     AudioManager::ResetForTests();
 }

@@ -1,0 +1,124 @@
+#include "game/ui/UIHUD.hpp"
+
+#include "engine/Log.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/core/GameControl.hpp"
+#include "game/core/RscManager.hpp"
+#include "game/core/Zelvorn.hpp"
+#include "game/perks/PerkManager.hpp"
+#include "game/ui/UI.hpp"
+#include "game/ui/UIControl.hpp"
+#include "game/waves/SpawnManager.hpp"
+
+namespace Zelvorn {
+
+namespace {
+
+void Hide(const engine::Ref<engine::GameObject>& obj) {
+    if (obj) obj->SetActive(false);
+}
+
+} // namespace
+
+std::string UIHUD::LifeText(int life, bool capped, int cap) {
+    return capped ? std::to_string(life) + "/" + std::to_string(cap) : std::to_string(life);
+}
+
+std::string UIHUD::WaveText(int wave, bool endless, int waveCount) {
+    return endless ? std::to_string(wave) : std::to_string(wave) + "/" + std::to_string(waveCount);
+}
+
+void UIHUD::Start() {
+    started_ = true;
+    const bool inLevel = UIControl::IsGameScene();
+    engine::GameObject* lastSpacer = nullptr; // of the last group shown
+
+    if (inLevel) {
+        waveItem = UIObject(waveObj.get());
+        lifeItem = UIObject(lifeObj.get());
+        UpdateLifeDisplay(GameControl::GetLife());
+        UpdateWaveDisplay(1);
+        lastSpacer = spaceObjLife.get();
+    } else {
+        Hide(waveObj);
+        Hide(spaceObjWave);
+        Hide(lifeObj);
+        Hide(spaceObjLife);
+    }
+
+    if (inLevel || PerkManager::UseRscManagerForCost()) {
+        if (rscObj) {
+            rscItemList.emplace_back(rscObj.get());
+            const int count = RscManager::GetResourceCount();
+            for (int i = 1; i < count; ++i) {
+                UIObject item = UIObject::Clone(*rscObj, rscObj->name + std::to_string(i));
+                item.rootT->SetSiblingIndex(rscObj->transform().GetSiblingIndex() + i);
+                rscItemList.push_back(item);
+            }
+            for (int i = 0; i < count && i < static_cast<int>(rscItemList.size()); ++i)
+                rscItemList[static_cast<std::size_t>(i)].SetImage(RscManager::GetRscIcon(i));
+            UpdateResourceDisplay(RscManager::GetResourceList());
+            lastSpacer = spaceObjRsc.get();
+        } else {
+            engine::Log::Warning("UIHUD: no resource item");
+        }
+    } else {
+        Hide(rscObj);
+        Hide(spaceObjRsc);
+    }
+
+    if (inLevel && AbilityManager::IsEnabled() && !AbilityManager::UseRscManagerForCost()) {
+        UpdateAbilityRscDisplay(AbilityManager::GetRsc());
+        lastSpacer = spaceObjAbility.get();
+    } else {
+        if (sliderAbilityRsc) sliderAbilityRsc->gameObject().SetActive(false);
+        Hide(spaceObjAbility);
+    }
+
+    if (PerkManager::IsEnabled() && !PerkManager::UseRscManagerForCost() && perkRscObj) {
+        perkRscItem = UIObject(perkRscObj.get());
+        UpdatePerkRscDisplay(PerkManager::GetRsc());
+    } else {
+        Hide(perkRscObj);
+        if (lastSpacer) lastSpacer->SetActive(false);
+    }
+}
+
+void UIHUD::OnEnable() {
+    Zelvorn::onLifeChangedE.Add(this, &UIHUD::UpdateLifeDisplay);
+    Zelvorn::onRscChangedE.Add(this, &UIHUD::UpdateResourceDisplay);
+    Zelvorn::onAbilityRscChangedE.Add(this, &UIHUD::UpdateAbilityRscDisplay);
+    Zelvorn::onPerkRscChangedE.Add(this, &UIHUD::UpdatePerkRscDisplay);
+    Zelvorn::onNewWaveE.Add(this, &UIHUD::UpdateWaveDisplay);
+}
+
+void UIHUD::OnDisable() {
+    Zelvorn::onLifeChangedE.Remove(this, &UIHUD::UpdateLifeDisplay);
+    Zelvorn::onRscChangedE.Remove(this, &UIHUD::UpdateResourceDisplay);
+    Zelvorn::onAbilityRscChangedE.Remove(this, &UIHUD::UpdateAbilityRscDisplay);
+    Zelvorn::onPerkRscChangedE.Remove(this, &UIHUD::UpdatePerkRscDisplay);
+    Zelvorn::onNewWaveE.Remove(this, &UIHUD::UpdateWaveDisplay);
+}
+
+void UIHUD::UpdateLifeDisplay(int life) {
+    lifeItem.SetLabel(LifeText(life, GameControl::CapLife(), GameControl::GetLifeCap()));
+}
+
+void UIHUD::UpdateWaveDisplay(int wave) {
+    waveItem.SetLabel(WaveText(wave, SpawnManager::IsEndlessMode(), SpawnManager::GetTotalWaveCount()));
+}
+
+void UIHUD::UpdateResourceDisplay(const std::vector<int>& list) {
+    for (std::size_t i = 0; i < rscItemList.size() && i < list.size(); ++i)
+        rscItemList[i].SetLabel(std::to_string(list[i]));
+}
+
+void UIHUD::UpdateAbilityRscDisplay(int value) {
+    if (lbAbilityRsc)
+        lbAbilityRsc->text = std::to_string(value) + "/" + std::to_string(AbilityManager::GetRscCap());
+    if (sliderAbilityRsc) sliderAbilityRsc->SetValue(AbilityManager::GetRscRatio());
+}
+
+void UIHUD::UpdatePerkRscDisplay(int value) { perkRscItem.SetLabel(std::to_string(value)); }
+
+} // namespace Zelvorn

@@ -1,0 +1,120 @@
+#include "game/ui/UIHUDButton.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
+#include "game/core/Zelvorn.hpp"
+#include "game/waves/SpawnManager.hpp"
+
+#include <cmath>
+#include <cstdio>
+
+namespace Zelvorn {
+
+std::string UIHUDButton::CountdownLabel(float seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Spawn (%.1fs)", static_cast<double>(seconds));
+    return buf;
+}
+
+void UIHUDButton::Start() {
+    started_ = true;
+    if (spawnButtonObj) {
+        buttonSpawn = UIButton(spawnButtonObj.get());
+        if (buttonSpawn.button) {
+            engine::Ref<UIHUDButton> self = this;
+            buttonSpawn.button->onClick.AddListener([self] {
+                if (UIHUDButton* h = self.get()) h->OnSpawnButton();
+            });
+        }
+        buttonSpawn.SetActive(true);
+        spawnButtonRect = buttonSpawn.rectT;
+        if (spawnButtonRect) originalSpawnButtonSize = spawnButtonRect->sizeDelta;
+    } else {
+        engine::Log::Warning("UIHUDButton: no spawn button");
+    }
+    SetSliderShown(false);
+    if (ffButtonObj) {
+        buttonFF = UIButton(ffButtonObj.get());
+        if (buttonFF.button) {
+            engine::Ref<UIHUDButton> self = this;
+            buttonFF.button->onClick.AddListener([self] {
+                if (UIHUDButton* h = self.get()) h->OnFFButton();
+            });
+        }
+    }
+    UpdatePulseState();
+}
+
+void UIHUDButton::OnEnable() {
+    Zelvorn::onNewWaveE.Add(this, &UIHUDButton::OnNewWave);
+    Zelvorn::onEnableSpawnE.Add(this, &UIHUDButton::OnEnableSpawn);
+    Zelvorn::onSpawnCountDownE.Add(this, &UIHUDButton::OnSpawnCountDown);
+}
+
+void UIHUDButton::OnDisable() {
+    Zelvorn::onNewWaveE.Remove(this, &UIHUDButton::OnNewWave);
+    Zelvorn::onEnableSpawnE.Remove(this, &UIHUDButton::OnEnableSpawn);
+    Zelvorn::onSpawnCountDownE.Remove(this, &UIHUDButton::OnSpawnCountDown);
+}
+
+void UIHUDButton::UpdatePulseState() {
+    const bool was = shouldOscillate;
+    shouldOscillate = engine::SceneManager::GetActiveScene().name() == kPulseScene &&
+                      SpawnManager::GetCurrentWaveIndex() == -1;
+    if (was && !shouldOscillate && spawnButtonRect) spawnButtonRect->sizeDelta = originalSpawnButtonSize;
+}
+
+void UIHUDButton::OnNewWave(int) { UpdatePulseState(); }
+
+void UIHUDButton::OnSpawnButton() {
+    SpawnManager::Spawn();
+    buttonSpawn.SetActive(false);
+}
+
+void UIHUDButton::OnEnableSpawn() { buttonSpawn.SetActive(true); }
+
+void UIHUDButton::OnSpawnCountDown() {
+    coutingDown = true;
+    Update();
+    if (coutingDown) SetSliderShown(true);
+}
+
+void UIHUDButton::SetSliderShown(bool shown) {
+    if (sliderSpawnTimer) sliderSpawnTimer->gameObject().SetActive(shown);
+}
+
+void UIHUDButton::OnFFButton() {
+    if (engine::Time::timeScale != 1) {
+        engine::Time::timeScale = 1;
+        buttonFF.SetLabel(">");
+    } else {
+        engine::Time::timeScale = 2;
+        buttonFF.SetLabel(">>");
+    }
+}
+
+void UIHUDButton::Update() {
+    if (!started_) return;
+    const bool spawnShown = buttonSpawn.rootObj && buttonSpawn.rootObj->activeSelf();
+    if (shouldOscillate && spawnShown && spawnButtonRect) {
+        const float d = sizeAmplitude * std::sin(engine::Time::time * sizeSpeed);
+        spawnButtonRect->sizeDelta = originalSpawnButtonSize + glm::vec2(d);
+    }
+    if (!coutingDown) return;
+    const float left = SpawnManager::GetTimeToNextWave();
+    if (left > 0) {
+        buttonSpawn.SetLabel(CountdownLabel(left));
+        if (sliderSpawnTimer) sliderSpawnTimer->SetValue(SpawnManager::GetTimeToNextWaveRatio());
+        return;
+    }
+    buttonSpawn.SetLabel("Spawn");
+    SetSliderShown(false);
+    coutingDown = false;
+    buttonSpawn.SetActive(false);
+}
+
+} // namespace Zelvorn

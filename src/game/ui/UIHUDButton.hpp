@@ -1,0 +1,68 @@
+// UIHUDButton: the spawn (next wave) button with its countdown, and the fast-forward button. On the
+// first level the spawn button pulses until the first wave starts, to show where play begins.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
+#include "engine/ui/Slider.hpp"    // a field read from the scene
+#include "game/ui/UIObject.hpp"
+
+#include <glm/glm.hpp>
+#include <string>
+
+namespace engine::ui {
+class RectTransform;
+} // namespace engine::ui
+
+namespace Zelvorn {
+
+class UIHUDButton : public engine::Component {
+    ENGINE_COMPONENT(UIHUDButton)
+public:
+    static constexpr const char* kPulseScene = "level_1";
+
+    // scene objects of the buttons
+    engine::Ref<engine::GameObject> spawnButtonObj;
+    engine::Ref<engine::GameObject> ffButtonObj;
+    engine::Ref<engine::ui::Slider> sliderSpawnTimer;
+
+    UIButton buttonSpawn;
+    UIButton buttonFF;
+    float sizeSpeed = 3;
+    float sizeAmplitude = 3;
+    engine::Ref<engine::ui::RectTransform> spawnButtonRect;
+    glm::vec2 originalSpawnButtonSize{0.0f};
+    bool shouldOscillate = false;
+    bool coutingDown = false;
+
+    template <class Ar> void Fields(Ar& ar) {
+        ar("buttonSpawn", spawnButtonObj);
+        ar("buttonFF", ffButtonObj);
+        ar("sliderSpawnTimer", sliderSpawnTimer);
+        ar("sizeSpeed", sizeSpeed);
+        ar("sizeAmplitude", sizeAmplitude);
+    }
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // "Spawn (4.5s)": the seconds left with one decimal.
+    static std::string CountdownLabel(float seconds);
+
+    void OnSpawnButton();
+    void OnFFButton();
+
+private:
+    bool started_ = false;
+    void UpdatePulseState();
+    void OnNewWave(int wave);
+    void OnEnableSpawn();
+    void OnSpawnCountDown();
+    void SetSliderShown(bool shown);
+};
+
+} // namespace Zelvorn

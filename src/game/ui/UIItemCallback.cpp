@@ -1,0 +1,16 @@
+#include "game/ui/UIItemCallback.hpp"
+
+namespace Zelvorn {
+
+void UIItemCallback::SetSound(const std::string& enter, const std::string& down) {
+    useCustomAudioClip = true;
+    enterClip = enter;
+    downClip = down;
+}
+
+void UIItemCallback::DisableSound(bool hover, bool press) {
+    if (hover) enterClip.clear();
+    if (press) downClip.clear();
+}
+
+} // namespace Zelvorn

@@ -1,0 +1,67 @@
+#include "game/ui/UIOverlayConstruct.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
+#include "game/core/Zelvorn.hpp"
+#include "game/ui/UI.hpp"
+#include "game/ui/UIOverlayText.hpp"
+#include "game/units/UnitTower.hpp"
+
+namespace Zelvorn {
+
+UIConstructOverlayItem::UIConstructOverlayItem(engine::GameObject* obj) : thisObj(obj) {
+    rectT = obj->GetComponent<engine::ui::RectTransform>();
+    slider = obj->GetComponent<engine::ui::Slider>();
+    if (!slider) slider = obj->GetComponentInChildren<engine::ui::Slider>(true);
+}
+
+void UIConstructOverlayItem::Update() {
+    UnitTower* t = tower.get();
+    if (!t || !t->InConstruction()) {
+        tower.Reset();
+        thisObj->SetActive(false);
+        return;
+    }
+    if (slider) slider->SetValue(t->GetConstructionStatus());
+    if (rectT) PlaceAtWorldPos(*rectT, t->GetPos(), {0, -UIOverlayConstruct::kPixelsBelow});
+}
+
+void UIOverlayConstruct::Awake() {
+    if (!rootOverlayItem) {
+        engine::Log::Warning("UIOverlayConstruct: no overlay item, construction bars are not shown");
+        return;
+    }
+    overlayItemList.emplace_back(rootOverlayItem.get());
+    for (int i = 1; i < kPreparedItems; ++i) overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
+    for (UIConstructOverlayItem& item : overlayItemList) item.thisObj->SetActive(false);
+}
+
+void UIOverlayConstruct::OnEnable() {
+    Zelvorn::onTowerConstructingE.Add(this, &UIOverlayConstruct::OnTowerConstructing);
+}
+
+void UIOverlayConstruct::OnDisable() {
+    Zelvorn::onTowerConstructingE.Remove(this, &UIOverlayConstruct::OnTowerConstructing);
+}
+
+void UIOverlayConstruct::OnTowerConstructing(UnitTower& tower) {
+    if (!rootOverlayItem) return;
+    UIConstructOverlayItem* free = nullptr;
+    for (UIConstructOverlayItem& item : overlayItemList)
+        if (!item.tower) {
+            free = &item;
+            break;
+        }
+    if (!free) free = &overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
+    free->tower = &tower;
+    free->thisObj->SetActive(true);
+    free->Update();
+}
+
+void UIOverlayConstruct::Update() {
+    for (UIConstructOverlayItem& item : overlayItemList)
+        if (item.tower) item.Update();
+}
+
+} // namespace Zelvorn

@@ -1,0 +1,79 @@
+#include "game/ui/UIOverlayHP.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
+#include "game/core/Zelvorn.hpp"
+#include "game/ui/UI.hpp"
+#include "game/ui/UIControl.hpp"
+#include "game/ui/UIOverlayText.hpp"
+#include "game/units/Unit.hpp"
+
+namespace Zelvorn {
+
+UIHPOverlayItem::UIHPOverlayItem(engine::GameObject* obj) : thisObj(obj) {
+    rectT = obj->GetComponent<engine::ui::RectTransform>();
+    canvasG = obj->GetComponent<engine::ui::CanvasGroup>();
+    if (!canvasG) canvasG = obj->AddComponent<engine::ui::CanvasGroup>();
+    slider = obj->GetComponent<engine::ui::Slider>();
+    if (!slider) slider = obj->GetComponentInChildren<engine::ui::Slider>(true);
+    const auto& children = obj->transform().children();
+    if (children.size() > 2) sliderSH = children[2]->gameObject().GetComponent<engine::ui::Slider>();
+}
+
+void UIHPOverlayItem::SetUnit(Unit* u) {
+    unit = u;
+    thisObj->SetActive(u != nullptr);
+}
+
+void UIHPOverlayItem::Update(bool alwaysShow) {
+    Unit* u = unit.get();
+    if (!u || u->GetHP() <= 0 || !u->gameObject().activeInHierarchy()) {
+        SetUnit(nullptr);
+        return;
+    }
+    if (rectT) PlaceAtWorldPos(*rectT, u->GetPos() + glm::vec3(0, UIOverlayHP::kHeightOffset, 0));
+    const float hpRatio = u->GetHPRatio();
+    const float shRatio = u->GetSHRatio();
+    if (slider) slider->SetValue(hpRatio);
+    if (sliderSH) sliderSH->SetValue(shRatio);
+    const bool untouched = hpRatio >= 1 && (shRatio <= 0 || shRatio >= 1);
+    canvasG->alpha = alwaysShow || !untouched ? 1.0f : 0.0f;
+}
+
+void UIOverlayHP::Awake() {
+    if (!rootOverlayItem) {
+        engine::Log::Warning("UIOverlayHP: no overlay item, hit-point bars are not shown");
+        return;
+    }
+    overlayItemList.emplace_back(rootOverlayItem.get());
+    for (int i = 1; i < kPreparedItems; ++i) overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
+    for (UIHPOverlayItem& item : overlayItemList) item.thisObj->SetActive(false);
+}
+
+void UIOverlayHP::OnEnable() { Zelvorn::onNewUnitE.Add(this, &UIOverlayHP::OnNewUnit); }
+
+void UIOverlayHP::OnDisable() { Zelvorn::onNewUnitE.Remove(this, &UIOverlayHP::OnNewUnit); }
+
+void UIOverlayHP::OnNewUnit(Unit& unit) {
+    if (!rootOverlayItem) return;
+    UIHPOverlayItem* free = nullptr;
+    for (UIHPOverlayItem& item : overlayItemList)
+        if (!item.unit) {
+            free = &item;
+            break;
+        }
+    if (!free) free = &overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
+    free->SetUnit(&unit);
+    free->Update(UIControl::instance && UIControl::AlwaysShowHPOverlay());
+}
+
+void UIOverlayHP::Update() {
+    const bool alwaysShow = UIControl::instance && UIControl::AlwaysShowHPOverlay();
+    for (UIHPOverlayItem& item : overlayItemList)
+        if (item.unit) item.Update(alwaysShow);
+}
+
+} // namespace Zelvorn

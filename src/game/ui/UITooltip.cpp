@@ -1,0 +1,116 @@
+#include "game/ui/UITooltip.hpp"
+
+#include "engine/Log.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/core/RscManager.hpp"
+#include "game/ui/UI.hpp"
+#include "game/units/UnitTower.hpp"
+
+#include <cmath>
+
+namespace Zelvorn {
+
+void UITooltip::Start() { Setup(); }
+
+void UITooltip::Setup() {
+    if (started_) return;
+    started_ = true;
+    if (rscObj) {
+        rscItemList.emplace_back(rscObj.get());
+        for (int i = 1; i < RscManager::GetResourceCount(); ++i)
+            rscItemList.push_back(UIObject::Clone(*rscObj, rscObj->name + std::to_string(i)));
+        for (std::size_t i = 0; i < rscItemList.size(); ++i)
+            rscItemList[i].SetImage(RscManager::GetRscIcon(static_cast<int>(i)));
+    } else {
+        engine::Log::Warning("UITooltip: no resource item, costs are not shown");
+    }
+    if (labelName) rectName = labelName->gameObject().GetComponent<engine::ui::RectTransform>();
+    if (labelDesp) rectDesp = labelDesp->gameObject().GetComponent<engine::ui::RectTransform>();
+    auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>();
+    if (!group) group = gameObject().AddComponent<engine::ui::CanvasGroup>();
+    group->alpha = 0;
+    group->interactable = false;
+    group->blocksRaycasts = false;
+}
+
+void UITooltip::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
+void UITooltip::ResetForTests() { instance.Reset(); }
+
+UITooltip* UITooltip::Ready() {
+    UITooltip* t = instance.get();
+    if (t) t->Setup(); // a tooltip asked for before its first frame
+    return t;
+}
+
+void UITooltip::SetAmounts(const std::vector<float>& amounts) {
+    for (std::size_t i = 0; i < rscItemList.size(); ++i) {
+        rscItemList[i].SetActive(true);
+        // f0: rounded, no decimals; a shorter cost list means nothing of that resource
+        rscItemList[i].SetLabel(i < amounts.size() ? std::to_string(std::lround(amounts[i])) : "0");
+    }
+}
+
+void UITooltip::Open(const glm::vec3& pos, int pivotCorner, const glm::vec3& offset) {
+    if (auto* rect = gameObject().GetComponent<engine::ui::RectTransform>()) UI::SetPivot(pivotCorner, *rect);
+    transform().SetPosition(pos + offset);
+    if (auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>()) group->alpha = 1;
+    gameObject().SetActive(true);
+}
+
+void UITooltip::Show(const UnitTower& tower, const glm::vec3& pos, int pivotCorner, const glm::vec3& offset) {
+    UITooltip* t = Ready();
+    if (!t) return;
+    if (t->labelName) t->labelName->text = tower.unitName;
+    if (t->labelDesp) {
+        t->labelDesp->text = tower.desp;
+        t->labelDesp->gameObject().SetActive(true);
+    }
+    t->SetAmounts(tower.GetCost(-1));
+    t->minHeight = kDefaultMinHeight;
+    t->Open(pos, pivotCorner, offset);
+}
+
+void UITooltip::ShowSell(const UnitTower& tower, const glm::vec3& pos, int pivotCorner,
+                         const glm::vec3& offset) {
+    UITooltip* t = Ready();
+    if (!t) return;
+    if (t->labelName) t->labelName->text = "Sell " + tower.unitName;
+    if (t->labelDesp) t->labelDesp->gameObject().SetActive(false);
+    t->SetAmounts(tower.GetSellValue());
+    t->minHeight = -1;
+    t->Open(pos, pivotCorner, offset);
+}
+
+void UITooltip::ShowUpgrade(const UnitTower& tower, int upgradeIdx, const glm::vec3& pos, int pivotCorner,
+                            const glm::vec3& offset) {
+    UITooltip* t = Ready();
+    if (!t) return;
+    const UnitTower* next = tower.GetUpgradeTower(upgradeIdx);
+    if (t->labelName) t->labelName->text = next ? "Upgrade to " + next->unitName : "Upgrade";
+    if (t->labelDesp) t->labelDesp->gameObject().SetActive(false);
+    t->SetAmounts(tower.GetUpgradeCost(upgradeIdx));
+    t->minHeight = -1;
+    t->Open(pos, pivotCorner, offset);
+}
+
+void UITooltip::Hide() {
+    if (UITooltip* t = instance.get())
+        if (auto* group = t->gameObject().GetComponent<engine::ui::CanvasGroup>()) group->alpha = 0;
+}
+
+void UITooltip::Update() {
+    auto* rect = gameObject().GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    const float nameH = rectName ? rectName->sizeDelta.y : 0;
+    const float despH = rectDesp ? rectDesp->sizeDelta.y : 0;
+    float height = nameH + kLabelGap + despH;
+    if (minHeight > 0 && height < minHeight) height = minHeight;
+    rect->sizeDelta.y = height;
+}
+
+} // namespace Zelvorn
