@@ -4,6 +4,7 @@
 # on its grid route, so towers built on it maze them; one road leaves it to the east. Tower pads
 # (platforms off the routes) line the roads. Ten waves mix every creep kind; gold and crystal.
 import json
+import math
 
 ROAD_Y = 0.03
 
@@ -48,10 +49,24 @@ def sub(prefab, count, spacing=1.2, delay=0, **fields):
 MAZE = (1, 0.02, 4)  # centre of the crossing platform, 8 x 8 tiles
 
 
+# The view the level was laid out for: eye at height 19, 9.5 south of the origin, pitched 58 degrees.
+PITCH = 58
+DIST = 19 / math.sin(math.radians(PITCH))
+PIVOT_Z = -9.5 + DIST * math.cos(math.radians(PITCH))
+
+
 def camera():
     return [
-        {"name": "Main Camera", "tag": "MainCamera", "position": [0, 19, -9.5], "rotation": [58, 0, 0],
-         "components": [{"type": "Camera", "fieldOfView": 55, "backgroundColor": "#8fc1e3"}]},
+        # The rig pivots on the ground point the camera looks at; the camera sits DIST back along its
+        # view, so the starting view is the one the level was laid out for. No edge scrolling: headless
+        # runs have no real cursor and would drift.
+        {"name": "CameraRig", "position": [0, 0, PIVOT_Z], "rotation": [PITCH, 0, 0],
+         "components": [{"type": "CameraControl", "scrollCursorOnEdge": False, "linkPanLimitToZoom": True,
+                         "minPosX": -14, "maxPosX": 14, "minPosZ": -6, "maxPosZ": 12,
+                         "minZoomDistance": 10, "maxZoomDistance": 30,
+                         "limitExtX_ZOut": 6, "limitExtZ_ZOut": 4}],
+         "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -DIST],
+                       "components": [{"type": "Camera", "fieldOfView": 55, "backgroundColor": "#8fc1e3"}]}]},
         {"name": "Sun", "position": [0, 10, 0], "rotation": [52, -35, 0],
          "components": [{"type": "DirectionalLight", "color": "#fff4e0", "intensity": 0.8,
                          "ambientColor": "#6a7388"}]},
@@ -130,6 +145,13 @@ managers = [
     # Perks from DB/PerkDB.json: two points to start with and one more for every cleared wave.
     {"name": "PerkManager", "components": [{"type": "PerkManager", "rsc": 2}]},
     # Abilities from DB/AbilityDB.json, paid from the regenerating ability pool.
+    # One synthesised clip per game event.
+    {"name": "AudioManager", "components": [{"type": "AudioManager", "playerWon": "win", "playerLost": "lose",
+                                              "lostLife": "lost_life", "newWave": "new_wave",
+                                              "waveCleared": "wave_cleared", "buildStart": "build",
+                                              "buildComplete": "build_complete", "upgradeStart": "upgrade",
+                                              "upgradeComplete": "upgrade_complete", "towerSold": "sell",
+                                              "perkPurchased": "perk", "invalidAction": "invalid"}]},
     {"name": "AbilityManager", "components": [{"type": "AbilityManager", "rscCap": 100, "rscRegenRate": 2}]},
 ]
 
