@@ -107,6 +107,39 @@ def wave(subs, t=14, rsc=(60, 1), life=0, perk=1):
             "perkRscGainOnCleared": perk}
 
 
+
+def rt(anchor, pos, size, pivot=None):
+    """A rectangle pinned to one point of its parent (anchor and pivot in 0..1, sizes in canvas units)."""
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def label(name, anchor, pos, size, font=22, children=()):
+    return {"name": name, "components": [rt(anchor, pos, size)], "children": [
+        {"name": "Text", "components": [rt((0.5, 0.5), (0, 0), size), {"type": "Text", "fontSize": font}]}]
+        + list(children)}
+
+
+def interface():
+    canvas = [
+        label("Life", (0, 1), (16, -12), (200, 36)),
+        label("Rsc", (0, 1), (16, -52), (260, 36),
+              children=[{"name": "Image", "components": [rt((0, 0.5), (0, 0), (28, 28)), {"type": "Image"}]}]),
+        label("Wave", (0.5, 1), (0, -12), (260, 36)),
+        {"name": "TextMessage", "components": [rt((0.5, 0.5), (0, 160), (700, 40)), {"type": "Text", "fontSize": 24}]},
+        {"name": "OverlayText", "components": [rt((0.5, 0.5), (0, 0), (160, 30)), {"type": "Text", "fontSize": 18}]},
+        {"name": "HUD", "components": [{"type": "UIHUD", "waveItem": {"ref": "Canvas/Wave"},
+                                        "lifeItem": {"ref": "Canvas/Life"}, "rscItem": {"ref": "Canvas/Rsc"}}]},
+        {"name": "Messages", "components": [{"type": "RectTransform"},
+                                            {"type": "UIMessage", "messageObj": {"ref": "Canvas/TextMessage"}}]},
+        {"name": "TextOverlay", "components": [{"type": "RectTransform"},
+                                               {"type": "UIOverlayText", "rootOverlayItem": {"ref": "Canvas/OverlayText"}}]},
+        {"name": "Events", "components": [{"type": "EventSystem"}]},
+    ]
+    return [{"name": "UIControl", "components": [{"type": "UIControl", "showTextOverlay": True}]},
+            {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": canvas}]
+
+
 north = [(-16, 0, 10.5), (-8, 0, 10.5), (-5, 0, 6)]
 south = [(-16, 0, -2.5), (-8, 0, -2.5), (-5, 0, 2)]
 trunk = [(-4, 0, 4), "Maze", (6, 0, 4), (14, 0, 4)]
@@ -164,7 +197,7 @@ objects = (camera() + scenery() +
             pad("PadNorthEast", (10, 0.02, 6.5), 6, 2), pad("PadSouthEast", (10, 0.02, 1.5), 6, 2),
             path("PathNorth", north, nexts=["PathTrunk"]), path("PathSouth", south, nexts=["PathTrunk"]),
             path("PathTrunk", trunk)] +
-           managers)
+           managers + interface())
 
 with open("assets/scenes/level_1.json", "w") as f:
     json.dump({"objects": objects}, f, indent=1)
