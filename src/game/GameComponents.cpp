@@ -9,6 +9,7 @@
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/BuildPlatform.hpp"
@@ -50,6 +51,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<ObjectPoolManager>();
     engine::ComponentRegistry::Register<UnitTower>();
     engine::ComponentRegistry::Register<UnitCreep>();
+    engine::ComponentRegistry::Register<GameSettings>();
     engine::ComponentRegistry::Register<HitPointManager>();
     engine::ComponentRegistry::Register<SpawnManager>();
     engine::ComponentRegistry::Register<Path>();

@@ -15,6 +15,7 @@
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/CreepSpriteAnimation.hpp"
@@ -51,6 +52,7 @@ void ResetAllForTests() {
     Rsc_DB::ResetForTests();
     DamageTable::ResetForTests();
     ObjectPoolManager::ResetForTests();
+    GameSettings::ResetForTests();
     HitPointManager::ResetForTests();
     SpawnManager::ResetForTests();
     TowerManager::ResetForTests();

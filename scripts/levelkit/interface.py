@@ -1,0 +1,14 @@
+# The in-level interface: UIControl and one canvas whose items come from hud, screens and additions
+# (drawn in that order), with the event system last.
+from . import additions, hud, screens
+
+
+def interface(level, ui_control=None):
+    """`level` is the scene name; `ui_control` adds or overrides UIControl fields (the build mode, say)."""
+    control = {"type": "UIControl", "showTextOverlay": True}
+    control.update(ui_control or {})
+    canvas = (hud.canvas_items(level) + screens.canvas_items(level) + additions.canvas_items(level)
+              + [{"name": "Events", "components": [{"type": "EventSystem"}]}])
+    return ([{"name": "UIControl", "components": [control]},
+             {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": canvas}]
+            + additions.scene_items(level))

@@ -1,0 +1,129 @@
+# The world of a level: roads, paths, platforms, waves, camera rig, scenery and the level's managers.
+import math
+
+ROAD_Y = 0.03
+
+
+def road(name, points, width=1.4, color="#d9c39a"):
+    pts = [[p[0], p[1] + ROAD_Y, p[2]] for p in points]
+    c = {"type": "LineRenderer", "positions": pts, "startWidth": width, "endWidth": width, "sortingOrder": -2,
+         "textureMode": "tile", "material": {"color": color, "texture": "noise", "textureScale": [0.25, 1]}}
+    arrows = dict(c, startWidth=0.5, endWidth=0.5, sortingOrder=-1,
+                  material={"color": "#ffffffb0", "texture": "arrow", "textureScale": [0.8, 1]})
+    return [{"name": name + "Road", "components": [c]}, {"name": name + "Arrows", "components": [arrows]}]
+
+
+def path(name, points, nexts=()):
+    """points: (x, y, z) or the name of a platform, which is then that waypoint."""
+    children, refs = [], []
+    for i, p in enumerate(points):
+        if isinstance(p, str):
+            refs.append({"ref": p})
+        else:
+            children.append({"name": "wp%d" % i, "position": list(p), "components": []})
+            refs.append({"ref": "%s/wp%d" % (name, i)})
+    comp = {"type": "Path", "waypointTList": refs, "nextPath": [{"ref": n} for n in nexts], "dynamicOffset": 0.3}
+    return {"name": name, "components": [comp], "children": children}
+
+
+def platform(name, center, tiles_x, tiles_z, color="#c9c2b4"):
+    # Lies flat (rotation x 90): its local x and y span the ground's x and z, one tile per grid unit.
+    return {"name": name, "layer": 29, "position": list(center), "rotation": [90, 0, 0],
+            "scale": [tiles_x, tiles_z, 1],
+            "components": [{"type": "BuildPlatform", "nodeVisualizerPrefab": {"prefab": "visuals/NodeBlocked"}},
+                           {"type": "MeshRenderer", "shape": "quad",
+                            "material": {"color": color, "texture": "grid", "textureScale": [tiles_x, tiles_z]},
+                            "sortingOrder": -1}]}
+
+
+def pad(name, center, tx, tz):
+    """A tower pad: a platform beside the roads that no route crosses."""
+    return platform(name, center, tx, tz, color="#b9b09c")
+
+
+def sub(prefab, count, spacing=1.2, delay=0, **fields):
+    s = {"prefab": {"prefab": "creeps/" + prefab}, "spawnCount": count, "spacing": spacing, "delay": delay}
+    s.update(fields)
+    return s
+
+
+def wave(subs, t=14, rsc=(60, 1), life=0, perk=1):
+    return {"subWaveList": subs, "timeToNextWave": t, "rscGainOnCleared": list(rsc), "lifeGainOnCleared": life,
+            "perkRscGainOnCleared": perk}
+
+
+def camera(pitch=58, height=19, back=9.5, limits=None, ground=(0, 0, 4), ground_size=(70, 50)):
+    """The camera rig, the sun and the ground. The rig pivots on the ground point the camera looks at;
+    the camera sits back along its view, so the starting view is the one the level was laid out for:
+    eye at `height`, `back` south of the origin, pitched `pitch` degrees. No edge scrolling: headless
+    runs have no real cursor and would drift."""
+    dist = height / math.sin(math.radians(pitch))
+    pivot_z = -back + dist * math.cos(math.radians(pitch))
+    control = {"type": "CameraControl", "scrollCursorOnEdge": False, "linkPanLimitToZoom": True,
+               "minPosX": -14, "maxPosX": 14, "minPosZ": -6, "maxPosZ": 12,
+               "minZoomDistance": 10, "maxZoomDistance": 30, "limitExtX_ZOut": 6, "limitExtZ_ZOut": 4}
+    control.update(limits or {})
+    gx, gz = ground_size
+    return [
+        {"name": "CameraRig", "position": [0, 0, pivot_z], "rotation": [pitch, 0, 0], "components": [control],
+         "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -dist],
+                       "components": [{"type": "Camera", "fieldOfView": 55, "backgroundColor": "#8fc1e3"}]}]},
+        {"name": "Sun", "position": [0, 10, 0], "rotation": [52, -35, 0],
+         "components": [{"type": "DirectionalLight", "color": "#fff4e0", "intensity": 0.8,
+                         "ambientColor": "#6a7388"}]},
+        # the terrain the build-point rays stop at (layer 31)
+        {"name": "Ground", "layer": 31, "position": list(ground), "scale": [gx, 1, gz],
+         "components": [{"type": "MeshRenderer", "shape": "plane",
+                         "material": {"color": "#7fb069", "texture": "noise",
+                                      "textureScale": [round(gx / 3.9), round(gz / 3.85)]},
+                         "sortingOrder": -3},
+                        {"type": "BoxCollider", "size": [1, 0.02, 1], "center": [0, -0.01, 0]}]},
+    ]
+
+
+def tree(name, x, z):
+    return {"name": name, "position": [x, 0, z], "components": [], "children": [
+        {"name": "Trunk", "position": [0, 0.4, 0], "scale": [0.25, 0.8, 0.25],
+         "components": [{"type": "MeshRenderer", "shape": "cylinder", "material": {"color": "#6b4a2b"}}]},
+        {"name": "Crown", "position": [0, 1.3, 0], "scale": [1.1, 1.3, 1.1],
+         "components": [{"type": "MeshRenderer", "shape": "cone", "castShadow": True,
+                         "material": {"color": "#3f7a3a"}}]}]}
+
+
+def keep(name, position):
+    """The castle the creeps walk to."""
+    return {"name": name, "position": list(position), "components": [], "children": [
+        {"name": "Hall", "position": [0, 0.8, 0], "scale": [2.2, 1.6, 2.8],
+         "components": [{"type": "MeshRenderer", "shape": "box", "castShadow": True,
+                         "material": {"color": "#9a8f80"}}]},
+        {"name": "Roof", "position": [0, 2.0, 0], "scale": [2.4, 0.9, 3.0],
+         "components": [{"type": "MeshRenderer", "shape": "cone", "material": {"color": "#8a3b2e"}}]}]}
+
+
+AUDIO_CLIPS = {"playerWon": "win", "playerLost": "lose", "lostLife": "lost_life", "newWave": "new_wave",
+               "waveCleared": "wave_cleared", "buildStart": "build", "buildComplete": "build_complete",
+               "upgradeStart": "upgrade", "upgradeComplete": "upgrade_complete", "towerSold": "sell",
+               "perkPurchased": "perk", "invalidAction": "invalid"}
+
+
+def managers(waves, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8, spawn=None,
+             tower=None):
+    """The managers every level carries; `spawn` and `tower` add or override their fields."""
+    sm = {"type": "SpawnManager", "spawnCDType": 0, "skippable": True, "autoStart": True,
+          "startTimer": start_timer, "overrideType": 1, "waveList": waves}
+    sm.update(spawn or {})
+    tm = {"type": "TowerManager", "gridSize": 1}
+    tm.update(tower or {})
+    return [
+        {"name": "GameControl", "components": [{"type": "GameControl", "life": life, "lifeCap": life,
+                                                 "rscGainOnWin": list(rsc_on_win)}]},
+        {"name": "RscManager", "components": [{"type": "RscManager", "rscList": list(rsc)}]},
+        {"name": "SpawnManager", "components": [sm]},
+        {"name": "TowerManager", "components": [tm]},
+        # Perks from DB/PerkDB.json: points to start with and one more for every cleared wave.
+        {"name": "PerkManager", "components": [{"type": "PerkManager", "rsc": perk_points}]},
+        # One synthesised clip per game event.
+        {"name": "AudioManager", "components": [dict({"type": "AudioManager"}, **AUDIO_CLIPS)]},
+        # Abilities from DB/AbilityDB.json, paid from the regenerating ability pool.
+        {"name": "AbilityManager", "components": [{"type": "AbilityManager", "rscCap": 100, "rscRegenRate": 2}]},
+    ]
