@@ -107,16 +107,17 @@ AUDIO_CLIPS = {"playerWon": "win", "playerLost": "lose", "lostLife": "lost_life"
 
 
 def managers(waves, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8, spawn=None,
-             tower=None):
-    """The managers every level carries; `spawn` and `tower` add or override their fields."""
+             tower=None, game=None):
+    """The managers every level carries; `spawn`, `tower` and `game` add or override their fields."""
     sm = {"type": "SpawnManager", "spawnCDType": 0, "skippable": True, "autoStart": True,
           "startTimer": start_timer, "overrideType": 1, "waveList": waves}
     sm.update(spawn or {})
     tm = {"type": "TowerManager", "gridSize": 1}
     tm.update(tower or {})
+    gc = {"type": "GameControl", "life": life, "lifeCap": life, "rscGainOnWin": list(rsc_on_win)}
+    gc.update(game or {})
     return [
-        {"name": "GameControl", "components": [{"type": "GameControl", "life": life, "lifeCap": life,
-                                                 "rscGainOnWin": list(rsc_on_win)}]},
+        {"name": "GameControl", "components": [gc]},
         {"name": "RscManager", "components": [{"type": "RscManager", "rscList": list(rsc)}]},
         {"name": "SpawnManager", "components": [sm]},
         {"name": "TowerManager", "components": [tm]},
