@@ -9,8 +9,16 @@
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/frontend/Difficulty.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/frontend/MenuLevelScene.hpp"
+#include "game/frontend/MenuLevels.hpp"
+#include "game/frontend/Stars.hpp"
+#include "game/frontend/StartGame.hpp"
+#include "game/frontend/TotalStars.hpp"
+#include "game/frontend/UnlockStarsNeeded.hpp"
+#include "game/frontend/WorldLabel.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/CreepSpriteAnimation.hpp"
@@ -53,6 +61,14 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UnitCreep>();
     engine::ComponentRegistry::Register<GameSettings>();
     engine::ComponentRegistry::Register<HitPointManager>();
+    engine::ComponentRegistry::Register<MenuLevels>();
+    engine::ComponentRegistry::Register<MenuLevelScene>();
+    engine::ComponentRegistry::Register<Difficulty>();
+    engine::ComponentRegistry::Register<StartGame>();
+    engine::ComponentRegistry::Register<Stars>();
+    engine::ComponentRegistry::Register<TotalStars>();
+    engine::ComponentRegistry::Register<UnlockStarsNeeded>();
+    engine::ComponentRegistry::Register<WorldLabel>();
     engine::ComponentRegistry::Register<SpawnManager>();
     engine::ComponentRegistry::Register<Path>();
     engine::ComponentRegistry::Register<BuildPlatform>();

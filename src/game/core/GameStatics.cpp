@@ -15,6 +15,7 @@
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/frontend/Difficulty.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
@@ -53,6 +54,7 @@ void ResetAllForTests() {
     DamageTable::ResetForTests();
     ObjectPoolManager::ResetForTests();
     GameSettings::ResetForTests();
+    Difficulty::ResetForTests();
     HitPointManager::ResetForTests();
     SpawnManager::ResetForTests();
     TowerManager::ResetForTests();
