@@ -23,17 +23,17 @@ int ParseCount(const std::string& text) {
 
 void UnlockStarsNeeded::Awake() { FindParts(); }
 
+// Fills only what is still missing, so the first frame finds parts made after the start-up hook.
 void UnlockStarsNeeded::FindParts() {
-    if (partsFound_) return;
-    partsFound_ = true;
-    totalStars = engine::FindObjectOfType<TotalStars>(true);
-    if (engine::Transform* chain = transform().Find("Chain"))
-        chainSprite = chain->gameObject().GetComponent<engine::SpriteRenderer>();
-    if (engine::Transform* label = transform().Find("StarsToUnlockObject"))
-        starsToUnlockObject = &label->gameObject();
+    if (!totalStars) totalStars = engine::FindObjectOfType<TotalStars>(true);
+    engine::Transform* chain = chainSprite ? nullptr : transform().Find("Chain");
+    if (chain) chainSprite = chain->gameObject().GetComponent<engine::SpriteRenderer>();
+    engine::Transform* label = starsToUnlockObject ? nullptr : transform().Find("StarsToUnlockObject");
+    if (label) starsToUnlockObject = &label->gameObject();
 }
 
 void UnlockStarsNeeded::Start() {
+    FindParts();
     if (!totalStars) {
         engine::Log::Error("UnlockStarsNeeded: TotalStars script not found in the scene!");
         return;

@@ -1,7 +1,7 @@
 // UnlockStarsNeeded: the star lock of one menu level. While the star counter shows fewer than
 // `starsNeeded`, the "Chain" sprite is drawn over the level and "StarsToUnlockObject" shows the number.
-// Choice: the counter, chain and label are looked up in the start-up hook (errors are logged on the
-// first frame), so the level menu's own first frame can ask IsUnlocked() whatever the hook order.
+// Choice: the counter, chain and label are looked up in the start-up hook too (errors are logged on
+// the first frame), so the level menu's own first frame can ask IsUnlocked() whatever the hook order.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -37,7 +37,6 @@ public:
 
 private:
     void FindParts();
-    bool partsFound_ = false;
 };
 
 } // namespace Zelvorn
