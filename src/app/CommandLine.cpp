@@ -18,7 +18,7 @@ std::string UsageText() {
            "                   [--seed N] [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR]\n"
            "                   [--assets DIR] [--input FILE]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
-           "  Without --scene it opens " +
+           "  Without --scene it opens the level menu, " +
            std::string(kDefaultScene) +
            ".\n"
            "  --autoplay lets the built-in player play the level; headless and without a limit the run\n"

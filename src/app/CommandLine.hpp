@@ -9,8 +9,9 @@
 
 namespace app {
 
-// The scene a run opens without --scene, and the one ./play.sh opens (it passes none).
-inline constexpr const char* kDefaultScene = "level_1";
+// The scene a run opens without --scene, and the one ./play.sh opens in a window (it passes none):
+// the level menu.
+inline constexpr const char* kDefaultScene = "Menu";
 
 struct Options {
     bool headless = false; // the virtual clock and no window, even when a display is there

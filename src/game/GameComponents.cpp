@@ -17,6 +17,7 @@
 #include "game/frontend/Stars.hpp"
 #include "game/frontend/StartGame.hpp"
 #include "game/frontend/TotalStars.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
 #include "game/frontend/UnlockStarsNeeded.hpp"
 #include "game/frontend/WorldLabel.hpp"
 #include "game/paths/AStar.hpp"
@@ -67,6 +68,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<StartGame>();
     engine::ComponentRegistry::Register<Stars>();
     engine::ComponentRegistry::Register<TotalStars>();
+    engine::ComponentRegistry::Register<TowerSaveManager>();
     engine::ComponentRegistry::Register<UnlockStarsNeeded>();
     engine::ComponentRegistry::Register<WorldLabel>();
     engine::ComponentRegistry::Register<SpawnManager>();
