@@ -41,24 +41,24 @@ level1 = [road("RoadNorth", [(-2.1, 1.5, 0), (-0.9, 1.5, 0), (-0.4, 0.6, 0)]),
           road("RoadSouth", [(-2.1, -0.3, 0), (-0.9, -0.3, 0), (-0.4, 0.6, 0)]),
           road("RoadOut", [(-0.4, 0.6, 0), (2.1, 0.6, 0)]),
           sprite("Maze", (0.35, 0.6, -0.09), (1.1, 1.1), "#c9c2b4", "grid", order=2),
-          tower_icon("Tower", (-1.3, 0.6, -0.1)), keep((1.75, 0.6, -0.1)),
-          flag("Flag", (1.55, 1.05, -0.12), "#e0564a")]
+          tower_icon("Tower", (-1.3, 0.6, 0)), keep((1.75, 0.6, 0)),
+          flag("Flag", (1.55, 1.05, 0), "#e0564a")]
 level2 = [road("Road", [(-2.1, 1.6, 0), (1.3, 1.6, 0), (1.3, 0.6, 0), (-1.3, 0.6, 0), (-1.3, -0.4, 0),
                         (2.1, -0.4, 0)]),
-          tower_icon("Tower1", (0.0, 1.1, -0.1)), tower_icon("Tower2", (0.2, 0.1, -0.1)),
-          keep((1.8, -0.05, -0.1)), flag("Flag", (1.6, 0.35, -0.12), "#4a90d9"),
+          tower_icon("Tower1", (0.0, 1.1, 0)), tower_icon("Tower2", (0.2, 0.1, 0)),
+          keep((1.8, -0.05, 0)), flag("Flag", (1.6, 0.35, 0), "#4a90d9"),
           crystal("Crystal", (-1.6, 1.2, -0.15), "#7fd3ff",
                   type="OscillateMove", axis=1, speed=2.5, magnitude=0.12)]
 level3 = [road("RoadA", [(-2.1, 1.7, 0), (0.0, 0.6, 0)]), road("RoadB", [(-2.1, -0.5, 0), (0.0, 0.6, 0)]),
           road("RoadC", [(2.1, 1.7, 0), (0.0, 0.6, 0)]), road("RoadD", [(0.0, 0.6, 0), (0.0, -0.7, 0)]),
-          keep((0.0, -0.55, -0.1)), tower_icon("Tower1", (-0.9, 0.6, -0.1)),
-          tower_icon("Tower2", (0.9, 0.9, -0.1)), flag("Flag", (-1.6, 0.2, -0.12), "#f0a830"),
+          keep((0.0, -0.55, 0)), tower_icon("Tower1", (-0.9, 0.6, 0)),
+          tower_icon("Tower2", (0.9, 0.9, 0)), flag("Flag", (-1.6, 0.2, 0), "#f0a830"),
           crystal("Crystal", (1.5, -0.2, -0.15), "#ff9ad5",
                   type="OscillateMove", axis=1, speed=2, magnitude=0.1)]
 endless = [loop_road("Loop", [(-1.5, 1.6, 0), (1.5, 1.6, 0), (1.5, -0.4, 0), (-1.5, -0.4, 0)]),
-           keep((0.0, 0.6, -0.1)),
+           keep((0.0, 0.6, 0)),
            crystal("Gem", (0.0, 1.1, -0.2), "#b58cff", type="RotateYAxis", speed=2),
-           sprite("Infinity", (0.0, 0.15, -0.1), (0.5, 0.5), "#b58cff", "ring", order=3)]
+           sprite("Infinity", (0.0, 0.15, 0), (0.5, 0.5), "#b58cff", "ring", order=3)]
 
 # The star rows: one per level, at the level's place, under the first card so they move with the strip.
 stars_obj = {"name": "Stars", "position": [0, 0, 0], "components": [{"type": "Stars"}],

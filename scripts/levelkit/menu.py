@@ -1,6 +1,7 @@
 # Building blocks of the menu scene: level cards on the strip, star rows, star locks, difficulty
 # buttons, and texts that hang on world objects (a canvas of their own under the object, kept over it
-# by WorldLabel, so a text shows exactly while its object is active).
+# by WorldLabel, so a text shows exactly while its object is active). The layers of a card are ordered
+# by sortingOrder at the card's own depth, so none shifts against the card away from the centre.
 from .hud import rt
 
 CARD = (5.0, 6.6)  # width and height of a level card, world units
@@ -38,9 +39,9 @@ def star_row(name, x):
     """One level's three stars (hidden until earned) over three dim slots."""
     slots = [sprite("slot %d" % (i + 1), (sx, 0, 0), (0.95, 0.95), "#3a4252", "icon_star", order=3)
              for i, sx in enumerate(STAR_X)]
-    stars = [sprite("star %d" % (i + 1), (sx, 0, -0.01), (0.95, 0.95), "#ffd21f", "icon_star", order=4)
+    stars = [sprite("star %d" % (i + 1), (sx, 0, 0), (0.95, 0.95), "#ffd21f", "icon_star", order=4)
              for i, sx in enumerate(STAR_X)]
-    return {"name": name, "position": [x, -2.25, -0.2], "components": [], "children": slots + stars}
+    return {"name": name, "position": [x, -2.25, 0], "components": [], "children": slots + stars}
 
 
 def lock(stars_needed):
@@ -55,8 +56,8 @@ def lock(stars_needed):
                                              {"type": "Image", "sprite": "icon_star", "color": "#ffd21f"}]},
              text("Caption", "stars to unlock", (190, 30), 18, color="#c8d0dc", pos=(0, -30))]}],
         size=(200, 116), order=2)
-    return [sprite("Chain", (0, 0, -0.3), (w, h), "#0b1018b0", "white", order=6),
-            {"name": "StarsToUnlockObject", "position": [0, 0.4, -0.3], "components": [], "children": [label]}]
+    return [sprite("Chain", (0, 0, 0), (w, h), "#0b1018b0", "white", order=6),
+            {"name": "StarsToUnlockObject", "position": [0, 0.4, 0], "components": [], "children": [label]}]
 
 
 def card(name, x, stars_needed, title, blurb, colors, picture, scene=None, extras=()):
@@ -66,21 +67,21 @@ def card(name, x, stars_needed, title, blurb, colors, picture, scene=None, extra
     if scene:
         comps.append({"type": "MenuLevelScene", "sceneName": scene})
     back, ground = colors
-    children = ([sprite("Frame", (0, 0, 0.05), (w + 0.3, h + 0.3), "#ffffff", "white", order=-1),
+    children = ([sprite("Frame", (0, 0, 0), (w + 0.3, h + 0.3), "#ffffff", "white", order=-1),
                  sprite("Card", (0, 0, 0), (w, h), back, "white", order=0),
-                 {"name": "Map", "position": [0, 0.55, -0.05], "scale": [4.3, 2.9, 1],
+                 {"name": "Map", "position": [0, 0.55, 0], "scale": [4.3, 2.9, 1],
                   "components": [{"type": "MeshRenderer", "shape": "quad", "sortingOrder": 1,
                                   "material": {"color": ground}}]}]
                 + picture
-                + [caption("Title", title, 28, (0, 2.75, -0.1), size=(260, 40)),
-                   caption("Blurb", blurb, 16, (0, -1.35, -0.1), size=(250, 40), color="#dfe6ee")]
+                + [caption("Title", title, 28, (0, 2.75, 0), size=(260, 40)),
+                   caption("Blurb", blurb, 16, (0, -1.35, 0), size=(250, 40), color="#dfe6ee")]
                 + lock(stars_needed) + list(extras))
     return {"name": name, "position": [x, 0, 0], "components": comps, "children": children}
 
 
 def road(name, points, width=0.28, color="#d9c39a"):
     """A road on a card's map, in the card's own space."""
-    return {"name": name, "position": [0, 0, -0.08],
+    return {"name": name, "position": [0, 0, 0],
             "components": [{"type": "LineRenderer", "useWorldSpace": False, "positions": [list(p) for p in points],
                             "startWidth": width, "endWidth": width, "sortingOrder": 2,
                             "material": {"color": color}}]}
