@@ -11,6 +11,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/CreepSpriteAnimation.hpp"
@@ -53,6 +54,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UnitCreep>();
     engine::ComponentRegistry::Register<GameSettings>();
     engine::ComponentRegistry::Register<HitPointManager>();
+    engine::ComponentRegistry::Register<TowerSaveManager>();
     engine::ComponentRegistry::Register<SpawnManager>();
     engine::ComponentRegistry::Register<Path>();
     engine::ComponentRegistry::Register<BuildPlatform>();

@@ -17,6 +17,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/CreepSpriteAnimation.hpp"
 #include "game/paths/Path.hpp"
@@ -54,6 +55,7 @@ void ResetAllForTests() {
     ObjectPoolManager::ResetForTests();
     GameSettings::ResetForTests();
     HitPointManager::ResetForTests();
+    TowerSaveManager::ResetForTests();
     SpawnManager::ResetForTests();
     TowerManager::ResetForTests();
     SelectControl::ResetForTests();
