@@ -60,7 +60,8 @@ TEST_F(MenuRun, OnTheFirstLevelADifficultyShowsTheTutorialAndATapThenStartsTheLe
 
     auto r = Run(std::string("frame 10 tap ") + kEasy + "\nframe 250 tap 683 384\n", 260);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Summary(r.out).rfind("summary: scene=level_1 result=running waves=0/10 ", 0), 0u) << r.out;
+    EXPECT_EQ(Summary(r.out).rfind("summary: scene=level_1 difficulty=1 result=running waves=0/10 ", 0), 0u)
+        << r.out;
 }
 
 TEST_F(MenuRun, AStarOnTheFirstLevelUnlocksTheSecondWhichATapStartsAtOnce) {

@@ -18,6 +18,7 @@
 #include "game/frontend/Difficulty.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/CreepSpriteAnimation.hpp"
 #include "game/paths/Path.hpp"
@@ -56,6 +57,7 @@ void ResetAllForTests() {
     GameSettings::ResetForTests();
     Difficulty::ResetForTests();
     HitPointManager::ResetForTests();
+    TowerSaveManager::ResetForTests();
     SpawnManager::ResetForTests();
     TowerManager::ResetForTests();
     SelectControl::ResetForTests();

@@ -33,12 +33,14 @@
 #include "game/frontend/GameSaveData.hpp"
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Zelvorn {
 
 class BuildPlatform;
+class SpawnManager;
 
 class TowerSaveManager : public engine::Component {
     ENGINE_COMPONENT(TowerSaveManager)
@@ -46,7 +48,7 @@ public:
     static constexpr const char* kUserLoginKey = "Brindlemoor_UserLogin";
     static constexpr const char* kDefaultUserLogin = "corvaneth2";
     static constexpr int kMaxLevelNumber = 9999;
-    static constexpr int kMaxWaveNumber = 100000;
+    static constexpr int kMaxWaveNumber = 10000;
 
     std::string saveDirectory;
     GameSaveData currentSaveData;
@@ -74,9 +76,13 @@ public:
     // read now, the scene reloaded, and the restore runs over the frames after the reload. False
     // (with the log line) when there is no file, it cannot be read, or no manager is live.
     static bool LoadGame(int levelNumber, int waveNumber);
+    // A load was started and the level is not yet standing as saved (no wave may start meanwhile).
+    static bool IsRestoring();
 
     // Wave numbers with a readable save file for the level on GameSettings::Difficulty, ascending.
     static std::vector<int> GetAvailableWaveSaves(int levelNumber);
+    // The same for a given difficulty, leaving GameSettings alone.
+    static std::vector<int> GetAvailableWaveSaves(int levelNumber, int difficulty);
     // totalWaves of the most recently written readable file of that level and difficulty, or 0.
     static int GetTotalWavesForLevel(int levelNumber, int difficulty);
     // The file path for the level, wave and difficulty, creating the level and difficulty folders;
@@ -86,6 +92,14 @@ public:
 
     // <data dir>/Brindlemoor
     static std::string SaveDirectory();
+    // Why the save directory cannot hold files ("" when it can); warns once per directory.
+    static std::string SaveDirectoryProblem();
+    // The save at `path`, read and checked against the level, wave and difficulty its name and folder
+    // give; nothing (with the reason, naming the file, in `why`) when it does not parse or disagrees.
+    static std::optional<GameSaveData> ReadSaveFile(const std::string& path, int levelNumber, int waveNumber,
+                                                    int difficulty, std::string& why);
+    // The login written into saves: the preference kUserLoginKey, kDefaultUserLogin when unset.
+    static std::string UserLogin();
     // The folder of a level and difficulty, without creating it; empty when a number is out of range.
     static std::string LevelFolder(int levelNumber, int difficulty);
     // The build platform with a collider within 1 unit of `position` on the "Platform" layer.
@@ -98,10 +112,16 @@ private:
     bool _SaveGame();
     bool _LoadGame(int levelNumber, int waveNumber);
     void OnSceneLoaded();
+    void SetAside(const std::string& path);
     engine::Routine LoadRoutine(int levelNumber, int waveNumber);
-    engine::Routine RestoreRoutine();
+    void RemoveScenePlacedTowers();
+    void RestoreTower(const TowerSaveData& rec);
+    void RestoreAbilities(const GameSaveData& save);
+    engine::Routine RestoreRoutine(const GameSaveData& save);
+    void FinishRestore(SpawnManager* sm, const GameSaveData& save);
 
     int sceneLoadedHandler = -1;
+    bool restoring = false; // the load routine runs
 };
 
 } // namespace Zelvorn
