@@ -9,6 +9,7 @@
 #include "engine/platform/Application.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Interface.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frontend/Difficulty.hpp"
 #include "game/frontend/MenuLevels.hpp"
@@ -88,4 +89,22 @@ TEST_F(MenuSceneTest, DecorationsUseEveryMotionEffectAndTheFirstFrameSetsTheFram
     EXPECT_GE(engine::FindObjectsOfType<UI_Flashing>(true).size(), 2u);
     EXPECT_EQ(engine::QualitySettings::vSyncCount, 0);
     EXPECT_EQ(engine::Application::targetFrameRate, 120);
+}
+
+// A card's texts hang on the card: when the strip glides, each text stays over its object.
+TEST_F(MenuSceneTest, TextsOfACardStayOverItWhileTheStripMoves) {
+    engine::GameObject* title = engine::FindObject("LevelStrip/Level2/Title");
+    ASSERT_NE(title, nullptr);
+    auto* item =
+        title->transform().Find("Label/Item")->gameObject().GetComponent<engine::ui::RectTransform>();
+    ASSERT_NE(item, nullptr);
+    menu->targetPosition.x = -6;
+    for (int frame = 0; frame < 3; ++frame) {
+        RunFrames(1, 1.0 / 60);
+        const glm::vec3 seen = engine::Camera::main()->WorldToScreenPoint(title->transform().position());
+        EXPECT_NEAR(item->position().x, seen.x, 0.5f);
+        EXPECT_NEAR(item->position().y, seen.y, 0.5f);
+    }
+    RunFrames(120, 1.0 / 60);
+    EXPECT_NEAR(item->position().x, 683, 0.5f) << "level 2 centred: its title in the middle";
 }
