@@ -1,5 +1,7 @@
 #include "app/Summary.hpp"
 
+#include "engine/core/World.hpp"
+
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
@@ -21,6 +23,7 @@ void LevelWatch::Observe() {
     if (difficulty_ == "-" || GameControl::instance)
         difficulty_ = std::to_string(Zelvorn::GameSettings::Difficulty);
     if (!GameControl::instance) return; // no level here, or it has ended: the last reading stands
+    scene_ = engine::SceneManager::GetActiveScene().name();
     if (GameControl::IsGameOver())
         result_ = GameControl::HasPlayerWon() ? "won" : "lost";
     else
@@ -48,6 +51,7 @@ void LevelWatch::Observe() {
 }
 
 void LevelWatch::Fill(Summary& summary) const {
+    if (!scene_.empty()) summary.scene = scene_;
     summary.result = result_;
     summary.difficulty = difficulty_;
     summary.life = life_;

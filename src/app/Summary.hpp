@@ -24,8 +24,8 @@ struct Summary {
 };
 
 // Follows the running level frame by frame, so that the summary still tells how a level ended
-// after the game has moved on from it (a won level loads the menu scene). Towers join as the tower
-// manager comes to exist.
+// after the game has moved on from it (a won level loads the menu scene): the summary names the
+// level it reads, not the scene shown at the end. Towers join as the tower manager comes to exist.
 class LevelWatch {
 public:
     void Observe(); // after every frame
@@ -33,6 +33,7 @@ public:
     bool Ended() const { return result_ == "won" || result_ == "lost"; }
 
 private:
+    std::string scene_; // the level's scene, once one ran
     std::string result_ = "-";
     std::string difficulty_ = "-";
     std::string life_ = "-";

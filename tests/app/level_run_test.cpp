@@ -20,14 +20,15 @@ TEST(LevelRun, BranchesLevelIsLostWhenNothingShootsAndTheSummaryCountsItsWaves) 
 }
 
 // The won level asks for the menu in the same frame as its last wave clears; the summary still
-// reports the level as it ended.
+// reports the level, as it ended.
 TEST(LevelRun, AWonLevelIsReportedWonAfterTheMenuTakesOver) {
     auto data = testing_support::MakeTempDir("won-level");
     auto r =
         testing_support::RunBrindlemoor({"--headless", "--scene", "WonLevel", "--seconds", "3", "--data-dir",
                                          data.string(), "--assets", testing_support::TestAssetsDir()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("summary: scene=Menu difficulty=3 result=won waves=2/2 life=9 "), std::string::npos)
+    EXPECT_NE(r.out.find("summary: scene=WonLevel difficulty=3 result=won waves=2/2 life=9 "),
+              std::string::npos)
         << r.out;
     std::filesystem::remove_all(data);
 }

@@ -86,7 +86,7 @@ TEST_F(ProgressRun, AWonLevelsResourcesAndPerksReachTheNextLevelAfterARestart) {
 // and a next level that has nothing new to add leaves the stored lists as level_1 left them.
 TEST_F(ProgressRun, Level1WonByTheBuiltInPlayerHandsOnWhatItCached) {
     auto first = Run("level_1", true);
-    ASSERT_NE(first.out.find("scene=Menu difficulty=3 result=won"), std::string::npos)
+    ASSERT_NE(first.out.find("scene=level_1 difficulty=3 result=won"), std::string::npos)
         << first.out; // won, then the menu
     const Stored won = ReadStore();
 
