@@ -9,8 +9,15 @@
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/frontend/AnalyticsBootstrap.hpp"
+#include "game/frontend/AnalyticsProgression.hpp"
+#include "game/frontend/ArrowTutorialUI.hpp"
+#include "game/frontend/ColliderBackground.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/frontend/Subwave.hpp"
+#include "game/frontend/TowerBuffSpot.hpp"
+#include "game/frontend/UILoadScreen.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/CreepSpriteAnimation.hpp"
@@ -53,6 +60,12 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UnitCreep>();
     engine::ComponentRegistry::Register<GameSettings>();
     engine::ComponentRegistry::Register<HitPointManager>();
+    engine::ComponentRegistry::Register<Subwave>();
+    engine::ComponentRegistry::Register<ArrowTutorialUI>();
+    engine::ComponentRegistry::Register<TowerBuffSpot>();
+    engine::ComponentRegistry::Register<AnalyticsProgression>();
+    engine::ComponentRegistry::Register<AnalyticsBootstrap>();
+    engine::ComponentRegistry::Register<ColliderBackground>();
     engine::ComponentRegistry::Register<SpawnManager>();
     engine::ComponentRegistry::Register<Path>();
     engine::ComponentRegistry::Register<BuildPlatform>();

@@ -17,6 +17,8 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/frontend/TowerBuffSpot.hpp"
+#include "game/frontend/UILoadScreen.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/CreepSpriteAnimation.hpp"
 #include "game/paths/Path.hpp"
@@ -54,6 +56,8 @@ void ResetAllForTests() {
     ObjectPoolManager::ResetForTests();
     GameSettings::ResetForTests();
     HitPointManager::ResetForTests();
+    TowerBuffSpot::ResetForTests();
+    UILoadScreen::ResetForTests();
     SpawnManager::ResetForTests();
     TowerManager::ResetForTests();
     SelectControl::ResetForTests();

@@ -1,0 +1,7 @@
+// placeholder
+#pragma once
+namespace Zelvorn {
+struct UILoadScreen {
+    static void ResetForTests() {}
+};
+} // namespace Zelvorn
