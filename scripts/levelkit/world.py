@@ -127,4 +127,6 @@ def managers(waves, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, s
         {"name": "AudioManager", "components": [dict({"type": "AudioManager"}, **AUDIO_CLIPS)]},
         # Abilities from DB/AbilityDB.json, paid from the regenerating ability pool.
         {"name": "AbilityManager", "components": [{"type": "AbilityManager", "rscCap": 100, "rscRegenRate": 2}]},
+        # Wave save files; the first one kept survives scene loads, the copies of later scenes go.
+        {"name": "TowerSaveManager", "components": [{"type": "TowerSaveManager"}]},
     ]

@@ -17,6 +17,7 @@
 #include "game/frontend/HitPointManager.hpp"
 #include "game/frontend/Subwave.hpp"
 #include "game/frontend/TowerBuffSpot.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
 #include "game/frontend/UILoadScreen.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/BuildPlatform.hpp"
@@ -66,6 +67,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<AnalyticsProgression>();
     engine::ComponentRegistry::Register<AnalyticsBootstrap>();
     engine::ComponentRegistry::Register<ColliderBackground>();
+    engine::ComponentRegistry::Register<TowerSaveManager>();
     engine::ComponentRegistry::Register<SpawnManager>();
     engine::ComponentRegistry::Register<Path>();
     engine::ComponentRegistry::Register<BuildPlatform>();

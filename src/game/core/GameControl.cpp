@@ -82,6 +82,15 @@ void GameControl::LostLife(int value) {
         PlaySound(Sound::LostLife);
 }
 
+void GameControl::SetLife(int value) {
+    GameControl* gc = instance.get();
+    if (!gc) return;
+    value = std::max(0, value);
+    if (gc->capLife) value = std::min(value, gc->lifeCap);
+    gc->life = value;
+    Zelvorn::OnLifeChanged(gc->life);
+}
+
 void GameControl::ModifyLifeCap(int value) {
     GameControl* gc = instance.get();
     if (!gc || value == 0 || !gc->capLife) return;

@@ -24,6 +24,7 @@ public:
     bool playerWon = false;
 
     int levelID = -1;
+    int levelNumber = 0; // the level's number for its wave save files; 0 or less: read from the scene name
     static inline int highestLevelID = 0; // highest levelID started in this process
 
     // life
@@ -48,6 +49,7 @@ public:
         ar("gameState", gameState);
         ar("playerWon", playerWon);
         ar("levelID", levelID);
+        ar("levelNumber", levelNumber);
         ar("capLife", capLife);
         ar("life", life);
         ar("lifeCap", lifeCap);
@@ -81,6 +83,9 @@ public:
     static void GainLife(int value);
     static void LostLife(int value);
     static void ModifyLifeCap(int value);
+    // Sets life as it is, clamped to 0 and (with capLife) the cap, and announces it once: no sound,
+    // no end of the level (a resumed save's life).
+    static void SetLife(int value);
     static void ModifyLifeRegen(float value);
     static void ModifyLifeRegenMultiplier(float value);
 

@@ -18,6 +18,7 @@
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
 #include "game/frontend/TowerBuffSpot.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
 #include "game/frontend/UILoadScreen.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/CreepSpriteAnimation.hpp"
@@ -58,6 +59,7 @@ void ResetAllForTests() {
     HitPointManager::ResetForTests();
     TowerBuffSpot::ResetForTests();
     UILoadScreen::ResetForTests();
+    TowerSaveManager::ResetForTests();
     SpawnManager::ResetForTests();
     TowerManager::ResetForTests();
     SelectControl::ResetForTests();

@@ -185,6 +185,14 @@ void RscManager::_GainRsc(std::vector<float>& list, _GainType type) {
     Zelvorn::OnRscChanged(rscList);
 }
 
+void RscManager::SetResourceList(const std::vector<int>& list) {
+    RscManager* rm = Live();
+    if (!rm) return;
+    const std::size_t n = std::min(list.size(), rm->rscList.size());
+    for (std::size_t i = 0; i < n; ++i) rm->rscList[i] = std::max(0, list[i]);
+    Zelvorn::OnRscChanged(rm->rscList);
+}
+
 namespace {
 int WholeAmount(int amount) { return amount; }
 int WholeAmount(float amount) { return engine::Math::RoundToInt(amount); }

@@ -68,6 +68,9 @@ public:
     static void GainRsc(const std::vector<int>& list, _GainType type = _GainType::Generic);
     static void GainRsc(std::vector<float>& list, _GainType type = _GainType::Generic);
     static bool SpendRsc(const std::vector<int>& list);
+    // Sets the amounts as they are (no gain filter), entry by entry for the types both lists have,
+    // negative ones as 0, and announces the change once (a resumed save's amounts).
+    static void SetResourceList(const std::vector<int>& list);
     static bool SpendRsc(const std::vector<float>& list);
     static bool HasSufficientRsc(const std::vector<int>& list);
     static bool HasSufficientRsc(const std::vector<float>& list);

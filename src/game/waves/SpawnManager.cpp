@@ -9,6 +9,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/units/UnitGrid.hpp"
@@ -383,6 +384,7 @@ void SpawnManager::ClearWave(int wavePos) {
     AudioManager::OnWaveCleared();
     wave.Cleared();
     engine::Log::Info("Wave-" + std::to_string(wave.waveIdx) + " cleared");
+    SaveTrigger(); // after the rewards, before the count-down or the level's end
 
     if (endlessMode || !OnFinalWave()) {
         switch (spawnCDType) {
@@ -397,6 +399,10 @@ void SpawnManager::ClearWave(int wavePos) {
     }
     bool all = std::all_of(waveList.begin(), waveList.end(), [](const Wave& w) { return w.cleared; });
     if (all) GameControl::EndGame();
+}
+
+void SpawnManager::SaveTrigger() {
+    if (TowerSaveManager::Instance()) TowerSaveManager::SaveGame();
 }
 
 void SpawnManager::ResetForTests() { instance = nullptr; }

@@ -94,6 +94,9 @@ public:
     void ReadyToSpawn();
     bool IsOverrideMultiplier() const { return overrideType == SubWave::_OverrideType::Multiplier; }
 
+    // Asks the wave save-file manager, when there is one, to write the level's state.
+    static void SaveTrigger();
+
     // reports from creeps
     static void CreepDestroyed(UnitCreep& creep, bool reachDest);
     static void ClearCleanWaveFlag(int waveIdx);

@@ -1,0 +1,124 @@
+// TowerSaveManager: writes the state of the running level to
+// <data dir>/Brindlemoor/level_{n}/difficulty_{d}/wave_{w}.json each time a wave is cleared, and
+// resumes a level from such a file. The first instance survives scene loads; later ones remove their
+// object. The directory readers are static and need no instance (the menu has none).
+// Choices:
+// - Files are written through Files::WriteAtomic (temporary file synced, renamed over the target,
+//   folder synced); a failed write logs "Error saving game: ..." and the previous file stays.
+// - saveDateTime is the local time of the save ("yyyy-MM-dd HH:mm:ss"); userLogin is read from the
+//   preference key "Brindlemoor_UserLogin", default "corvaneth2".
+// - Resources and life are restored directly (RscManager::SetResourceList, GameControl::SetLife,
+//   clamped to the cap), so perk gain modifiers, the lost-life sound and the end of the level never
+//   take part; each change event fires once.
+// - A file that does not parse: LoadGame logs "Error initiating game load: ..." naming the file and
+//   leaves the level as it is; the file is renamed aside to "<name>.damaged" (never removed).
+//   GetTotalWavesForLevel takes the latest readable file; GetAvailableWaveSaves lists only files
+//   that parse.
+// - Save contents are input: a tower or ability record with an unknown id, a node that does not
+//   exist, non-finite or huge positions, hit points or times is dropped with a warning; a file whose
+//   level, difficulty or wave disagrees with its name, or whose wave is out of range, is refused.
+// - Towers placed by the scene are removed before the saved ones are restored (the file holds every
+//   active tower); a tower without a build platform gets a platform of its own.
+// - The count-down is armed and the spawn manager enabled only after the restore has ended.
+// - Nothing is saved once the game is over with no life left.
+// - The level number is GameControl's levelNumber when above 0, else the number after "level_" in
+//   the scene name, else 1.
+// - A data dir that cannot be written gives one warning at start-up; the game plays without saves.
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/io/Serialize.hpp" // Required for: the Fields visitor
+#include "game/frontend/GameSaveData.hpp"
+
+#include <glm/glm.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Zelvorn {
+
+class BuildPlatform;
+class SpawnManager;
+
+class TowerSaveManager : public engine::Component {
+    ENGINE_COMPONENT(TowerSaveManager)
+public:
+    static constexpr const char* kUserLoginKey = "Brindlemoor_UserLogin";
+    static constexpr const char* kDefaultUserLogin = "corvaneth2";
+    static constexpr int kMaxLevelNumber = 9999;
+    static constexpr int kMaxWaveNumber = 10000;
+
+    std::string saveDirectory;
+    GameSaveData currentSaveData;
+    bool isLoadingGame = false;
+    int levelToLoad = -1;
+    int waveToLoad = -1;
+    bool debugMode = true;
+
+    static inline engine::Ref<TowerSaveManager> instance;
+    static TowerSaveManager* Instance() { return instance.get(); }
+    static void SetInstance(TowerSaveManager* manager) { instance = manager; }
+
+    template <class Ar> void Fields(Ar& ar) { ar("debugMode", debugMode); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // Writes the running level's state; called by the spawn manager once a wave is cleared and paid.
+    // False when nothing was written (no tower manager, no writable save directory, game lost, or a
+    // failed write).
+    static bool SaveGame();
+    // Starts resuming the level from its file for `waveNumber` on the current difficulty: the file is
+    // read now, the scene reloaded, and the restore runs over the frames after the reload. False
+    // (with the log line) when there is no file, it cannot be read, or no manager is live.
+    static bool LoadGame(int levelNumber, int waveNumber);
+
+    // Wave numbers with a readable save file for the level on GameSettings::Difficulty, ascending.
+    static std::vector<int> GetAvailableWaveSaves(int levelNumber);
+    // The same for a given difficulty, leaving GameSettings alone.
+    static std::vector<int> GetAvailableWaveSaves(int levelNumber, int difficulty);
+    // totalWaves of the most recently written readable file of that level and difficulty, or 0.
+    static int GetTotalWavesForLevel(int levelNumber, int difficulty);
+    // The file path for the level, wave and difficulty, creating the level and difficulty folders;
+    // empty (with a warning) when a number is out of range.
+    static std::string GetSaveFilePath(int levelNumber, int waveNumber, int difficulty);
+    static int GetCurrentLevelNumber();
+
+    // <data dir>/Brindlemoor
+    static std::string SaveDirectory();
+    // Why the save directory cannot hold files ("" when it can); warns once per directory.
+    static std::string SaveDirectoryProblem();
+    // The save at `path`, read and checked against the level, wave and difficulty its name and folder
+    // give; nothing (with the reason, naming the file, in `why`) when it does not parse or disagrees.
+    static std::optional<GameSaveData> ReadSaveFile(const std::string& path, int levelNumber, int waveNumber,
+                                                    int difficulty, std::string& why);
+    // The login written into saves: the preference kUserLoginKey, kDefaultUserLogin when unset.
+    static std::string UserLogin();
+    // The folder of a level and difficulty, without creating it; empty when a number is out of range.
+    static std::string LevelFolder(int levelNumber, int difficulty);
+    // The build platform with a collider within 1 unit of `position` on the "Platform" layer.
+    static BuildPlatform* FindPlatformAtPosition(const glm::vec3& position);
+
+    static void ResetForTests();
+
+private:
+    void Initialise();
+    bool _SaveGame();
+    bool _LoadGame(int levelNumber, int waveNumber);
+    void OnSceneLoaded();
+    void SetAside(const std::string& path);
+    engine::Routine LoadRoutine(int levelNumber, int waveNumber);
+    void RemoveScenePlacedTowers();
+    void RestoreTower(const TowerSaveData& rec);
+    void RestoreAbilities(const GameSaveData& save);
+    engine::Routine RestoreRoutine(const GameSaveData& save);
+    void FinishRestore(SpawnManager* sm, const GameSaveData& save);
+
+    int sceneLoadedHandler = -1;
+};
+
+} // namespace Zelvorn
