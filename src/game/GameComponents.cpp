@@ -68,6 +68,7 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<AnalyticsBootstrap>();
     engine::ComponentRegistry::Register<ColliderBackground>();
     engine::ComponentRegistry::Register<TowerSaveManager>();
+    engine::ComponentRegistry::Register<UILoadScreen>();
     engine::ComponentRegistry::Register<SpawnManager>();
     engine::ComponentRegistry::Register<Path>();
     engine::ComponentRegistry::Register<BuildPlatform>();
