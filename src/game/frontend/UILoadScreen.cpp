@@ -55,13 +55,9 @@ void UILoadScreen::Start() {
     if (engine::GameObject* first = buttonWaveObj[0].get())
         if (auto* rect = first->GetComponent<engine::ui::RectTransform>())
             gridOrigin_ = rect->anchoredPosition;
-    waveButtons.clear();
-    for (int i = 0; i < kSceneWaveButtons; ++i) {
-        if (engine::GameObject* obj = buttonWaveObj[i].get())
-            AddWaveButton(i + 1, obj);
-        else
-            EnsureWaveButtons(i + 1); // a copy of the first
-    }
+    waveButtons.assign(kSceneWaveButtons, UIButton());
+    for (int i = 0; i < kSceneWaveButtons; ++i)
+        if (engine::GameObject* obj = buttonWaveObj[i].get()) SetWaveButton(i + 1, obj);
 
     towerSaveManager = TowerSaveManager::Instance();
     if (!towerSaveManager) towerSaveManager = engine::FindObjectOfType<TowerSaveManager>();
@@ -72,31 +68,26 @@ void UILoadScreen::Start() {
 engine::Routine UILoadScreen::DelayedSetUp() {
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
-    if (!waveButtons.empty())
-        if (engine::ui::Graphic* g = ColourOf(waveButtons[0])) originalColor = g->color;
+    if (engine::ui::Graphic* g = ColourOf(waveButtons[0])) originalColor = g->color;
     UpdateButtonColors();
     if (!shown_) gameObject().SetActive(false); // opened in the meantime: it stays
 }
 
-void UILoadScreen::AddWaveButton(int waveNumber, engine::GameObject* obj) {
+void UILoadScreen::SetWaveButton(int waveNumber, engine::GameObject* obj) {
     UIButton b(obj);
     if (b.button) b.button->onClick.AddListener([this, waveNumber] { OnWaveButton(waveNumber); });
-    waveButtons.push_back(std::move(b));
+    waveButtons[waveNumber - 1] = std::move(b);
 }
 
-// Buttons beyond those of the scene are copies of the first, made as the wave count needs them.
+// A wave without a button of its own gets a copy of the first, made when the wave count needs it.
 void UILoadScreen::EnsureWaveButtons(int count) {
+    if (static_cast<int>(waveButtons.size()) < count) waveButtons.resize(count);
     engine::GameObject* first = buttonWaveObj[0].get();
-    while (static_cast<int>(waveButtons.size()) < count) {
-        const int waveNumber = static_cast<int>(waveButtons.size()) + 1;
-        if (!first) {
-            waveButtons.emplace_back(); // no button to copy: this wave has none
-            continue;
-        }
-        engine::GameObject* copy = UI::Clone(*first, "buttonWave" + std::to_string(waveNumber));
-        AddWaveButton(waveNumber, copy);
-        UIButton& b = waveButtons.back();
-        if (b.label) b.label->text = std::to_string(waveNumber);
+    if (!first) return;
+    for (int n = 2; n <= count; ++n) {
+        if (waveButtons[n - 1].rootObj) continue;
+        SetWaveButton(n, UI::Clone(*first, "buttonWave" + std::to_string(n)));
+        if (engine::ui::Text* label = waveButtons[n - 1].label.get()) label->text = std::to_string(n);
     }
 }
 

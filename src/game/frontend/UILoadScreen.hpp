@@ -51,7 +51,7 @@ public:
     UIButton buttonResume;
     UIButton buttonRestart;
     UIButton buttonClose;
-    std::vector<UIButton> waveButtons; // wave order: waveButtons[n - 1] is wave n's
+    std::vector<UIButton> waveButtons; // waveButtons[n - 1] is wave n's; at least the scene's 30 slots
 
     static inline engine::Ref<UILoadScreen> instance;
     engine::Ref<TowerSaveManager> towerSaveManager;
@@ -107,7 +107,7 @@ private:
     glm::vec2 gridOrigin_{0.0f};
 
     engine::Routine DelayedSetUp();
-    void AddWaveButton(int waveNumber, engine::GameObject* obj);
+    void SetWaveButton(int waveNumber, engine::GameObject* obj);
     void EnsureWaveButtons(int count);
     void LayOut(int waveCount);
     void UpdateButtonColor(UIButton& button, int waveNumber, const std::vector<int>& saved);

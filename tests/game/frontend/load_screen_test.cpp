@@ -47,8 +47,8 @@ protected:
     }
 
     // A level of `waves` waves (nothing spawns), with or without the save-file manager, and the
-    // screen after its delayed set-up (hidden).
-    void MakeLevel(int waves, bool withSaveManager = true) {
+    // screen with the first `authored` wave buttons after its delayed set-up (hidden).
+    void MakeLevel(int waves, bool withSaveManager = true, int authored = 1) {
         if (withSaveManager) engine::CreateObject("TowerSaveManager")->AddComponent<TowerSaveManager>();
         auto sm = std::make_unique<SpawnManager>();
         sm->waveList.resize(waves);
@@ -63,7 +63,9 @@ protected:
         screen->buttonResumeObj = MakeButton("Resume", &root->transform());
         screen->buttonRestartObj = MakeButton("Restart", &root->transform());
         screen->buttonCloseObj = MakeButton("Close", &root->transform());
-        screen->buttonWaveObj[0] = MakeButton("Wave1", &root->transform());
+        for (int i = 0; i < authored; ++i)
+            screen->buttonWaveObj[i] =
+                MakeButton(("Wave" + std::to_string(i + 1)).c_str(), &root->transform());
         screen->buttonWaveObj[0]->GetComponent<engine::ui::RectTransform>()->anchoredPosition = {-300, 100};
         root->SetActive(true);
         RunFrames(3, 0.0);
@@ -93,7 +95,7 @@ protected:
 } // namespace
 
 TEST_F(LoadScreenTest, ALevelShowsOneButtonPerWaveAndAGridPastItsRowsScrolls) {
-    MakeLevel(12);
+    MakeLevel(12, true, /*authored=*/30);
     UILoadScreen::Show();
     EXPECT_TRUE(screen->gameObject().activeSelf());
     for (int n = 1; n <= 30; ++n) EXPECT_EQ(Active(n), n <= 12) << "button " << n;
@@ -101,7 +103,7 @@ TEST_F(LoadScreenTest, ALevelShowsOneButtonPerWaveAndAGridPastItsRowsScrolls) {
 
     TearDown();
     SetUp();
-    MakeLevel(45); // 5 rows of 10, 3 in view
+    MakeLevel(45); // 5 rows of 10, 3 in view; one button in the scene, copies for the rest
     UILoadScreen::Show();
     ASSERT_EQ(screen->waveButtons.size(), 45u);
     auto shown = [&] {
