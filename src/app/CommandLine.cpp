@@ -16,7 +16,7 @@ std::string UsageText() {
     return "usage: brindlemoor [--headless] [--touch] [--autoplay] [--scene NAME] [--seconds S] [--frames "
            "N]\n"
            "                   [--seed N] [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR]\n"
-           "                   [--assets DIR] [--input FILE]\n"
+           "                   [--assets DIR] [--input FILE] [--difficulty 1|2|3] [--load-wave N]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
            "  Without --scene it opens " +
            std::string(kDefaultScene) +
@@ -25,6 +25,8 @@ std::string UsageText() {
            "  then lasts until the level is won or lost.\n"
            "  --screenshot writes frame N (default: the last frame of --seconds/--frames, else frame 30);\n"
            "  without --seconds or --frames the run ends after the shot.\n"
+           "  --difficulty sets the run's difficulty (1 Easy, 2 Medium, 3 Hard; default 3).\n"
+           "  --load-wave resumes the started level from its save file for wave N (on that difficulty).\n"
            "  --input replays an input script: lines 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES',\n"
            "  'frame N key NAME', 'frame N wheel STEPS', in pixels of a 1366-wide screen from the "
            "top-left.\n";
@@ -96,6 +98,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return r;
+        } else if (a == "--difficulty") {
+            if (!value(v)) return r;
+            if (v != "1" && v != "2" && v != "3") {
+                r.error = "--difficulty needs 1 (Easy), 2 (Medium) or 3 (Hard), not '" + v + "'";
+                return r;
+            }
+            o.difficulty = v[0] - '0';
+        } else if (a == "--load-wave") {
+            if (!value(v)) return r;
+            int n = 0;
+            if (!ParseNumber(v, n) || n < 1) {
+                r.error = "--load-wave needs a wave number >= 1, not '" + v + "'";
+                return r;
+            }
+            o.loadWave = n;
         } else if (a == "--input") {
             if (!value(o.inputScript)) return r;
             if (o.inputScript.empty()) {

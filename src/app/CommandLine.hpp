@@ -25,6 +25,8 @@ struct Options {
     std::string screenshot;               // "" = none; else the PNG to write
     std::optional<long long> shotAtFrame; // 1 = the first frame
     std::string inputScript;              // "" = none; else the input script to replay
+    int difficulty = 3;                   // 1 Easy, 2 Medium, 3 Hard: the run's difficulty settings
+    std::optional<int> loadWave;          // resume the started level from its save for this wave
     bool help = false;
 };
 

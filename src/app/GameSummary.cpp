@@ -3,6 +3,7 @@
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/frontend/GameSettings.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -16,6 +17,9 @@ using Zelvorn::SpawnManager;
 using Zelvorn::TowerManager;
 
 void LevelWatch::Observe() {
+    // the setting the level runs with, read while it runs (a menu may change it afterwards)
+    if (difficulty_ == "-" || GameControl::instance)
+        difficulty_ = std::to_string(Zelvorn::GameSettings::Difficulty);
     if (!GameControl::instance) return; // no level here, or it has ended: the last reading stands
     if (GameControl::IsGameOver())
         result_ = GameControl::HasPlayerWon() ? "won" : "lost";
@@ -45,6 +49,7 @@ void LevelWatch::Observe() {
 
 void LevelWatch::Fill(Summary& summary) const {
     summary.result = result_;
+    summary.difficulty = difficulty_;
     summary.life = life_;
     summary.waves = waves_;
     summary.towers = towers_;

@@ -21,15 +21,15 @@
 #include "engine/render/SceneRenderer.hpp"
 #include "game/GameComponents.hpp"
 #include "game/core/TDSave.hpp"
+#include "game/frontend/GameSettings.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
-#include <unistd.h>
 
 namespace app {
 
@@ -61,14 +61,24 @@ void CatchStopSignals() {
 
 bool Stopping() { return stopSignal != 0 || engine::Application::quitRequested(); }
 
-// Why `dir` cannot hold the player's files, or "" (it is created when missing).
+// Why `dir` cannot be the data folder at all, or "" (it is created when missing). A folder that
+// exists but cannot be written is not refused: the save manager warns once and the game plays on
+// without saving.
 std::string DataDirProblem(const std::string& dir) {
     std::error_code ec;
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return "is not a folder";
     if (!std::filesystem::exists(dir, ec) && !engine::Files::CreateDirectory(dir)) return "cannot be created";
-    if (::access(dir.c_str(), W_OK | X_OK) != 0)
-        return std::string("cannot be written: ") + std::strerror(errno);
     return "";
+}
+
+// The settings a difficulty button would give, for a level started directly.
+void ApplyDifficulty(int difficulty) {
+    static constexpr const char* kNames[] = {"", "Easy", "Medium", "Hard"};
+    Zelvorn::GameSettings::Choice choice;
+    if (difficulty < 1 || difficulty > 3 || !Zelvorn::GameSettings::ChoiceForName(kNames[difficulty], choice))
+        return; // the command line only lets 1..3 through
+    Zelvorn::GameSettings::Difficulty = choice.difficulty;
+    Zelvorn::GameSettings::DifficultyMultiplier = choice.multiplier;
 }
 
 bool LimitReached(const RunPlan& plan, long long frames) {
@@ -83,7 +93,8 @@ bool LimitReached(const RunPlan& plan, long long frames) {
 class Session {
 public:
     Session(const Options& o, RunPlan plan, std::unique_ptr<engine::Window> window, InputScript script)
-        : options_(o), plan_(plan), window_(std::move(window)), script_(std::move(script)) {}
+        : options_(o), plan_(plan), window_(std::move(window)), script_(std::move(script)),
+          autoplayPending_(o.autoplay) {}
 
     int Loop();
 
@@ -101,6 +112,7 @@ private:
     }
     void Render();
     void Frame(double seconds);
+    void StartAutoplay();
     int Finish(Clock::time_point wallStart);
 
     const Options& options_;
@@ -108,6 +120,7 @@ private:
     std::unique_ptr<engine::Window> window_;
     InputScript script_;
     LevelWatch level_;
+    bool autoplayPending_ = false;
     long long frames_ = 0;
     bool shotTaken_ = false;
     std::string shotError_;
@@ -130,11 +143,21 @@ void Session::Frame(double seconds) {
     script_.Inject(frames_, options_.touch);
     engine::Engine::RunFrame(seconds);
     level_.Observe();
+    StartAutoplay();
+}
+
+// The player joins once a resumed level stands as saved: a tower it built during the restore could
+// take a node a saved tower needs.
+void Session::StartAutoplay() {
+    if (!autoplayPending_ || Zelvorn::TowerSaveManager::IsRestoring()) return;
+    autoplayPending_ = false;
+    engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
 }
 
 int Session::Loop() {
     engine::Engine::SetRenderHook([this] { Render(); });
     auto wallStart = Clock::now();
+    StartAutoplay();
     if (!window_) {
         while (!Finished() && !Stopping()) Frame(kHeadlessFrameSeconds);
         return Finish(wallStart);
@@ -222,6 +245,8 @@ int Run(const Options& o) {
         engine::Files::SetDataDir(o.dataDir);
     }
     if (o.seed) engine::Random::Seed(*o.seed);
+    ApplyDifficulty(o.difficulty);
+    Zelvorn::TowerSaveManager::SaveDirectoryProblem(); // one warning now if saves cannot be written
     InputScript script;
     if (!o.inputScript.empty()) {
         std::string error;
@@ -248,8 +273,20 @@ int Run(const Options& o) {
         engine::Audio::Shutdown();
         return 2;
     }
+    if (o.loadWave) {
+        // As the load screen does: the file is read now, the level reloads at the end of the next frame
+        // and is restored over the frames after it.
+        const int level = Zelvorn::TowerSaveManager::GetCurrentLevelNumber();
+        if (!Zelvorn::TowerSaveManager::LoadGame(level, *o.loadWave)) {
+            std::fprintf(stderr,
+                         "brindlemoor: --load-wave %d: no save of level %d, wave %d on difficulty %d "
+                         "can be loaded (see the log above)\n",
+                         *o.loadWave, level, *o.loadWave, Zelvorn::GameSettings::Difficulty);
+            engine::Audio::Shutdown();
+            return 2;
+        }
+    }
     CatchStopSignals();
-    if (o.autoplay) engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
     Session session(o, PlanRun(o, headless), std::move(window), std::move(script));
     int status = session.Loop();
     engine::Audio::Shutdown();

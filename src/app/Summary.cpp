@@ -7,8 +7,8 @@ namespace app {
 std::string Summary::Line() const {
     char times[96];
     std::snprintf(times, sizeof times, "game_seconds=%.1f wall_seconds=%.2f", gameSeconds, wallSeconds);
-    return "summary: scene=" + scene + " result=" + result + " waves=" + waves + " life=" + life +
-           " towers=" + towers + " perks=" + perks + " abilities=" + abilities +
+    return "summary: scene=" + scene + " difficulty=" + difficulty + " result=" + result + " waves=" + waves +
+           " life=" + life + " towers=" + towers + " perks=" + perks + " abilities=" + abilities +
            " frames=" + std::to_string(frames) + " " + times;
 }
 

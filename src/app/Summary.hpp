@@ -1,5 +1,5 @@
 // The one machine-readable line a headless run ends with:
-// summary: scene=level_1 result=running waves=7/10 life=14 towers=9 perks=3 abilities=5 frames=31000 game_seconds=620.0 wall_seconds=0.84
+// summary: scene=level_1 difficulty=3 result=running waves=7/10 life=14 towers=9 perks=3 abilities=5 frames=31000 game_seconds=620.0 wall_seconds=0.84
 // Fields that nothing in the running scene provides print "-".
 #pragma once
 
@@ -9,8 +9,9 @@ namespace app {
 
 struct Summary {
     std::string scene;
-    std::string result = "-"; // won | lost | running
-    std::string waves = "-";  // cleared/total
+    std::string difficulty = "-"; // 1 Easy, 2 Medium, 3 Hard: the run's difficulty setting
+    std::string result = "-";     // won | lost | running
+    std::string waves = "-";      // cleared/total
     std::string life = "-";
     std::string towers = "-";
     std::string perks = "-";     // perks bought
@@ -33,6 +34,7 @@ public:
 
 private:
     std::string result_ = "-";
+    std::string difficulty_ = "-";
     std::string life_ = "-";
     std::string waves_ = "-";
     std::string towers_ = "-";

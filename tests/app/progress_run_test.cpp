@@ -86,7 +86,7 @@ TEST_F(ProgressRun, AWonLevelsResourcesAndPerksReachTheNextLevelAfterARestart) {
 // and a next level that has nothing new to add leaves the stored lists as level_1 left them.
 TEST_F(ProgressRun, Level1WonByTheBuiltInPlayerHandsOnWhatItCached) {
     auto first = Run("level_1", true);
-    ASSERT_NE(first.out.find("scene=level_1 result=won"), std::string::npos) << first.out;
+    ASSERT_NE(first.out.find("scene=level_1 difficulty=3 result=won"), std::string::npos) << first.out;
     const Stored won = ReadStore();
 
     auto second = Run("progress_next", false);

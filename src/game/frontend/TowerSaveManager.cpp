@@ -403,6 +403,11 @@ bool TowerSaveManager::LoadGame(int levelNumber, int waveNumber) {
     return m->_LoadGame(levelNumber, waveNumber);
 }
 
+bool TowerSaveManager::IsRestoring() {
+    const TowerSaveManager* m = Instance();
+    return m && (m->isLoadingGame || m->restoring);
+}
+
 bool TowerSaveManager::_LoadGame(int levelNumber, int waveNumber) {
     const int difficulty = GameSettings::Difficulty;
     const std::string path = GetSaveFilePath(levelNumber, waveNumber, difficulty);
@@ -444,6 +449,7 @@ void TowerSaveManager::SetAside(const std::string& path) {
 void TowerSaveManager::OnSceneLoaded() {
     if (!isLoadingGame || levelToLoad == -1 || waveToLoad == -1) return;
     StopAllRoutines(); // a restore still running belonged to the scene just left
+    restoring = true;
     StartRoutine(LoadRoutine(levelToLoad, waveToLoad));
     isLoadingGame = false;
     levelToLoad = waveToLoad = -1;
@@ -579,9 +585,9 @@ void TowerSaveManager::RestoreAbilities(const GameSaveData& save) {
         auto it = std::find_if(abilities->begin(), abilities->end(),
                                [&rec](const Ability& a) { return a.instanceID == rec.instanceID; });
         if (it == abilities->end()) continue; // an ability the level no longer has
-        if (!InRange(rec.currentCD, 0, kMaxSeconds)) {
+        if (!InRange(rec.currentCD, -kMaxSeconds, kMaxSeconds)) {
             Log::Warning("Saved ability " + Num(rec.instanceID) + " refused: cooldown " +
-                         Fixed1(rec.currentCD) + " is not within 0.." + Fixed1(kMaxSeconds));
+                         Fixed1(rec.currentCD) + " is not within +-" + Fixed1(kMaxSeconds));
             continue;
         }
         it->currentCD = rec.currentCD;
@@ -637,6 +643,7 @@ engine::Routine TowerSaveManager::RestoreRoutine(const GameSaveData& save) {
 
 // Only now may a wave start: the count-down is armed and the spawn manager runs again.
 void TowerSaveManager::FinishRestore(SpawnManager* sm, const GameSaveData& save) {
+    restoring = false;
     if (!sm) return;
     sm->SetEnabled(true);
     const bool allCleared =

@@ -76,6 +76,8 @@ public:
     // read now, the scene reloaded, and the restore runs over the frames after the reload. False
     // (with the log line) when there is no file, it cannot be read, or no manager is live.
     static bool LoadGame(int levelNumber, int waveNumber);
+    // A load was started and the level is not yet standing as saved (no wave may start meanwhile).
+    static bool IsRestoring();
 
     // Wave numbers with a readable save file for the level on GameSettings::Difficulty, ascending.
     static std::vector<int> GetAvailableWaveSaves(int levelNumber);
@@ -119,6 +121,7 @@ private:
     void FinishRestore(SpawnManager* sm, const GameSaveData& save);
 
     int sceneLoadedHandler = -1;
+    bool restoring = false; // the load routine runs
 };
 
 } // namespace Zelvorn
