@@ -43,10 +43,18 @@ void AnalyticsProgression::See() {
     if (SpawnManager::instance) seen_.waveCount = SpawnManager::GetTotalWaveCount();
 }
 
+// Reported at once as well as each frame: a run may stop in the frame in which the level ends.
 void AnalyticsProgression::OnGameOver(bool playerWon) {
     See();
     seen_.over = true;
     seen_.won = playerWon;
+    if (!seen_.started || hasFailed) return;
+    if (playerWon) {
+        ReportWaves();
+        CompleteLevel();
+    } else if (GameControl::GetLife() <= 0) {
+        TrackPlayerFail(lastWave + 1);
+    }
 }
 
 void AnalyticsProgression::Update() {
@@ -56,6 +64,10 @@ void AnalyticsProgression::Update() {
         TrackPlayerFail(lastWave + 1);
         return;
     }
+    ReportWaves();
+}
+
+void AnalyticsProgression::ReportWaves() {
     if (SpawnManager::GetCurrentWaveIndex() > lastWave) {
         lastWave = SpawnManager::GetCurrentWaveIndex();
         Report(ProgressionStatus::Start, lastWave + 1);
@@ -69,13 +81,19 @@ void AnalyticsProgression::Update() {
     }
 }
 
+void AnalyticsProgression::CompleteLevel() {
+    const int last = seen_.waveCount - 1;
+    if (last < 0 || IsCompleted(last)) return;
+    completedWaves.push_back(last);
+    Report(ProgressionStatus::Complete, last + 1);
+}
+
 void AnalyticsProgression::OnDestroy() {
     See();
-    if (seen_.over && seen_.won) {
-        if (!IsCompleted(seen_.waveCount - 1)) Report(ProgressionStatus::Complete, seen_.waveCount);
-    } else if (seen_.started && !seen_.over && !hasFailed) {
+    if (seen_.over && seen_.won)
+        CompleteLevel();
+    else if (seen_.started && !seen_.over && !hasFailed)
         Report(ProgressionStatus::Fail, lastWave + 1); // the player left a running level
-    }
 }
 
 void AnalyticsProgression::TrackPlayerFail(int waveNumber) {

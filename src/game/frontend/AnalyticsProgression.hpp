@@ -2,9 +2,10 @@
 // new wave starts, a completion when the latest started wave is cleared, one failure when life runs
 // out, and at the end of the scene a completion of the last wave on a win or a failure when the
 // player leaves a running level. Every event carries "Level_<n>", "Wave_<n>" and "Difficulty_<n>";
-// a wave number of 0 or less is not reported. Choice: the end-of-scene report uses the game state
-// last seen (kept each frame and at the game-over event), since the level controller may leave
-// with the scene before this component does.
+// a wave number of 0 or less is not reported. Choices: the end of the level is also reported at the
+// game-over event (a win's last completion, a loss's failure), so a run that stops in that frame
+// still has it; the end-of-scene report uses the game state last seen (kept each frame and at that
+// event), since the level controller may leave with the scene before this component does.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -50,6 +51,8 @@ private:
 
     void See();
     void OnGameOver(bool playerWon);
+    void ReportWaves();   // the latest started wave's start and completion
+    void CompleteLevel(); // the last wave's completion, once
     bool IsCompleted(int waveIdx) const;
     void Report(engine::ProgressionStatus status, int waveNumber) const;
 };

@@ -10,6 +10,7 @@
 #include "game/frontend/GameSettings.hpp"
 #include "game/waves/SpawnManager.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,7 @@ TEST_F(AnalyticsProgressionTest, LosingDuringWave4SendsOneFailureForWave4) {
     StartWave(3);
     events.clear();
     GameControl::LostLife(5);
+    EXPECT_EQ(events.size(), 1u) << "sent at the loss, since a run may stop in that frame";
     RunFrames(5);
     engine::SceneManager::CreateScene("level_3"); // the restart from the load screen
     EXPECT_EQ(events, (std::vector<std::string>{"fail Level_3 Wave_4 Difficulty_2"}));
@@ -97,22 +99,21 @@ TEST_F(AnalyticsProgressionTest, LeavingARunningLevelFailsItsLatestStartedWave) 
     EXPECT_TRUE(events.empty());
 }
 
-// The level controller goes with the scene before this component, so the end-of-scene report rests
-// on the game state seen earlier.
-TEST_F(AnalyticsProgressionTest, WinningSendsTheLastWavesCompletionOnceAtTheLatestWhenTheSceneEnds) {
+// Sent at the win already, since a run may stop in that frame; the scene's end does not send it
+// again, although the level controller has gone with the scene before this component.
+TEST_F(AnalyticsProgressionTest, WinningSendsTheLastWavesCompletionOnce) {
+    const std::string completion = "complete Level_3 Wave_10 Difficulty_2";
     for (bool clearSeenFirst : {true, false}) {
-        SCOPED_TRACE(clearSeenFirst ? "the last clear seen in a frame" : "the win ends the scene at once");
+        SCOPED_TRACE(clearSeenFirst ? "the last clear seen in a frame" : "the win in the frame of the clear");
         events.clear();
         MakeLevel(10);
         StartWave(9);
         if (clearSeenFirst) ClearWave(9);
         GameControl::EndGame();
+        EXPECT_EQ(std::count(events.begin(), events.end(), completion), 1);
         engine::SceneManager::CreateScene("Menu");
-        const auto completions =
-            std::count(events.begin(), events.end(), "complete Level_3 Wave_10 Difficulty_2");
-        EXPECT_EQ(completions, 1);
-        EXPECT_EQ(std::count_if(events.begin(), events.end(),
-                                [](const std::string& e) { return e.starts_with("fail"); }),
+        EXPECT_EQ(std::count(events.begin(), events.end(), completion), 1);
+        EXPECT_EQ(std::ranges::count_if(events, [](const std::string& e) { return e.starts_with("fail"); }),
                   0);
     }
 }
