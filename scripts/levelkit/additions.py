@@ -3,7 +3,7 @@
 # buff spots and the analytics progression.
 # Refs name objects by their path from the scene root ("Canvas/LoadScreen/...").
 
-PANEL_BG = "#1a2230f0"
+PANEL_BG = "#1a2230"  # opaque: nothing of the level or another screen shows through
 BUTTON = "#34506a"
 MIDDLE_CENTER = 4  # text alignment (engine TextAnchor)
 
