@@ -36,20 +36,22 @@ void ArrowTutorialUI::Start() {
         StartRoutine(AttachToButton());
 }
 
-// The bar builds its buttons in its own first frame, which may come after this one.
+// The bar builds its buttons in its own first frames, which may come after this one.
 engine::Routine ArrowTutorialUI::AttachToButton() {
-    co_await engine::NextFrame{};
-    engine::Transform* parent = transform().parent();
-    if (!parent || parent->gameObject().name != buttonName) {
-        engine::GameObject* bar = engine::FindObject(abilityBar);
-        engine::Transform* button = bar ? bar->transform().Find(buttonName) : nullptr;
-        if (button) {
-            transform().SetParent(button, false);
-            transform().SetAsLastSibling(); // drawn over the button
-        } else {
-            engine::Log::Warning("ArrowTutorialUI '" + gameObject().name + "': no ability button '" +
-                                 abilityBar + "/" + buttonName + "'; the tutorial arrow stays hidden");
-        }
+    engine::Transform* button = nullptr;
+    for (int frame = 0; frame < kAttachFrames && !button; ++frame) {
+        co_await engine::NextFrame{};
+        engine::Transform* parent = transform().parent();
+        if (parent && parent->gameObject().name == buttonName) button = parent;
+        engine::GameObject* bar = button ? nullptr : engine::FindObject(abilityBar);
+        if (bar) button = bar->transform().Find(buttonName);
+    }
+    if (!button) {
+        engine::Log::Warning("ArrowTutorialUI '" + gameObject().name + "': no ability button '" + abilityBar +
+                             "/" + buttonName + "'; the tutorial arrow stays hidden");
+    } else if (button != transform().parent()) {
+        transform().SetParent(button, false);
+        transform().SetAsLastSibling(); // drawn over the button
     }
     ReadAbilityIndex();
 }

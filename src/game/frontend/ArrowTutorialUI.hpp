@@ -2,8 +2,9 @@
 // once, during one wave, while the ability is ready. It shows only under the button named
 // `buttonName` ("Button" + the ability's index) and goes as soon as the ability is used, or after
 // 70 seconds. Choice: ability bars clone their buttons at run time, so an arrow authored elsewhere
-// names the bar (`abilityBar`, a path from the scene root) and moves itself under the button at
-// start-up; a bar or button that is not there is warned about once and the arrow never shows.
+// names the bar (`abilityBar`, a path from the scene root) and moves itself under the button in its
+// first frames; a bar or button that is not there by then is warned about once and the arrow never
+// shows.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -24,6 +25,7 @@ class ArrowTutorialUI : public engine::Component {
     ENGINE_COMPONENT(ArrowTutorialUI)
 public:
     static constexpr float kShowSeconds = 70;
+    static constexpr int kAttachFrames = 5; // how long the arrow waits for the bar's buttons
 
     int appearOnWave = 3;    // 1-based
     int appearOnSubWave = 3; // 1-based; the arrow waits this sub-wave's delay

@@ -125,7 +125,7 @@ TEST_F(ArrowTutorialTest, ItNeverAppearsUnderAnotherButtonInAnotherWaveOrWhileTh
 }
 
 TEST_F(ArrowTutorialTest, ItMovesUnderTheBarsButtonAtStartUpOrWarnsOnceWhenThereIsNone) {
-    // The bar makes its button in its own first frame, after the arrow's.
+    // The bar makes its buttons after the arrow's first frame.
     engine::GameObject* bar = engine::CreateObject("AbilityBar");
     ArrowTutorialUI* arrow = nullptr;
     {
@@ -137,7 +137,7 @@ TEST_F(ArrowTutorialTest, ItMovesUnderTheBarsButtonAtStartUpOrWarnsOnceWhenThere
         a->buttonName = "Button0";
         arrow = static_cast<ArrowTutorialUI*>(obj->AddComponent(std::move(a)));
     }
-    RunFrames(1, 0.0);
+    RunFrames(3, 0.0); // a bar that takes a few frames to build its buttons
     engine::CreateObject("Button1", &bar->transform());
     engine::CreateObject("Button0", &bar->transform());
     SetReady(0, true);
@@ -151,7 +151,7 @@ TEST_F(ArrowTutorialTest, ItMovesUnderTheBarsButtonAtStartUpOrWarnsOnceWhenThere
 
     engine::LogCapture log;
     ArrowTutorialUI* lost = MakeArrow(nullptr, [](ArrowTutorialUI& a) { a.abilityBar = "NoSuchBar"; });
-    RunFrames(3);
+    RunFrames(ArrowTutorialUI::kAttachFrames + 2);
     EXPECT_EQ(log.Count("no ability button 'NoSuchBar/Button5'"), 1);
     EXPECT_EQ(lost->abilityIndex, -1);
     Zelvorn::Zelvorn::OnNewWave(3);
