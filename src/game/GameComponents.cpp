@@ -9,6 +9,10 @@
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/frontend/AnalyticsBootstrap.hpp"
+#include "game/frontend/AnalyticsProgression.hpp"
+#include "game/frontend/ArrowTutorialUI.hpp"
+#include "game/frontend/ColliderBackground.hpp"
 #include "game/frontend/Difficulty.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
@@ -16,8 +20,11 @@
 #include "game/frontend/MenuLevels.hpp"
 #include "game/frontend/Stars.hpp"
 #include "game/frontend/StartGame.hpp"
+#include "game/frontend/Subwave.hpp"
 #include "game/frontend/TotalStars.hpp"
+#include "game/frontend/TowerBuffSpot.hpp"
 #include "game/frontend/TowerSaveManager.hpp"
+#include "game/frontend/UILoadScreen.hpp"
 #include "game/frontend/UnlockStarsNeeded.hpp"
 #include "game/frontend/WorldLabel.hpp"
 #include "game/paths/AStar.hpp"
@@ -71,6 +78,13 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<TowerSaveManager>();
     engine::ComponentRegistry::Register<UnlockStarsNeeded>();
     engine::ComponentRegistry::Register<WorldLabel>();
+    engine::ComponentRegistry::Register<Subwave>();
+    engine::ComponentRegistry::Register<ArrowTutorialUI>();
+    engine::ComponentRegistry::Register<TowerBuffSpot>();
+    engine::ComponentRegistry::Register<AnalyticsProgression>();
+    engine::ComponentRegistry::Register<AnalyticsBootstrap>();
+    engine::ComponentRegistry::Register<ColliderBackground>();
+    engine::ComponentRegistry::Register<UILoadScreen>();
     engine::ComponentRegistry::Register<SpawnManager>();
     engine::ComponentRegistry::Register<Path>();
     engine::ComponentRegistry::Register<BuildPlatform>();

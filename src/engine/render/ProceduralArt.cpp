@@ -186,6 +186,19 @@ void RegisterShapes() {
                              x, y);
         });
     });
+    // The same arrow pointing up, for interface marks that point at something above them.
+    RegisterPainter("icon_arrow_up", [] {
+        return Coverage(kIcon, kIcon, [](float x, float y) {
+            return InPolygon({{0.22f, -0.8f},
+                              {0.22f, 0.1f},
+                              {0.6f, 0.1f},
+                              {0.0f, 0.85f},
+                              {-0.6f, 0.1f},
+                              {-0.22f, 0.1f},
+                              {-0.22f, -0.8f}},
+                             x, y);
+        });
+    });
     // One dash and one gap along u: a line in tile mode shows a dash per repeat.
     RegisterPainter("dash", [] {
         return Coverage(64, 16, [](float x, float y) {

@@ -16,6 +16,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/frontend/TowerBuffSpot.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/units/UnitGrid.hpp"
 #include "game/units/UnitTower.hpp"
@@ -65,7 +66,9 @@ void TowerManager::Awake() {
 }
 
 void TowerManager::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
+    if (instance.get() != this) return;
+    instance.Reset();
+    TowerBuffSpot::ClearList(); // the level ends
 }
 
 void TowerManager::Init() {
@@ -407,6 +410,7 @@ void TowerManager::AddTower(UnitTower& tower, BuildPlatform* platform, int nodeI
     }
     tm->CountTower(tower.GetTypeID(), 1);
     UnitTower::NewTower(tower);
+    TowerBuffSpot::ApplyBuffs(tower);
     Zelvorn::OnNewTower(&tower);
 }
 

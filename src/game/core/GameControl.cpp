@@ -9,6 +9,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/frontend/UILoadScreen.hpp"
 #include "game/paths/Path.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
@@ -191,8 +192,13 @@ void GameControl::GainPerkRscOnWin() { PerkManager::GainRsc(perkRscGainOnWin); }
 // The perk manager caches its progress for the next level (nothing without one).
 void GameControl::CachePerkProgress() { PerkManager::CachedProgress(); }
 
-// The load screen refreshes its button colours and shows itself.
-void GameControl::ShowLoadScreen() {}
+// The load screen refreshes its button colours and shows itself (nothing without one). A won level has
+// already asked for the menu: opening the screen would freeze the time the menu starts with.
+void GameControl::ShowLoadScreen() {
+    if (playerWon) return;
+    UILoadScreen::RefreshButtonColors();
+    UILoadScreen::Show();
+}
 
 // ---- process state ------------------------------------------------------------------------------
 

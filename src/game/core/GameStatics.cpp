@@ -18,7 +18,9 @@
 #include "game/frontend/Difficulty.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
+#include "game/frontend/TowerBuffSpot.hpp"
 #include "game/frontend/TowerSaveManager.hpp"
+#include "game/frontend/UILoadScreen.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/CreepSpriteAnimation.hpp"
 #include "game/paths/Path.hpp"
@@ -57,6 +59,8 @@ void ResetAllForTests() {
     GameSettings::ResetForTests();
     Difficulty::ResetForTests();
     HitPointManager::ResetForTests();
+    TowerBuffSpot::ResetForTests();
+    UILoadScreen::ResetForTests();
     TowerSaveManager::ResetForTests();
     SpawnManager::ResetForTests();
     TowerManager::ResetForTests();

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "game/frontend/GameSettings.hpp"
 
 namespace Zelvorn {
 
@@ -11,6 +12,7 @@ void HitPointManager::Awake() {
         return;
     }
     instance = this;
+    HitPointMultiplier = GameSettings::DifficultyMultiplier;
 }
 
 float HitPointManager::GetMultiplier() { return instance ? instance->HitPointMultiplier : 1.0f; }

@@ -1,6 +1,7 @@
 // HitPointManager: the level's difficulty multiplier on creep hit points, read by the spawn manager
 // and the creeps when they set hit points. One per level scene; without one the multiplier is 1.
-// The multiplier is the authored value until the difficulty settings exist to set it at start-up.
+// The first manager takes the run's difficulty multiplier (GameSettings) at start-up; an authored
+// value is overwritten there.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -18,7 +19,7 @@ public:
 
     template <class Ar> void Fields(Ar& ar) { ar("HitPointMultiplier", HitPointMultiplier); }
 
-    // A second manager removes its own object.
+    // A second manager removes its own object; the first takes GameSettings::DifficultyMultiplier.
     void Awake() override;
 
     static float GetMultiplier(); // 1 without a manager

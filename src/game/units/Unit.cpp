@@ -96,9 +96,9 @@ void Unit::Start() {
     std::erase_if(shootPoint, [](const engine::Ref<engine::Transform>& t) { return !t; });
     if (shootPoint.empty()) shootPoint.emplace_back(&transform());
 
-    activeEffectMod = NeutralEffect(false);
-    activeEffectMul = NeutralEffect(true);
-    allEffectList.clear();
+    // Neutral, then whatever was applied before the first frame: a tower gets its support and buff
+    // spot effects when it is registered, which comes before its first frame.
+    UpdateActiveEffect();
 
     if (IsTurret()) targetCountPerAttack = std::max(targetCountPerAttack, 1);
     if (snapAiming || !turretPivot) aimed = true;

@@ -5,6 +5,7 @@
 #include "engine/Log.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
@@ -511,9 +512,8 @@ TEST_F(SpawnManagerTest, TheDifficultyMultiplierScalesSubWaveHitPoints) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        auto hpm = std::make_unique<HitPointManager>();
-        hpm->HitPointMultiplier = 1.5f;
-        engine::CreateObject("HitPointManager")->AddComponent(std::move(hpm));
+        GameSettings::DifficultyMultiplier = 1.5f; // the manager takes it at start-up
+        engine::CreateObject("HitPointManager")->AddComponent<HitPointManager>();
         Wave w = MakeWave(MakeTemplate(100), 1);
         w.subWaveList[0].HP = c.HP;
         MakeLevel({w, w}, [&](SpawnManager& m) { m.overrideType = c.type; });
