@@ -4,15 +4,17 @@
 # on its grid route, so towers built on it maze them; one road leaves it to the east. Tower pads
 # (platforms off the routes) line the roads. Ten waves mix every creep kind; gold and crystal.
 from levelkit import write_scene
+from levelkit.decor import beneath_route, decorations, indicators, road
 from levelkit.interface import interface
-from levelkit.world import camera, keep, managers, pad, path, platform, road, sub, tree, wave
+from levelkit.world import camera, keep, managers, pad, path, platform, sub, tree, wave
 
 MAZE = (1, 0.02, 4)  # centre of the crossing platform, 8 x 8 tiles
 
 
 def scenery():
     trees = [(-15, 14), (-12, 15), (13, 12), (15, 9), (-10, -4.5), (13, -3), (6, 13), (-3, 14), (3, -4)]
-    return [tree("Tree%d" % i, x, z) for i, (x, z) in enumerate(trees)] + [keep("Keep", (16, 0, 4))]
+    return ([tree("Tree%d" % i, x, z) for i, (x, z) in enumerate(trees)] + [keep("Keep", (16, 0, 4))] +
+            decorations(crystal_at=(1, 11), orb_at=(8, -1.5), banner_at=(15.5, 7)))
 
 
 north = [(-16, 0, 10.5), (-8, 0, 10.5), (-5, 0, 6)]
@@ -45,12 +47,12 @@ waves = [
 objects = (camera() + scenery() +
            road("North", north + [trunk[0]]) + road("South", south + [trunk[0]]) +
            road("Out", [(5, 0, 4), (14, 0, 4), (15, 0, 4)]) +
-           [platform("Maze", MAZE, 8, 8),
+           beneath_route([platform("Maze", MAZE, 8, 8),
             pad("PadNorthWest", (-11, 0.02, 8.5), 6, 2), pad("PadSouthWest", (-11, 0.02, -0.5), 6, 2),
             pad("PadWest", (-11, 0.02, 4), 4, 2),
             pad("PadNorthEast", (10, 0.02, 6.5), 6, 2), pad("PadSouthEast", (10, 0.02, 1.5), 6, 2),
             path("PathNorth", north, nexts=["PathTrunk"]), path("PathSouth", south, nexts=["PathTrunk"]),
-            path("PathTrunk", trunk)] +
+            path("PathTrunk", trunk)]) + indicators("PathNorth", "PathSouth") +
            managers(waves, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8) +
            interface("level_1"))
 

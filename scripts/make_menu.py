@@ -67,7 +67,7 @@ stars_obj = {"name": "Stars", "position": [0, 0, 0], "components": [{"type": "St
 cards = [
     card("Level1", 0, 0, "Level 1", "Two roads meet on an open square", ("#2f4a35", "#6fa35d"), level1,
          extras=[stars_obj]),
-    card("Level2", SPACING, 1, "Level 2", "One long winding road", ("#2e3f5c", "#7aa36a"), level2),
+    card("Level2", SPACING, 1, "Level 2", "A fork, and a ford to hold", ("#2e3f5c", "#7aa36a"), level2),
     card("Level3", 2 * SPACING, 3, "Level 3", "Three ways in to one keep", ("#5a3b2e", "#a39a5d"), level3),
     card("Endless", 3 * SPACING, 5, "Endless", "Waves without end", ("#3d2e5a", "#6d8f88"), endless,
          scene="level_endless"),

@@ -22,6 +22,7 @@ namespace {
 constexpr int kWaves = 3;          // the first waves, all plain creeps
 constexpr int kCannonPrefabID = 0; // what the damage perk sharpens
 constexpr int kDamagePerkID = 0;   // "Sharper Shells": cannon damage x1.2
+constexpr double kFrame = 1.0 / 30.0;
 
 class Level1PerkTest : public testing_support::LevelTest {
 protected:
@@ -48,7 +49,7 @@ protected:
 
         std::vector<double> times(kWaves, -1);
         while (engine::Time::time - start < 300) {
-            RunFrames(1, 1.0 / 30.0);
+            RunFrames(1, kFrame);
             const auto& waves = SpawnManager::instance->waveList;
             for (int w = 0; w < kWaves; ++w)
                 if (times[w] < 0 && waves[w].cleared) times[w] = engine::Time::time - start;
@@ -87,7 +88,9 @@ TEST_F(Level1PerkTest, ADamagePerkBoughtAtTheStartClearsTheFirstWavesSooner) {
     for (int w = 0; w < kWaves; ++w) {
         ASSERT_GE(plain[w], 0) << "wave " << w << " never cleared";
         ASSERT_GE(sharpened[w], 0) << "wave " << w << " never cleared";
-        EXPECT_LE(sharpened[w], plain[w] + 1e-6) << "wave " << w;
+        // A wave's last creep may walk a frame longer: the two games draw their random numbers in
+        // different orders once the perk changes a fight, and creeps draw their sideways offsets.
+        EXPECT_LE(sharpened[w], plain[w] + kFrame + 1e-6) << "wave " << w;
         plainSum += plain[w];
         sharpenedSum += sharpened[w];
     }

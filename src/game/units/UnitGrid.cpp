@@ -90,22 +90,26 @@ void UnitGrid::Begin() {
         if (e.tableID >= 0) byInstance[static_cast<std::size_t>(e.tableID)] = -1;
     entries.clear();
     index.clear();
+    tableBase = -1;
     maxRadius = 0;
 }
 
 void UnitGrid::Add(Unit& unit) {
     maxRadius = std::max(maxRadius, unit.GetRadius());
     // Run-time ids are dense and unique among the listed units: a flat table finds a mover quickly;
-    // anything else (no id yet, a far id, an id taken twice) goes to the map.
+    // anything else (no id yet, an id before the first listed or far after it, an id taken twice)
+    // goes to the map. Lists hold the oldest units first, so the first id is about the lowest.
     const int entry = static_cast<int>(entries.size());
     const int id = unit.instanceID;
-    if (id >= 0 && id < kMaxTableID) {
-        if (static_cast<std::size_t>(id) >= byInstance.size())
-            byInstance.resize(static_cast<std::size_t>(id) + 1, -1);
-        int& slot = byInstance[static_cast<std::size_t>(id)];
+    if (id >= 0 && tableBase < 0) tableBase = id;
+    const int at = id >= 0 ? id - tableBase : -1;
+    if (at >= 0 && at < kMaxTableID) {
+        if (static_cast<std::size_t>(at) >= byInstance.size())
+            byInstance.resize(static_cast<std::size_t>(at) + 1, -1);
+        int& slot = byInstance[static_cast<std::size_t>(at)];
         if (slot < 0) {
             slot = entry;
-            entries.push_back({engine::Ref<Unit>(&unit), 0, 0, id});
+            entries.push_back({engine::Ref<Unit>(&unit), 0, 0, at});
             return;
         }
     }
@@ -156,9 +160,9 @@ void UnitGrid::Stamp(std::int64_t generation) {
 
 void UnitGrid::Moved(const Unit& unit) {
     int entry = -1;
-    const int id = unit.instanceID;
-    if (id >= 0 && static_cast<std::size_t>(id) < byInstance.size()) {
-        const int e = byInstance[static_cast<std::size_t>(id)];
+    const int at = unit.instanceID >= 0 && tableBase >= 0 ? unit.instanceID - tableBase : -1;
+    if (at >= 0 && static_cast<std::size_t>(at) < byInstance.size()) {
+        const int e = byInstance[static_cast<std::size_t>(at)];
         if (e >= 0 && static_cast<std::size_t>(e) < entries.size() &&
             entries[static_cast<std::size_t>(e)].unit.get() == &unit)
             entry = e;

@@ -24,6 +24,8 @@ public:
 
     float CellSize() const { return cellSize; }
     std::size_t Count() const { return entries.size(); }
+    // Length of the table that finds movers by run-time id (for tests).
+    std::size_t IdTableSize() const { return byInstance.size(); }
 
     // Bins every live unit of `list`; its position in `list` is its place in every answer.
     template <class T> void Rebuild(const std::vector<engine::Ref<T>>& list) {
@@ -69,7 +71,7 @@ private:
         engine::Ref<Unit> unit;
         int cell = 0;
         int slotInCell = 0;
-        int tableID = -1; // its run-time id when byInstance finds it, else -1 (the map does)
+        int tableID = -1; // its slot in byInstance when the table finds it, else -1 (the map does)
     };
 
     void Begin();
@@ -87,9 +89,12 @@ private:
     float originX = 0, originZ = 0;
     int cols = 1, rows = 1;
     float maxRadius = 0;
-    std::vector<Entry> entries;                 // list order
-    std::vector<std::vector<int>> cells;        // entry indices per cell, unordered
-    std::vector<int> byInstance;                // run-time id -> entry, -1 for none
+    std::vector<Entry> entries;          // list order
+    std::vector<std::vector<int>> cells; // entry indices per cell, unordered
+    // run-time id - tableBase -> entry, -1 for none. The base is the first listed id, so the table
+    // spans the ids of the units listed now rather than every id ever handed out.
+    std::vector<int> byInstance;
+    int tableBase = -1;                         // -1: no id listed yet
     std::unordered_map<const Unit*, int> index; // unit -> entry, for units the table cannot hold
 
     // what the last rebuild was made from

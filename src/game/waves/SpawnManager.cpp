@@ -24,6 +24,14 @@ namespace {
 
 std::string NameOf(const engine::Component& c) { return "SpawnManager '" + c.gameObject().name + "'"; }
 
+// An endless list keeps a record of every wave played; once a wave is cleared and another has
+// started, nothing reads its sub-waves or rewards again, so it keeps only its number and flags and
+// the list grows by a few bytes a wave rather than by its creeps' settings.
+void ReleasePlayedWave(Wave& wave) {
+    std::vector<SubWave>().swap(wave.subWaveList);
+    std::vector<float>().swap(wave.rscGainOnCleared);
+}
+
 } // namespace
 
 // ---- start-up -----------------------------------------------------------------------------------
@@ -155,7 +163,12 @@ void SpawnManager::SpawnNextWave() {
     timeToNextWaveFull = -1;
     timeToNextWave = -1;
     currentWaveIdx += 1;
-    if (endlessMode) waveList.push_back(generator.Generate(currentWaveIdx + 2));
+    if (endlessMode) {
+        const int past = WavePosition(currentWaveIdx - 1); // 0 when there is none
+        if (past >= 0 && waveList[past].waveIdx == currentWaveIdx - 1 && waveList[past].cleared)
+            ReleasePlayedWave(waveList[past]);
+        waveList.push_back(generator.Generate(currentWaveIdx + 2));
+    }
 
     int pos = WavePosition(currentWaveIdx);
     StartRoutine(SpawnWave(pos < 0 ? 0 : pos));
@@ -385,6 +398,7 @@ void SpawnManager::ClearWave(int wavePos) {
     wave.Cleared();
     engine::Log::Info("Wave-" + std::to_string(wave.waveIdx) + " cleared");
     SaveTrigger(); // after the rewards, before the count-down or the level's end
+    if (endlessMode && wave.waveIdx < currentWaveIdx) ReleasePlayedWave(wave);
 
     if (endlessMode || !OnFinalWave()) {
         switch (spawnCDType) {

@@ -9,6 +9,7 @@
 #include "game/waves/SpawnManager.hpp"
 #include "support/LevelTest.hpp"
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -155,6 +156,33 @@ TEST_F(UnitGridTest, ReportedMovesKeepAnswersExactAcrossCellsAndBeyondTheBuiltAr
         }
         ExpectSameAnswers(grid, list, rng, Scene{s.seed, s.units, 45, s.cellSize, s.maxRange}, 100);
     }
+}
+
+// Waves of a long game: each rebuild lists the newest ids (and one old straggler listed last), so
+// the id table spans the listed ids, not every id handed out; moves are still followed exactly.
+TEST_F(UnitGridTest, TheIdTableSpansTheListedIdsThroughALongGame) {
+    const Scene s{5, 40, 10, 2, 4};
+    std::mt19937 rng(s.seed);
+    std::uniform_real_distribution<float> coord(-s.spread, s.spread);
+    UnitCreep* straggler = MakeUnit({0, 0, 0}, 0.25f, false);
+    straggler->instanceID = 3;
+    UnitGrid grid(s.cellSize);
+    int nextID = 10;
+    for (int wave = 0; wave < 60; ++wave) {
+        SCOPED_TRACE(wave);
+        list.erase(list.begin(), list.end() - 1); // the wave before is gone, the straggler stays
+        std::rotate(list.begin(), list.end() - 1, list.end());
+        for (int i = 0; i < s.units; ++i)
+            MakeUnit({coord(rng), 0, coord(rng)}, 0.25f, false)->instanceID = nextID++;
+        std::rotate(list.begin(), list.begin() + 1, list.end()); // oldest first, the straggler last
+        grid.Rebuild(list);
+        for (const engine::Ref<Unit>& ref : list) {
+            ref->transform().SetPosition({coord(rng), 0, coord(rng)});
+            grid.Moved(*ref);
+        }
+        ExpectSameAnswers(grid, list, rng, s, 20);
+    }
+    EXPECT_LE(grid.IdTableSize(), static_cast<std::size_t>(s.units));
 }
 
 TEST_F(UnitGridTest, DestroyedUnitsDropOutOfAnswersAsTheyDoFromTheWalk) {

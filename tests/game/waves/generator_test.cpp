@@ -573,6 +573,38 @@ TEST_F(GeneratedLevelTest, EndlessModeKeepsTheTwoWavesAfterTheCurrentOne) {
     EXPECT_FALSE(GameControl::IsGameOver()); // endless: clearing never ends the level
 }
 
+// A played wave (cleared, with a later one started) keeps its number and flags but lets go of its
+// sub-waves and rewards, whichever of the two comes first; the current wave keeps its own.
+TEST_F(GeneratedLevelTest, EndlessModeLetsGoOfTheSettingsOfPlayedWaves) {
+    SpawnManager* sm = MakeManager(true, 0);
+    auto clearLive = [] {
+        for (auto& ref : std::vector(SpawnManager::GetActiveUnitList()))
+            SpawnManager::CreepDestroyed(*static_cast<UnitCreep*>(ref.get()), false);
+    };
+    auto released = [&](int w) {
+        return sm->waveList.at(w).subWaveList.empty() && sm->waveList.at(w).rscGainOnCleared.empty();
+    };
+
+    SpawnManager::Spawn(); // wave 0, cleared while it is the current one: kept
+    RunSeconds(0.1);
+    clearLive();
+    EXPECT_TRUE(sm->waveList[0].cleared);
+    EXPECT_FALSE(released(0));
+    SpawnManager::Spawn(); // wave 1 starts: wave 0 is played
+    EXPECT_TRUE(released(0));
+    EXPECT_FALSE(released(1));
+
+    RunSeconds(0.1); // wave 1 has spawned; wave 2 starts before it is cleared
+    SpawnManager::Spawn();
+    EXPECT_FALSE(released(1));
+    clearLive();
+    EXPECT_TRUE(released(1));
+    EXPECT_FALSE(released(2));
+    EXPECT_EQ(sm->waveList[1].waveIdx, 1);
+    EXPECT_EQ(SpawnManager::GetClearedWaveCount(), 2);
+    EXPECT_EQ(SpawnManager::GetTotalWaveCount(), 5);
+}
+
 TEST_F(GeneratedLevelTest, GenerateOnStartReplacesEveryAuthoredWave) {
     LogCapture log;
     SpawnManager* sm = MakeManager(false, 3);

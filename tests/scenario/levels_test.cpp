@@ -1,0 +1,267 @@
+// The shipped kit levels: the authored ones are won by the built-in player on Hard with life lost
+// and lost without it; every level draws the creeps' route from each start path and moves its
+// decorations; the endless level's generated waves grow with the wave index and never end the level.
+#include "support/LevelTest.hpp"
+#include "support/RunBinary.hpp"
+
+#include "app/Autoplay.hpp"
+#include "engine/Random.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "game/core/Zelvorn.hpp"
+#include "game/frontend/GameSettings.hpp"
+#include "game/paths/Path.hpp"
+#include "game/paths/PathIndicator.hpp"
+#include "game/util/OscillateMove.hpp"
+#include "game/util/OscillateRotate.hpp"
+#include "game/util/RotateYAxis.hpp"
+#include "game/util/UI_AnimateScale.hpp"
+#include "game/util/UI_Flashing.hpp"
+#include "game/waves/SpawnGenerator.hpp"
+#include "game/waves/SpawnManager.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+using namespace Zelvorn;
+
+namespace {
+
+struct LifeLog {
+    int last = -1;
+    int lost = 0;
+    void OnLifeChanged(int life) {
+        if (last >= 0 && life < last) lost += last - life;
+        last = life;
+    }
+};
+
+class KitLevelTest : public testing_support::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeLog::OnLifeChanged);
+    }
+
+    void Load(const std::string& scene) {
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene, &error)) << error;
+        ASSERT_TRUE(GameControl::instance);
+        ASSERT_TRUE(SpawnManager::instance);
+        lives.last = GameControl::GetLife();
+    }
+
+    // Frames of 1/30 s until the level is over or `seconds` of game time have passed. The state is
+    // read at the render stage, before a won level's change to the menu takes the level away.
+    void PlayUntilOver(double seconds) {
+        engine::Engine::SetRenderHook([this] {
+            if (!GameControl::instance) return;
+            over = GameControl::IsGameOver();
+            won = GameControl::HasPlayerWon();
+            cleared = SpawnManager::GetClearedWaveCount();
+        });
+        const double end = engine::Time::time + seconds;
+        while (!over && engine::Time::time < end) engine::Engine::RunFrame(1.0 / 30.0);
+        engine::Engine::SetRenderHook(nullptr);
+    }
+
+    bool over = false, won = false;
+    int cleared = 0;
+    LifeLog lives;
+};
+
+} // namespace
+
+// ---- the authored levels ------------------------------------------------------------------------
+
+struct AuthoredLevel {
+    const char* scene;
+    int waves;
+};
+
+class AuthoredLevelTest : public KitLevelTest, public ::testing::WithParamInterface<AuthoredLevel> {};
+
+TEST_P(AuthoredLevelTest, IsWonByTheBuiltInPlayerOnHardWithLifeLost) {
+    GameSettings::Difficulty = 3;
+    GameSettings::DifficultyMultiplier = 1.0f;
+    engine::Random::Seed(6);
+    Load(GetParam().scene);
+    EXPECT_EQ(static_cast<int>(SpawnManager::instance->waveList.size()), GetParam().waves);
+    engine::CreateObject("Autoplay")->AddComponent<app::Autoplay>();
+    PlayUntilOver(1800);
+    ASSERT_TRUE(over) << "still running at " << engine::Time::time << " s";
+    EXPECT_TRUE(won) << "lost after " << cleared << " waves";
+    EXPECT_EQ(cleared, GetParam().waves);
+    EXPECT_GT(lives.lost, 0) << "the level never got through";
+}
+
+TEST_P(AuthoredLevelTest, IsLostWhenNothingShoots) {
+    Load(GetParam().scene);
+    PlayUntilOver(1800);
+    ASSERT_TRUE(over) << "still running at " << engine::Time::time << " s";
+    EXPECT_FALSE(won);
+    EXPECT_LT(cleared, GetParam().waves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, AuthoredLevelTest,
+                         ::testing::Values(AuthoredLevel{"level_2", 12}, AuthoredLevel{"level_3", 15}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
+// ---- every kit level ----------------------------------------------------------------------------
+
+class EveryKitLevel : public KitLevelTest, public ::testing::WithParamInterface<const char*> {};
+
+// One indicator per start path, drawn from that path's first point to a destination.
+TEST_P(EveryKitLevel, DrawsTheRouteFromEachStartPath) {
+    Load(GetParam());
+    RunFrames(3, 1.0 / 30.0); // the first redraw waits two frames
+    std::set<const Path*> starts;
+    for (Path* p : Path::GetAllStartingPath()) starts.insert(p);
+    std::vector<glm::vec3> ends;
+    for (Path* p : engine::FindObjectsOfType<Path>())
+        if (p->IsEnd()) ends.push_back(p->GetAllWaypointList().back());
+
+    std::set<const Path*> drawn;
+    for (PathIndicator* ind : engine::FindObjectsOfType<PathIndicator>()) {
+        ASSERT_TRUE(ind->path && ind->rend) << ind->gameObject().name;
+        EXPECT_TRUE(drawn.insert(ind->path.get()).second)
+            << "two indicators on " << ind->path->gameObject().name;
+        const std::vector<glm::vec3>& line = ind->rend->positions;
+        ASSERT_GE(line.size(), 2u) << ind->gameObject().name;
+        EXPECT_LT(glm::distance(line.front(), ind->path->GetAllWaypointList().front()), 1e-3f);
+        bool reachesAnEnd = false;
+        for (const glm::vec3& e : ends) reachesAnEnd = reachesAnEnd || glm::distance(line.back(), e) < 1e-3f;
+        EXPECT_TRUE(reachesAnEnd) << ind->gameObject().name;
+    }
+    EXPECT_EQ(drawn, starts);
+}
+
+namespace {
+
+// What a motion effect changes on its object: the transform, or the alpha of its canvas group.
+struct Look {
+    glm::vec3 pos, scale;
+    glm::quat rot;
+    float alpha;
+};
+
+Look LookOf(const engine::GameObject& o) {
+    const engine::Transform& t = o.transform();
+    auto* group = o.GetComponent<engine::ui::CanvasGroup>();
+    return {t.position(), t.localScale(), t.rotation(), group ? group->alpha : 1.0f};
+}
+
+bool Differs(const Look& a, const Look& b) {
+    return glm::distance(a.pos, b.pos) > 1e-3f || glm::distance(a.scale, b.scale) > 1e-3f ||
+           std::abs(glm::dot(a.rot, b.rot)) < 1 - 1e-5f || std::abs(a.alpha - b.alpha) > 1e-3f;
+}
+
+template <class T> std::vector<engine::GameObject*> ObjectsWith() {
+    std::vector<engine::GameObject*> out;
+    for (T* c : engine::FindObjectsOfType<T>()) out.push_back(&c->gameObject());
+    return out;
+}
+
+} // namespace
+
+TEST_P(EveryKitLevel, HasDecorationsThatMoveWithEachEffect) {
+    Load(GetParam());
+    RunFrames(1, 1.0 / 30.0);
+    const std::pair<const char*, std::vector<engine::GameObject*>> effects[] = {
+        {"RotateYAxis", ObjectsWith<RotateYAxis>()},
+        {"OscillateMove", ObjectsWith<OscillateMove>()},
+        {"OscillateRotate", ObjectsWith<OscillateRotate>()},
+        {"UI_AnimateScale", ObjectsWith<UI_AnimateScale>()},
+        {"UI_Flashing", ObjectsWith<UI_Flashing>()},
+    };
+    std::vector<std::vector<Look>> before;
+    for (const auto& [name, objects] : effects) {
+        EXPECT_FALSE(objects.empty()) << "no " << name;
+        before.emplace_back();
+        for (engine::GameObject* o : objects) before.back().push_back(LookOf(*o));
+    }
+    RunFrames(40, 1.0 / 30.0); // past the swing's first pause
+    for (std::size_t e = 0; e < std::size(effects); ++e)
+        for (std::size_t i = 0; i < effects[e].second.size(); ++i)
+            EXPECT_TRUE(Differs(before[e][i], LookOf(*effects[e].second[i])))
+                << effects[e].first << " on " << effects[e].second[i]->name << " did not move";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EveryKitLevel,
+                         ::testing::Values("level_1", "level_2", "level_3", "level_endless"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// ---- the endless level ---------------------------------------------------------------------------
+
+// Waves 0 to 99 from the level's own generator: kinds join and leave by their windows, and later
+// waves bring more and tougher creeps than the first ones.
+TEST_F(KitLevelTest, EndlessWavesGrowWithTheWaveIndex) {
+    Load("level_endless");
+    ASSERT_TRUE(SpawnManager::IsEndlessMode());
+    SpawnGenerator generator = SpawnManager::instance->generator;
+    engine::Random::Seed(3);
+    struct Reading {
+        std::set<std::string> kinds;
+        int creeps = 0;
+        float hp = 0; // the largest hit-point multiplier of the wave
+    };
+    std::vector<Reading> waves;
+    for (int w = 0; w < 100; ++w) {
+        Reading r;
+        for (const SubWave& s : generator.Generate(w).subWaveList) {
+            ASSERT_TRUE(s.prefab) << "wave " << w;
+            r.kinds.insert(s.prefab->gameObject().name);
+            r.creeps += s.spawnCount;
+            r.hp = std::max(r.hp, s.HP);
+        }
+        waves.push_back(r);
+    }
+    auto kindsIn = [&](int from, int to) {
+        std::set<std::string> all;
+        for (int w = from; w < to; ++w) all.insert(waves[w].kinds.begin(), waves[w].kinds.end());
+        return all;
+    };
+    auto mean = [&](int from, int to, auto field) {
+        float sum = 0;
+        for (int w = from; w < to; ++w) sum += field(waves[w]);
+        return sum / static_cast<float>(to - from);
+    };
+    const std::set<std::string> early = kindsIn(0, 3), late = kindsIn(90, 100), all = kindsIn(0, 100);
+    EXPECT_GE(all.size(), 3u);
+    EXPECT_LT(early.size(), all.size()) << "no kind joins later";
+    bool someLeave = false;
+    for (const std::string& k : all) someLeave = someLeave || !late.contains(k);
+    EXPECT_TRUE(someLeave) << "no kind's window closes";
+    auto creeps = [](const Reading& r) { return static_cast<float>(r.creeps); };
+    auto hp = [](const Reading& r) { return r.hp; };
+    EXPECT_GT(mean(40, 50, creeps), 2 * mean(0, 10, creeps));
+    EXPECT_GT(mean(40, 50, hp), 1.5f * mean(0, 10, hp));
+}
+
+// The built-in player holds the endless level: a longer run clears more waves, and there is no total.
+TEST(EndlessLevelRun, ClearsMoreWavesTheLongerItRuns) {
+    int cleared[2] = {-1, -1};
+    const char* seconds[2] = {"240", "600"};
+    for (int i = 0; i < 2; ++i) {
+        auto data = testing_support::MakeTempDir("endless");
+        auto r = testing_support::RunBrindlemoor({"--headless", "--autoplay", "--scene", "level_endless",
+                                                  "--seconds", seconds[i], "--seed", "5", "--data-dir",
+                                                  data.string()});
+        std::filesystem::remove_all(data);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(
+            r.out, m,
+            std::regex(R"(summary: scene=level_endless difficulty=3 result=running waves=(\d+)/- )")))
+            << r.out.substr(r.out.rfind("summary"));
+        cleared[i] = std::stoi(m[1]);
+    }
+    EXPECT_GT(cleared[0], 0);
+    EXPECT_GT(cleared[1], cleared[0]);
+}
