@@ -217,4 +217,10 @@ void InputScript::Inject(long long frame, bool touch) const {
         engine::Input::QueueFrame(std::move(input));
 }
 
+long long InputScript::EndFrame() const {
+    long long last = 0;
+    for (const Action& a : actions_) last = std::max(last, LastFrame(a));
+    return last;
+}
+
 } // namespace app

@@ -41,6 +41,8 @@ public:
     static InputScript Load(const std::string& path, std::string& error);
 
     const std::vector<Action>& actions() const { return actions_; }
+    // The last frame the script acts on (0 for an empty script).
+    long long EndFrame() const;
 
     // Applies every action step due on `frame` to `input`; false when none is due. `touch` chooses
     // fingers over the mouse; screen sizes are the actual pixels.

@@ -108,8 +108,16 @@ private:
         bool shotPending = !options_.screenshot.empty() && !shotTaken_;
         if (plan_.stopAfterShot && shotTaken_) return true;
         if (plan_.stopAtLevelEnd && level_.Ended()) return true;
+        if (!shotPending && FrozenForGood()) return true;
         return !shotPending && LimitReached(plan_, frames_);
     }
+    // A headless game that a screen has frozen, with no scripted input left to unfreeze it, can
+    // never reach a game-time limit: it ends after a second of standing still instead of waiting
+    // out the real-time guard.
+    bool FrozenForGood() const {
+        return !window_ && plan_.secondsLimit && stillFrames_ >= kStillFramesToStop;
+    }
+    static constexpr int kStillFramesToStop = 60;
     void Render();
     void Frame(double seconds);
     void StartAutoplay();
@@ -122,6 +130,7 @@ private:
     LevelWatch level_;
     bool autoplayPending_ = false;
     long long frames_ = 0;
+    int stillFrames_ = 0; // frames in a row with game time stopped and the input script done
     bool shotTaken_ = false;
     std::string shotError_;
 };
@@ -143,6 +152,8 @@ void Session::Frame(double seconds) {
     script_.Inject(frames_, options_.touch);
     engine::Engine::RunFrame(seconds);
     level_.Observe();
+    bool still = engine::Time::timeScale == 0 && frames_ > script_.EndFrame();
+    stillFrames_ = still ? stillFrames_ + 1 : 0;
     StartAutoplay();
 }
 

@@ -32,3 +32,20 @@ TEST(LevelRun, AWonLevelIsReportedWonAfterTheMenuTakesOver) {
         << r.out;
     std::filesystem::remove_all(data);
 }
+
+// A loss opens the load screen, which stops game time: with nothing scripted left to press, the
+// headless run ends a second after the freeze instead of waiting for a game time it cannot reach.
+TEST(LevelRun, ALostLevelFrozenByItsLoadScreenEndsASecondLater) {
+    auto data = testing_support::MakeTempDir("lost-level");
+    auto r = testing_support::RunBrindlemoor(
+        {"--headless", "--scene", "level_1", "--seconds", "900", "--data-dir", data.string()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(
+        std::regex_search(r.out, m, std::regex(R"(result=lost .* frames=(\d+) game_seconds=([0-9.]+))")))
+        << r.out;
+    const double playedFrames = std::stod(m[2]) * 60;
+    EXPECT_GE(std::stoll(m[1]), playedFrames + 55);
+    EXPECT_LE(std::stoll(m[1]), playedFrames + 70);
+    std::filesystem::remove_all(data);
+}
