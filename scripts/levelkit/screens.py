@@ -76,7 +76,7 @@ def cost_button(name, rect, color, icon_children):
     button that cannot be used ("Disabled") and the touch-mode highlight."""
     return {"name": name, "components": [rect, {"type": "Image", "color": color}, {"type": "Button"}],
             "children": list(icon_children) + [
-                text("Text", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.4]}, 17,
+                text("Text", stretch((0, 0), (1, 0.42)), 17,
                      MIDDLE_CENTER),
                 image("Disabled", stretch(), "#000000a0", "icon_cross", active=False),
                 highlight()]}
@@ -86,14 +86,14 @@ def tower_panel():
     p = ("TowerPanel",)
     upgrade = cost_button("BuildButton1", rt((0, 0.5), (0, 0), (ACTION_BUTTON, ACTION_BUTTON), (0, 0.5)), BUTTON, [
         # the upgrade tower's icon for a replacement, the plus for the next level
-        image("Image", {"type": "RectTransform", "anchorMin": [0.2, 0.42], "anchorMax": [0.8, 0.95]}),
-        image("ImageAlt", {"type": "RectTransform", "anchorMin": [0.25, 0.45], "anchorMax": [0.75, 0.92]},
+        image("Image", stretch((0.2, 0.42), (0.8, 0.95))),
+        image("ImageAlt", stretch((0.25, 0.45), (0.75, 0.92)),
               "#9fd86a", "icon_plus")])
     sell = cost_button("SellButton", rt((1, 0), (-10, 10), (ACTION_BUTTON, ACTION_BUTTON)), BUTTON_SELL, [
-        image("Image", {"type": "RectTransform", "anchorMin": [0.25, 0.45], "anchorMax": [0.75, 0.92]},
+        image("Image", stretch((0.25, 0.45), (0.75, 0.92)),
               "#ffd84a", "icon_coin")])
     slider = {"name": "Slider", "components": [
-        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0.75, 1]},
+        stretch((0, 0), (0.75, 1), (0, 16)),
         {"type": "Image", "color": "#0e141e"},
         {"type": "Slider", "minValue": 0, "maxValue": 360, "wholeNumbers": True,
          "fillRect": ref(*p, "TargetDir", "Slider", "Fill"),
@@ -119,6 +119,8 @@ def tower_panel():
                 button("TargetModeButton", stretch((0.4, 0), (1, 1)), "Nearest To Goal", font=17)]},
             {"name": "TargetDir", "components": [row(164, 48)], "children": [
                 slider, text("Value", stretch((0.75, 0), (1, 1)), 18, MIDDLE_CENTER, "0")]},
+            text("UpgradeCaption", rt((0, 0), (10, 88), (160, 24)), 15, UPPER_LEFT, "Upgrade"),
+            text("SellCaption", rt((1, 0), (-10, 88), (72, 24)), 15, MIDDLE_CENTER, "Sell"),
             # up to three upgrade buttons side by side; the panel clones the first
             {"name": "Upgrades", "components": [rt((0, 0), (10, 10), (3 * ACTION_BUTTON + 12, ACTION_BUTTON)),
                                                 {"type": "HorizontalLayoutGroup", "spacing": 6}],
