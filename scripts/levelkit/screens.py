@@ -128,6 +128,109 @@ def tower_panel():
             sell]}
 
 
+
+# ---- pause and game-over screens -----------------------------------------------------------------
+
+def screen_root(name, size, component, children):
+    """A full panel in the middle of the screen; the screen base adds the canvas group."""
+    return {"name": name, "components": [rt((0.5, 0.5), (0, 0), size), {"type": "CanvasGroup"},
+                                         {"type": "Image", "color": PANEL_BG}, component],
+            "children": children}
+
+
+def volume_slider(path, name, caption, top):
+    """A labelled volume slider, 0..1, its fill and handle inside the track."""
+    track = path + (name, "Slider")
+    return {"name": name, "components": [row(top, 56, 60)], "children": [
+        text("Caption", stretch((0, 0), (0.38, 1)), 18, MIDDLE_CENTER, caption),
+        {"name": "Slider", "components": [
+            stretch((0.38, 0.25), (1, 0.75)), {"type": "Image", "color": "#0e141e"},
+            {"type": "Slider", "value": 1, "fillRect": ref(*track, "Fill"), "handleRect": ref(*track, "Handle")}],
+         "children": [image("Fill", stretch(), "#4a7aa8"),
+                      image("Handle", {"type": "RectTransform", "sizeDelta": [24, 20]}, "#e8eef5")]}]}
+
+
+def pause_screen():
+    p = ("PauseScreen",)
+    buttons = [("Close", "Resume"), ("Restart", "Restart"), ("Load", "Load Wave"), ("MainMenu", "Main Menu")]
+    return screen_root("PauseScreen", (480, 470), {
+        "type": "UIPauseScreen",
+        "sliderVolumeSFX": ref(*p, "VolumeSFX", "Slider"), "sliderVolumeUI": ref(*p, "VolumeUI", "Slider"),
+        "buttonClose": ref(*p, "Close"), "buttonRestart": ref(*p, "Restart"),
+        "buttonLoad": ref(*p, "Load"), "buttonMainMenu": ref(*p, "MainMenu")},
+        [text("Title", row(14, 40), 30, MIDDLE_CENTER, "Paused")] +
+        [button(name, row(66 + 62 * i, 54, 180), caption, font=20) for i, (name, caption) in enumerate(buttons)] +
+        [volume_slider(p, "VolumeUI", "Music", 326), volume_slider(p, "VolumeSFX", "Sound Effects", 388)])
+
+
+def game_over_screen():
+    p = ("GameOverScreen",)
+    row_buttons = [("Continue", "Continue"), ("Restart", "Restart"), ("MainMenu", "Main Menu")]
+    return screen_root("GameOverScreen", (560, 240), {
+        "type": "UIGameOverScreen", "lbGameOverMsg": ref(*p, "Message"),
+        "buttonContinue": ref(*p, "Continue"), "buttonRestart": ref(*p, "Restart"),
+        "buttonMainMenu": ref(*p, "MainMenu")},
+        [text("Message", row(24, 60), 40, MIDDLE_CENTER, "Game Over")] +
+        [button(name, rt((0.5, 0), (-180 + 180 * i, 30), (164, 60), (0.5, 0)), caption, font=20,
+                # a continue that cannot be used is crossed out, not only greyed
+                children=[image("Disabled", stretch(), "#000000a0", "icon_cross", active=False)])
+         for i, (name, caption) in enumerate(row_buttons)])
+
+
+# ---- perk screen ---------------------------------------------------------------------------------
+
+PERK_ITEM = 76  # the screen lays further items out in rows from the first
+
+
+def perk_item():
+    return {"name": "Item", "components": [rt((0, 1), (PERK_ITEM / 2, -PERK_ITEM / 2), (PERK_ITEM, PERK_ITEM),
+                                              (0.5, 0.5)),
+                                           {"type": "Image", "color": BUTTON}, {"type": "Button"}],
+            "children": [
+                image("Image", rt((0.5, 1), (0, -6), (36, 36), (0.5, 1))),
+                text("Text", stretch((0, 0), (1, 0.45), (4, 0)), 11, LOWER_CENTER),
+                # not yet available: dimmed and marked, not only coloured
+                {"name": "ImageAlt", "active": False,
+                 "components": [stretch(), {"type": "Image", "color": "#000000b0", "raycastTarget": False}],
+                 "children": [text("Text", stretch((0, 0.45), (1, 1)), 12, MIDDLE_CENTER, "LOCKED")]},
+                {"name": "Highlight", "active": False,
+                 "components": [stretch(), {"type": "Image", "color": "#6ab04c50", "raycastTarget": False}],
+                 "children": [text("Text", rt((1, 1), (-4, -2), (40, 18), (1, 1)), 12, MIDDLE_CENTER, "\u2713")]}]}
+
+
+def perk_screen():
+    p = ("PerkScreen",)
+    cost = {"name": "Cost", "components": [rt((0, 0.5), (0, 0), (110, 36))], "children": [
+        image("Image", rt((0, 0.5), (0, 0), (28, 28))),
+        text("Text", rt((0, 0.5), (34, 0), (76, 36)), 20, MIDDLE_CENTER)]}
+    details = ("Details",)
+    return screen_root("PerkScreen", (1000, 560), {
+        "type": "UIPerkScreen",
+        "itemList": [{"rootObj": ref(*p, "Items", "Item")}],
+        "selectHighlightT": ref(*p, "Items", "Selected"),
+        "lbPerkCount": ref(*p, "Count"),
+        "lbPerkName": ref(*p, *details, "Name"), "lbPerkDesp": ref(*p, *details, "Desp"),
+        "lbPerkUnavailable": ref(*p, *details, "Unavailable"),
+        "costItemList": [ref(*p, *details, "Costs", "Cost")],
+        "buttonPurchase": ref(*p, *details, "Buy"), "buttonClose": ref(*p, "Close")},
+        [text("Title", rt((0, 1), (24, -14), (300, 40)), 30, UPPER_LEFT, "Perks"),
+         text("Count", rt((1, 1), (-96, -22), (300, 30)), 18, MIDDLE_CENTER),
+         button("Close", rt((1, 1), (-12, -12), (60, 60)), None, children=[
+             image("Image", stretch(inset=(24, 24)), "#e8eef5", "icon_cross")]),
+         {"name": "Items", "components": [rt((0, 1), (24, -84), (6 * (PERK_ITEM + 6), 452))],
+          "children": [perk_item(),
+                       # the marker on the selected item, drawn over the items
+                       image("Selected", rt((0, 1), (0, 0), (18, 18), (0.5, 0.5)), "#ffe08a", "circle")]},
+         {"name": "Details", "components": [rt((1, 1), (-24, -84), (440, 452))], "children": [
+             text("Name", row(0, 36, 0), 26),
+             text("Desp", row(44, 150, 0), 17),
+             text("Unavailable", row(200, 60, 0), 16),
+             {"name": "Costs", "components": [rt((0, 0), (0, 96), (300, 40)),
+                                               {"type": "HorizontalLayoutGroup", "spacing": 10}],
+              "children": [cost]},
+             button("Buy", rt((0, 0), (0, 16), (220, 60)), "Buy Perk", font=22)]}])
+
+
 def canvas_items(level):
     """Items under the level's canvas, drawn above the heads-up display."""
-    return [tower_panel()]
+    return [tower_panel(), perk_screen(), pause_screen(), game_over_screen()]
