@@ -10,7 +10,7 @@ BUTTON_SELL = "#6a3a34"
 HIGHLIGHT = "#ffe08a60"
 
 # Text alignments (engine TextAnchor)
-UPPER_LEFT, MIDDLE_CENTER, LOWER_CENTER = 0, 4, 7
+UPPER_LEFT, MIDDLE_CENTER, LOWER_LEFT, LOWER_CENTER = 0, 4, 6, 7
 
 
 def ref(*parts):
@@ -83,7 +83,8 @@ def cost_button(name, rect, color, icon_children):
 
 
 def tower_panel():
-    p = ("TowerPanel",)
+    # The screen base puts a panel at its anchors, so the margin comes from the area around it.
+    p = ("TowerPanelArea", "TowerPanel")
     upgrade = cost_button("BuildButton1", rt((0, 0.5), (0, 0), (ACTION_BUTTON, ACTION_BUTTON), (0, 0.5)), BUTTON, [
         # the upgrade tower's icon for a replacement, the plus for the next level
         image("Image", stretch((0.2, 0.42), (0.8, 0.95))),
@@ -100,8 +101,8 @@ def tower_panel():
          "handleRect": ref(*p, "TargetDir", "Slider", "Handle")}], "children": [
         image("Fill", stretch(), "#4a7aa8"),
         image("Handle", {"type": "RectTransform", "sizeDelta": [20, 0]}, "#e8eef5")]}
-    return {"name": "TowerPanel", "components": [
-        rt((1, 0.5), (-12, 0), TOWER_PANEL, (1, 0.5)),
+    panel = {"name": "TowerPanel", "components": [
+        stretch(),
         {"type": "CanvasGroup"},
         {"type": "Image", "color": PANEL_BG},
         {"type": "UITowerSelect", "showTowerLevel": True,
@@ -119,14 +120,15 @@ def tower_panel():
                 button("TargetModeButton", stretch((0.4, 0), (1, 1)), "Nearest To Goal", font=17)]},
             {"name": "TargetDir", "components": [row(164, 48)], "children": [
                 slider, text("Value", stretch((0.75, 0), (1, 1)), 18, MIDDLE_CENTER, "0")]},
-            text("UpgradeCaption", rt((0, 0), (10, 88), (160, 24)), 15, UPPER_LEFT, "Upgrade"),
-            text("SellCaption", rt((1, 0), (-10, 88), (72, 24)), 15, MIDDLE_CENTER, "Sell"),
+            text("UpgradeCaption", rt((0, 0), (10, 88), (160, 24)), 15, LOWER_LEFT, "Upgrade"),
+            text("SellCaption", rt((1, 0), (-10, 88), (72, 24)), 15, LOWER_CENTER, "Sell"),
             # up to three upgrade buttons side by side; the panel clones the first
             {"name": "Upgrades", "components": [rt((0, 0), (10, 10), (3 * ACTION_BUTTON + 12, ACTION_BUTTON)),
                                                 {"type": "HorizontalLayoutGroup", "spacing": 6}],
              "children": [upgrade]},
             sell]}
-
+    return {"name": "TowerPanelArea", "components": [rt((1, 0.5), (-12, 0), TOWER_PANEL, (1, 0.5))],
+            "children": [panel]}
 
 
 # ---- pause and game-over screens -----------------------------------------------------------------

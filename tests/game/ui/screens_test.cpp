@@ -52,7 +52,7 @@ TEST_F(ScreensTest, ScreensStartHiddenAndPauseGivesBackTheSpeedItFound) {
     EXPECT_TRUE(Shown(Pause()));
     EXPECT_TRUE(UIPauseScreen::IsActive());
 
-    Pause().buttonClose->onClick.Invoke();
+    Pause().buttonClose.button->onClick.Invoke();
     EXPECT_EQ(engine::Time::timeScale, 2);
     Settle();
     EXPECT_FALSE(UIPauseScreen::IsActive());
@@ -68,7 +68,7 @@ TEST_F(ScreensTest, CloseButtonOnlyWhileLifeIsLeft) {
         Load();
         GameControl::instance->life = c.life;
         UIPauseScreen::Show();
-        EXPECT_EQ(Pause().buttonClose->gameObject().activeSelf(), c.closeShown);
+        EXPECT_EQ(Pause().buttonClose.IsActive(), c.closeShown);
     }
 }
 
@@ -117,9 +117,9 @@ TEST_F(ScreensTest, EndOfLevelShowsTheResult) {
         Settle();
         EXPECT_TRUE(Shown(Over()));
         EXPECT_EQ(Over().lbGameOverMsg->text, c.message);
-        EXPECT_EQ(Over().buttonContinue->IsInteractable(), c.canContinue);
+        EXPECT_EQ(Over().buttonContinue.IsInteractable(), c.canContinue);
     }
-    Over().buttonMainMenu->onClick.Invoke();
+    Over().buttonMainMenu.button->onClick.Invoke();
     EXPECT_EQ(engine::SceneManager::pendingScene(), "Menu");
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
@@ -138,7 +138,7 @@ TEST_F(ScreensTest, WonLevelWithNoScreenShownGoesToTheMenu) {
 TEST_F(ScreensTest, ContinueAfterAWinGoesToTheNextLevel) {
     Load();
     GameControl::EndGame();
-    Over().buttonContinue->onClick.Invoke();
+    Over().buttonContinue.button->onClick.Invoke();
     EXPECT_EQ(engine::SceneManager::pendingScene(), "Level2");
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
