@@ -166,6 +166,31 @@ TEST_F(ScreensTest, NextSceneStartsUnfrozenWithItsOwnScreens) {
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
+// A screen opened again while it fades out stays open: the fade out must not finish by switching it
+// off. Closing while it fades in ends hidden likewise.
+TEST_F(ScreensTest, ReopeningDuringAFadeTakesOverFromIt) {
+    Load();
+    UIPauseScreen::Show();
+    Settle();
+    UIPauseScreen::Hide();
+    RunFrames(5, 0.02); // part of the way out
+    EXPECT_TRUE(Pause().gameObject().activeSelf());
+    EXPECT_LT(Pause().canvasGroup->alpha, 1);
+    UIPauseScreen::Show();
+    Settle();
+    EXPECT_TRUE(Shown(Pause()));
+    EXPECT_EQ(engine::Time::timeScale, 0);
+
+    UIPauseScreen::Hide();
+    Settle();
+    UIPauseScreen::Show();
+    RunFrames(5, 0.02); // part of the way in
+    UIPauseScreen::Hide();
+    Settle();
+    EXPECT_FALSE(Pause().gameObject().activeSelf());
+    EXPECT_EQ(Pause().canvasGroup->alpha, 0);
+}
+
 TEST_F(ScreensTest, MissingPartsWarnAndTheRestWorks) {
     engine::LogCapture log;
     engine::GameObject* o = engine::CreateObject("BarePause");

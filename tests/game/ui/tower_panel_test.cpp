@@ -77,6 +77,7 @@ protected:
         Item("Image", b)->AddComponent<engine::ui::Image>();
         Item("ImageAlt", b)->AddComponent<engine::ui::Image>();
         Item("Highlight", b)->AddComponent<engine::ui::Image>();
+        Item("Disabled", b)->AddComponent<engine::ui::Image>();
         return b;
     }
 
@@ -342,14 +343,25 @@ TEST_F(TowerPanelTest, RefusalsKeepThePanelOpen) {
     Build(*up, 0); // one of the limited type is already standing
     UnitTower* t = Build(*Template(1, 1, {up}));
     UITowerSelect::Show(*t);
+    // over the limit: not pressable, and the lock says so beside the colour
     EXPECT_FALSE(panel->upgradeButtons[0].IsInteractable());
+    EXPECT_TRUE(panel->upgradeButtons[0].disabled->gameObject().activeSelf());
     panel->OnUpgradeButton(0);
 
     UnitTower* dear = Template(3, 2);
     for (Stats& s : dear->statsList) s.cost = {500};
     UnitTower* t2 = Build(*dear, 1);
     UITowerSelect::Show(*t2);
+    // pressable, with the cost dimmed while it cannot be paid; the panel follows the resources
+    EXPECT_TRUE(panel->upgradeButtons[0].IsInteractable());
+    EXPECT_FALSE(panel->upgradeButtons[0].disabled->gameObject().activeSelf());
+    EXPECT_LT(panel->upgradeButtons[0].label->color.a, 1);
     panel->OnUpgradeButton(0);
+    RscManager::instance->rscList[0] = 600;
+    RunFrames(1, 0.0);
+    EXPECT_EQ(panel->upgradeButtons[0].label->color.a, 1);
+    RscManager::instance->rscList[0] = 100;
+    RunFrames(1, 0.0);
 
     EXPECT_EQ(popups, (std::vector<std::string>{"Tower Limit Reached", "Insufficient Resources"}));
     EXPECT_TRUE(panel->showing);
