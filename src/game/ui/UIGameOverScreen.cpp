@@ -50,7 +50,10 @@ void UIGameOverScreen::_Hide(float) {
 }
 
 void UIGameOverScreen::Show(bool playerWon) {
-    if (UIGameOverScreen* s = instance.get()) s->_ShowResult(playerWon);
+    if (UIGameOverScreen* s = instance.get())
+        s->_ShowResult(playerWon);
+    else
+        WarnNoScreen("UIGameOverScreen");
 }
 
 void UIGameOverScreen::Hide() {

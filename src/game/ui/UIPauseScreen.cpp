@@ -57,7 +57,10 @@ void UIPauseScreen::_Hide(float) {
 }
 
 void UIPauseScreen::Show() {
-    if (UIPauseScreen* s = instance.get()) s->_Show(kFade);
+    if (UIPauseScreen* s = instance.get())
+        s->_Show(kFade);
+    else
+        WarnNoScreen("UIPauseScreen");
 }
 
 void UIPauseScreen::Hide() {

@@ -256,7 +256,10 @@ void UIPerkScreen::_Hide(float) {
 }
 
 void UIPerkScreen::Show() {
-    if (UIPerkScreen* s = instance.get()) s->_Show(kFade);
+    if (UIPerkScreen* s = instance.get())
+        s->_Show(kFade);
+    else
+        WarnNoScreen("UIPerkScreen");
 }
 
 void UIPerkScreen::Hide() {

@@ -108,7 +108,14 @@ void UIScreen::Unfreeze(const UIScreen& holder) {
     if (freezeHolders.empty()) engine::Time::timeScale = scaleBeforeFreeze;
 }
 
+void UIScreen::WarnNoScreen(const char* typeName) {
+    if (std::ranges::find(warnedNoScreen, typeName) != warnedNoScreen.end()) return;
+    warnedNoScreen.emplace_back(typeName);
+    engine::Log::Warning(std::string(typeName) + ": the scene has no such screen; nothing to show");
+}
+
 void UIScreen::ResetForTests() {
+    warnedNoScreen.clear();
     freezeHolders.clear();
     scaleBeforeFreeze = 1;
 }

@@ -15,6 +15,7 @@
 #include "game/ui/UIObject.hpp"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine::ui {
@@ -45,6 +46,9 @@ public:
 
     static void ResetForTests();
 
+    // A caller asked a screen the scene does not carry to show: one warning per kind of screen.
+    static void WarnNoScreen(const char* typeName);
+
 protected:
     // The wrapper of the scene's button object `obj` with `action` on its click; a missing object,
     // or one without a button, gets one warning naming it.
@@ -57,6 +61,7 @@ private:
 
     static inline std::vector<const UIScreen*> freezeHolders;
     static inline float scaleBeforeFreeze = 1;
+    static inline std::vector<std::string> warnedNoScreen;
 };
 
 } // namespace Zelvorn

@@ -122,7 +122,10 @@ void UITowerSelect::Start() {
 // ---- show and hide ------------------------------------------------------------------------------
 
 void UITowerSelect::Show(UnitTower& tower, bool) {
-    if (UITowerSelect* p = instance.get()) p->_Show(tower);
+    if (UITowerSelect* p = instance.get())
+        p->_Show(tower);
+    else
+        WarnNoScreen("UITowerSelect");
 }
 
 void UITowerSelect::Hide(bool instant) {

@@ -15,6 +15,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
 #include "game/ui/UIPauseScreen.hpp"
+#include "game/ui/UIPerkScreen.hpp"
 
 #include <string>
 
@@ -202,6 +203,22 @@ TEST_F(ScreensTest, MissingPartsWarnAndTheRestWorks) {
     EXPECT_EQ(engine::Time::timeScale, 0);
     UIPauseScreen::Hide();
     EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// A scene without the screens: asking for them warns once per kind and changes nothing.
+TEST_F(ScreensTest, AScreenTheSceneLacksWarnsOnceAndLeavesTheGameRunning) {
+    engine::LogCapture log;
+    engine::Time::timeScale = 1;
+    for (int i = 0; i < 2; ++i) {
+        UIPauseScreen::Show();
+        UIPerkScreen::Show();
+        UIGameOverScreen::Show(false);
+    }
+    EXPECT_EQ(log.Count("UIPauseScreen: the scene has no such screen"), 1);
+    EXPECT_EQ(log.Count("UIPerkScreen: the scene has no such screen"), 1);
+    EXPECT_EQ(log.Count("UIGameOverScreen: the scene has no such screen"), 1);
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_FALSE(UIScreen::IsFrozen());
 }
 
 } // namespace
