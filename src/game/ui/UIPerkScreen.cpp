@@ -247,6 +247,8 @@ void UIPerkScreen::_Show(float) {
     cachedTimeScale = engine::Time::timeScale;
     Freeze(*this);
     UpdateList();
+    // points or perks may have come since the selection was shown: its price and buy button follow
+    if (selectedIdx >= 0) OnItem(selectedIdx);
     UIScreen::_Show(false, kFade);
 }
 

@@ -152,6 +152,12 @@ TEST_F(PerkScreenTest, InALevelItOpensFrozenAndCloseGivesTheSpeedBack) {
     MakeChain(10);
     UIPerkScreen& s = *MakeScreen(true);
     EXPECT_FALSE(s.gameObject().activeSelf());
+    ASSERT_TRUE(BuyShown(s));
+    ASSERT_TRUE(Grant(1)); // bought in play (a wave's unlock): opening the screen no longer offers it
+    UIPerkScreen::Show();
+    EXPECT_FALSE(BuyShown(s));
+    UIPerkScreen::Hide();
+    RunFrames(15, 0.02);
     engine::Time::timeScale = 2;
     UIPerkScreen::Show();
     EXPECT_EQ(engine::Time::timeScale, 0);
