@@ -65,6 +65,19 @@ def button(name, rect, caption="", color=BUTTON, font=18, children=()):
             "children": kids + list(children)}
 
 
+def slider(path, rect, **fields):
+    """A slider named "Slider" under `path`: the whole rectangle takes presses (a finger's height),
+    the thin track inside it shows the fill and the handle."""
+    track = path + ("Slider", "Track")
+    comp = {"type": "Slider", "fillRect": ref(*track, "Fill"), "handleRect": ref(*track, "Handle")}
+    comp.update(fields)
+    return {"name": "Slider", "components": [rect, {"type": "Image", "color": "#00000000"}, comp], "children": [
+        {"name": "Track", "components": [stretch((0, 0.3), (1, 0.7)),
+                                         {"type": "Image", "color": "#0e141e", "raycastTarget": False}],
+         "children": [image("Fill", stretch(), "#4a7aa8"),
+                      image("Handle", {"type": "RectTransform", "sizeDelta": [22, 14]}, "#e8eef5")]}]}
+
+
 # ---- tower panel ----------------------------------------------------------------------------------
 
 TOWER_PANEL = (340, 312)
@@ -93,14 +106,6 @@ def tower_panel():
     sell = cost_button("SellButton", rt((1, 0), (-10, 10), (ACTION_BUTTON, ACTION_BUTTON)), BUTTON_SELL, [
         image("Image", stretch((0.25, 0.45), (0.75, 0.92)),
               "#ffd84a", "icon_coin")])
-    slider = {"name": "Slider", "components": [
-        stretch((0, 0), (0.75, 1), (0, 16)),
-        {"type": "Image", "color": "#0e141e"},
-        {"type": "Slider", "minValue": 0, "maxValue": 360, "wholeNumbers": True,
-         "fillRect": ref(*p, "TargetDir", "Slider", "Fill"),
-         "handleRect": ref(*p, "TargetDir", "Slider", "Handle")}], "children": [
-        image("Fill", stretch(), "#4a7aa8"),
-        image("Handle", {"type": "RectTransform", "sizeDelta": [20, 0]}, "#e8eef5")]}
     panel = {"name": "TowerPanel", "components": [
         stretch(),
         {"type": "CanvasGroup"},
@@ -119,7 +124,8 @@ def tower_panel():
                 text("Caption", stretch((0, 0), (0.4, 1)), 16, MIDDLE_CENTER, "Target"),
                 button("TargetModeButton", stretch((0.4, 0), (1, 1)), "Nearest To Goal", font=17)]},
             {"name": "TargetDir", "components": [row(164, 48)], "children": [
-                slider, text("Value", stretch((0.75, 0), (1, 1)), 18, MIDDLE_CENTER, "0")]},
+                slider(p + ("TargetDir",), stretch((0, 0), (0.75, 1)), minValue=0, maxValue=360, wholeNumbers=True),
+                text("Value", stretch((0.75, 0), (1, 1)), 18, MIDDLE_CENTER, "0")]},
             text("UpgradeCaption", rt((0, 0), (10, 88), (160, 24)), 15, LOWER_LEFT, "Upgrade"),
             text("SellCaption", rt((1, 0), (-10, 88), (72, 24)), 15, LOWER_CENTER, "Sell"),
             # up to three upgrade buttons side by side; the panel clones the first
@@ -141,15 +147,10 @@ def screen_root(name, size, component, children):
 
 
 def volume_slider(path, name, caption, top):
-    """A labelled volume slider, 0..1, its fill and handle inside the track."""
-    track = path + (name, "Slider")
+    """A labelled volume slider, 0..1."""
     return {"name": name, "components": [row(top, 56, 60)], "children": [
         text("Caption", stretch((0, 0), (0.38, 1)), 18, MIDDLE_CENTER, caption),
-        {"name": "Slider", "components": [
-            stretch((0.38, 0.25), (1, 0.75)), {"type": "Image", "color": "#0e141e"},
-            {"type": "Slider", "value": 1, "fillRect": ref(*track, "Fill"), "handleRect": ref(*track, "Handle")}],
-         "children": [image("Fill", stretch(), "#4a7aa8"),
-                      image("Handle", {"type": "RectTransform", "sizeDelta": [24, 20]}, "#e8eef5")]}]}
+        slider(path + (name,), stretch((0.38, 0), (1, 1)), value=1)]}
 
 
 def pause_screen():

@@ -94,7 +94,7 @@ protected:
 // ---- the screens in the scene ---------------------------------------------------------------------
 
 // Every screen is in the scene and hidden until asked for; opened, each of its buttons is on screen
-// and big enough for a finger.
+// and big enough for a finger, and so is each slider.
 TEST_F(Level1ScreensTest, ScreensStartHiddenAndOpenWithFingerSizedButtonsOnScreen) {
     Load();
     ASSERT_TRUE(UITowerSelect::instance && UIPauseScreen::instance && UIGameOverScreen::instance &&
@@ -129,6 +129,11 @@ TEST_F(Level1ScreensTest, ScreensStartHiddenAndOpenWithFingerSizedButtonsOnScree
             EXPECT_LE(c[2].y, 768) << b->gameObject().name;
         }
         EXPECT_GE(buttons, 3);
+        for (engine::ui::Slider* sl : s->gameObject().GetComponentsInChildren<engine::ui::Slider>()) {
+            if (!sl->gameObject().activeInHierarchy()) continue;
+            const auto c = sl->gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+            EXPECT_GE(c[2].y - c[0].y, kMinButton) << sl->gameObject().name;
+        }
     }
 }
 
