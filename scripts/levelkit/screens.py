@@ -58,6 +58,14 @@ def highlight():
     return image("Highlight", stretch(), HIGHLIGHT, active=False)
 
 
+def locked():
+    """The mark of a button that cannot be used: the button dimmed, and a cross in its corner so the
+    state is not told by colour alone."""
+    return {"name": "Disabled", "active": False,
+            "components": [stretch(), {"type": "Image", "color": "#00000090", "raycastTarget": False}],
+            "children": [image("Cross", rt((1, 1), (-4, -4), (22, 22)), "#e86a5a", "icon_cross")]}
+
+
 def button(name, rect, caption="", color=BUTTON, font=18, children=()):
     """A button: its engine button and image on the root, the caption as the child "Text"."""
     kids = [text("Text", stretch(inset=(8, 4)), font, MIDDLE_CENTER, caption)] if caption is not None else []
@@ -91,7 +99,7 @@ def cost_button(name, rect, color, icon_children):
             "children": list(icon_children) + [
                 text("Text", stretch((0, 0), (1, 0.42)), 17,
                      MIDDLE_CENTER),
-                image("Disabled", stretch(), "#000000a0", "icon_cross", active=False),
+                locked(),
                 highlight()]}
 
 
@@ -175,8 +183,7 @@ def game_over_screen():
         "buttonMainMenu": ref(*p, "MainMenu")},
         [text("Message", row(24, 60), 40, MIDDLE_CENTER, "Game Over")] +
         [button(name, rt((0.5, 0), (-180 + 180 * i, 30), (164, 60), (0.5, 0)), caption, font=20,
-                # a continue that cannot be used is crossed out, not only greyed
-                children=[image("Disabled", stretch(), "#000000a0", "icon_cross", active=False)])
+                children=[locked()])
          for i, (name, caption) in enumerate(row_buttons)])
 
 
