@@ -13,6 +13,7 @@
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
