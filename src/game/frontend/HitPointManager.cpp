@@ -15,6 +15,11 @@ void HitPointManager::Awake() {
     HitPointMultiplier = GameSettings::DifficultyMultiplier;
 }
 
+// The next scene's manager must not find this one in its place.
+void HitPointManager::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
 float HitPointManager::GetMultiplier() { return instance ? instance->HitPointMultiplier : 1.0f; }
 
 } // namespace Zelvorn

@@ -21,6 +21,7 @@ public:
 
     // A second manager removes its own object; the first takes GameSettings::DifficultyMultiplier.
     void Awake() override;
+    void OnDestroy() override;
 
     static float GetMultiplier(); // 1 without a manager
 

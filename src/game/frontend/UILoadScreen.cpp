@@ -41,12 +41,9 @@ void UILoadScreen::Awake() {
 
 void UILoadScreen::Start() {
     started_ = true;
-    buttonResume = UIButton(buttonResumeObj.get());
-    buttonRestart = UIButton(buttonRestartObj.get());
-    buttonClose = UIButton(buttonCloseObj.get());
-    Wire(buttonResume.button.get(), "resume", [this] { OnResumeButton(); });
-    Wire(buttonRestart.button.get(), "restart", [this] { OnRestartButton(); });
-    Wire(buttonClose.button.get(), "close", [this] { OnbuttonCloseButton(); });
+    buttonResume = Wire(buttonResumeObj.get(), "resume", [this] { OnResumeButton(); });
+    buttonRestart = Wire(buttonRestartObj.get(), "restart", [this] { OnRestartButton(); });
+    buttonClose = Wire(buttonCloseObj.get(), "close", [this] { OnbuttonCloseButton(); });
     if (auto* up = buttonScrollUpObj ? buttonScrollUpObj->GetComponent<engine::ui::Button>() : nullptr)
         up->onClick.AddListener([this] { Scroll(-1); });
     if (auto* down = buttonScrollDownObj ? buttonScrollDownObj->GetComponent<engine::ui::Button>() : nullptr)
@@ -139,9 +136,11 @@ void UILoadScreen::OnResumeButton() { Hide(); }
 
 void UILoadScreen::OnRestartButton() { GameControl::RestartLevel(); }
 
+// Back to the pause screen it was opened from; after a loss the game-over screen underneath stays,
+// as there is nothing to resume.
 void UILoadScreen::OnbuttonCloseButton() {
     _Hide(kFade); // gives back the time scale found when the screen opened
-    UIPauseScreen::Show();
+    if (!GameControl::IsGameOver()) UIPauseScreen::Show();
 }
 
 void UILoadScreen::OnWaveButton(int waveNumber) {
