@@ -102,7 +102,8 @@ public:
     static std::string UserLogin();
     // The folder of a level and difficulty, without creating it; empty when a number is out of range.
     static std::string LevelFolder(int levelNumber, int difficulty);
-    // The build platform with a collider within 1 unit of `position` on the "Platform" layer.
+    // The build platform with a collider within 1 unit of `position` on the "Platform" layer; failing
+    // that, the platform with a node within half a grid of it. A tower's own platform is never offered.
     static BuildPlatform* FindPlatformAtPosition(const glm::vec3& position);
 
     static void ResetForTests();
