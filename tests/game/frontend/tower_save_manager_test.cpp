@@ -148,6 +148,14 @@ protected:
         WriteAll(FileFor(wave), doc.dump(2));
     }
 
+    // A private copy of the game's assets, where a test may add scenes; the level's file is read from it.
+    fs::path CopyAssets() {
+        const fs::path assets = dataDir / "assets";
+        fs::copy(testing_support::SourceAssetsDir(), assets, fs::copy_options::recursive);
+        engine::Resources::SetAssetsDir(assets.string());
+        return assets;
+    }
+
     EventLog events;
 };
 
@@ -505,13 +513,11 @@ TEST_F(TowerSaveLevelTest, ADamagedFileIsRefusedSetAsideAndTheLevelUntouched) {
 }
 
 TEST_F(TowerSaveLevelTest, TheLevelsOwnPlacedTowersGiveWayToTheSavedOnes) {
-    // A copy of the game's assets with a level 3 that places a cannon on the maze.
-    const fs::path assets = dataDir / "assets";
-    fs::copy(testing_support::SourceAssetsDir(), assets, fs::copy_options::recursive);
+    // A level 3 that places a cannon on the maze.
+    const fs::path assets = CopyAssets();
     engine::Json scene = engine::Json::parse(ReadAll((assets / "scenes/level_1.json").string()));
     scene["objects"].push_back({{"prefab", "towers/Cannon"}, {"position", {-2.5, 0.02, 2.5}}});
     WriteAll((assets / "scenes/level_3.json").string(), scene.dump());
-    engine::Resources::SetAssetsDir(assets.string());
 
     Load("level_3");
     ASSERT_EQ(Towers().size(), 1u);
@@ -531,4 +537,45 @@ TEST_F(TowerSaveLevelTest, TheLevelsOwnPlacedTowersGiveWayToTheSavedOnes) {
     int taken = 0;
     for (int i = 0; pad->GetNode(i); ++i) taken += pad->GetNode(i)->IsOccupied() ? 1 : 0;
     EXPECT_EQ(taken, 1);
+}
+
+TEST_F(TowerSaveLevelTest, AnEndlessLevelResumesWithItsGeneratedWavesInPlace) {
+    // The first level made endless with the generator of the generated one, as level 9.
+    const fs::path assets = CopyAssets();
+    const auto spawner = [](engine::Json& scene) -> engine::Json& {
+        for (engine::Json& obj : scene["objects"])
+            if (obj.contains("components"))
+                for (engine::Json& c : obj["components"])
+                    if (c.value("type", "") == "SpawnManager") return c;
+        throw std::runtime_error("no SpawnManager");
+    };
+    engine::Json generated = engine::Json::parse(ReadAll((assets / "scenes/level_generated.json").string()));
+    engine::Json scene = engine::Json::parse(ReadAll((assets / "scenes/level_1.json").string()));
+    spawner(scene)["endlessMode"] = true;
+    spawner(scene)["generator"] = spawner(generated)["generator"];
+    WriteAll((assets / "scenes/level_9.json").string(), scene.dump());
+
+    Load("level_9");
+    StartWave();
+    ClearWave(0);
+    ASSERT_TRUE(fs::exists(FileFor(2, 9)));
+    engine::Json doc = engine::Json::parse(ReadAll(FileFor(2, 9)));
+    doc["waveNumber"] = 7;
+    WriteAll(FileFor(7, 9), doc.dump());
+
+    Resume(7, 9);
+    EXPECT_EQ(Spawner().currentWaveIdx, 5);
+    for (int idx = 0; idx <= 7; ++idx) {
+        auto it =
+            std::find_if(Waves().begin(), Waves().end(), [idx](const Wave& w) { return w.waveIdx == idx; });
+        ASSERT_NE(it, Waves().end()) << "wave index " << idx;
+        EXPECT_EQ(it->cleared, idx < 6) << "wave index " << idx;
+    }
+    RunSeconds(Spawner().startTimer + 0.1);
+    EXPECT_EQ(Spawner().currentWaveIdx, 6);
+    RunSeconds(3);
+    bool seventh = false;
+    for (const auto& u : SpawnManager::GetActiveUnitList())
+        if (auto* c = dynamic_cast<UnitCreep*>(u.get())) seventh = seventh || c->waveIdx == 6;
+    EXPECT_TRUE(seventh); // the creeps on the field are the seventh wave's
 }
