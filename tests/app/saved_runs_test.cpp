@@ -86,6 +86,12 @@ TEST(SavedRuns, ARefusedDifficultyOrAWaveWithoutASaveExitsTwoWithAMessage) {
     EXPECT_NE(none.err.find("No save file found for Level 1, Wave 4 on difficulty 3."), std::string::npos)
         << none.err;
     EXPECT_NE(none.err.find("--load-wave 4"), std::string::npos) << none.err;
+
+    auto notALevel = RunBrindlemoor({"--headless", "--scene", "Headless", "--load-wave", "2", "--data-dir",
+                                     data.string(), "--assets", testing_support::TestAssetsDir()});
+    EXPECT_EQ(notALevel.status, 2);
+    EXPECT_NE(notALevel.err.find("--load-wave needs a level scene; 'Headless' is not one"), std::string::npos)
+        << notALevel.err;
     fs::remove_all(data);
 }
 
