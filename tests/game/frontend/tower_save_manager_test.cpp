@@ -579,3 +579,12 @@ TEST_F(TowerSaveLevelTest, AnEndlessLevelResumesWithItsGeneratedWavesInPlace) {
         if (auto* c = dynamic_cast<UnitCreep*>(u.get())) seventh = seventh || c->waveIdx == 6;
     EXPECT_TRUE(seventh); // the creeps on the field are the seventh wave's
 }
+
+TEST_F(TowerSaveLevelTest, TheFileWrittenAfterTheLastWaveResumesAsAWonLevel) {
+    Load();
+    WriteEdited(11, [](engine::Json&) {});
+    Resume(11);
+    EXPECT_EQ(SpawnManager::GetClearedWaveCount(), 10);
+    EXPECT_TRUE(GameControl::IsGameOver());
+    EXPECT_TRUE(GameControl::HasPlayerWon());
+}
