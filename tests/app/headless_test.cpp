@@ -32,10 +32,9 @@ TEST(HeadlessCommand, ALevelSceneReportsItsStateAndLife) {
     auto r = RunBrindlemoor({"--headless", "--scene", "Level", "--seconds", "1", "--data-dir", data.string(),
                              "--assets", testing_support::TestAssetsDir()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(
-        r.out.find(
-            "summary: scene=Level difficulty=3 result=running waves=- life=14 towers=- perks=- abilities=- frames=60 "),
-        std::string::npos)
+    EXPECT_NE(r.out.find("summary: scene=Level difficulty=3 result=running waves=- life=14 towers=- perks=- "
+                         "abilities=- frames=60 "),
+              std::string::npos)
         << r.out;
     std::filesystem::remove_all(data);
 }

@@ -11,7 +11,8 @@ TEST(LevelRun, BranchesLevelIsLostWhenNothingShootsAndTheSummaryCountsItsWaves) 
     EXPECT_EQ(r.status, 0) << r.err;
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
-        r.out, m, std::regex(R"(summary: scene=paths_branches difficulty=3 result=lost waves=(\d+)/(\d+) life=0 )")))
+        r.out, m,
+        std::regex(R"(summary: scene=paths_branches difficulty=3 result=lost waves=(\d+)/(\d+) life=0 )")))
         << r.out;
     EXPECT_LE(std::stoi(m[1]), std::stoi(m[2]));
     EXPECT_GE(std::stoi(m[2]), 3);
@@ -26,6 +27,7 @@ TEST(LevelRun, AWonLevelIsReportedWonAfterTheMenuTakesOver) {
         testing_support::RunBrindlemoor({"--headless", "--scene", "WonLevel", "--seconds", "3", "--data-dir",
                                          data.string(), "--assets", testing_support::TestAssetsDir()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("summary: scene=Menu difficulty=3 result=won waves=2/2 life=9 "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("summary: scene=Menu difficulty=3 result=won waves=2/2 life=9 "), std::string::npos)
+        << r.out;
     std::filesystem::remove_all(data);
 }

@@ -28,9 +28,9 @@ TEST(WindowRun, RunsAFewHundredFramesInAWindowAndExitsCleanly) {
                             kUnderXvfb);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("running headless"), std::string::npos) << r.err;
-    EXPECT_NE(
-        r.out.find("summary: scene=Sandbox difficulty=3 result=- waves=- life=- towers=- perks=- abilities=- frames=300 "),
-        std::string::npos)
+    EXPECT_NE(r.out.find("summary: scene=Sandbox difficulty=3 result=- waves=- life=- towers=- perks=- "
+                         "abilities=- frames=300 "),
+              std::string::npos)
         << r.out;
     SDL_Surface* img = IMG_Load(shot.c_str());
     ASSERT_NE(img, nullptr) << "the windowed run wrote its screenshot";
@@ -44,8 +44,9 @@ TEST(WindowRun, WithoutADisplayTheRunGoesHeadlessWithOneNotice) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err,
               "brindlemoor: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n");
-    EXPECT_NE(r.out.find("summary: scene=Sandbox difficulty=3 result=- waves=- life=- towers=- perks=- abilities=- "
-                         "frames=5 game_seconds=0.1"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("summary: scene=Sandbox difficulty=3 result=- waves=- life=- towers=- perks=- abilities=- "
+                   "frames=5 game_seconds=0.1"),
+        std::string::npos)
         << r.out;
 }
