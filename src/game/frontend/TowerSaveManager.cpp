@@ -639,11 +639,12 @@ engine::Routine TowerSaveManager::RestoreRoutine(const GameSaveData& save) {
         const int total = static_cast<int>(sm->waveList.size());
         const int nextIdx = save.waveNumber - 1; // 0-based index of the wave to start next
         if (sm->endlessMode) {
-            // Generated waves: the list must hold the next one and the one after it.
+            // Generated waves: the list must hold the next one and the one after it; the waves played
+            // before are kept as their number only, as the spawn manager keeps played waves.
             for (int i = 0; i <= nextIdx + 1; ++i)
                 if (std::none_of(sm->waveList.begin(), sm->waveList.end(),
                                  [i](const Wave& w) { return w.waveIdx == i; }))
-                    sm->waveList.push_back(sm->generator.Generate(i));
+                    sm->waveList.push_back(i < nextIdx ? Wave(i) : sm->generator.Generate(i));
         }
         if (!sm->endlessMode && nextIdx > total) {
             Log::Warning("Saved wave " + Num(save.waveNumber) + " refused: the level has " + Num(total) +
