@@ -11,7 +11,10 @@
 #include "game/frontend/TowerSaveManager.hpp"
 #include "game/units/UnitTower.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
