@@ -15,6 +15,7 @@
 #include "game/core/Perk_DB.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Tower_DB.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
 
 #include <filesystem>
 #include <fstream>
@@ -109,12 +110,26 @@ std::string LoadPrefs(std::string_view text) {
         if (line.level >= engine::LogLevel::Warning) warnings += (warnings.empty() ? "" : "\n") + line.text;
     return warnings;
 }
+// The file as the load screen, the star rating and a resume meet it.
+std::string LoadSave(std::string_view text) {
+    using Zelvorn::TowerSaveManager;
+    const std::string path = TowerSaveManager::GetSaveFilePath(1, 2, 3);
+    std::error_code ec;
+    fs::remove_all(TowerSaveManager::SaveDirectory(), ec); // files set aside by earlier inputs
+    WriteFile(path, text);
+    TowerSaveManager::GetAvailableWaveSaves(1, 3);
+    TowerSaveManager::GetTotalWavesForLevel(1, 3);
+    std::string why;
+    return TowerSaveManager::ReadSaveFile(path, 1, 2, 3, why) ? "" : why;
+}
 } // namespace
 
 const std::vector<Target>& Targets() {
     static const std::vector<Target> targets = [] {
-        std::vector<Target> t{
-            {"scene", Loader::Scene, ""}, {"template", Loader::Template, ""}, {"prefs", Loader::Prefs, ""}};
+        std::vector<Target> t{{"scene", Loader::Scene, ""},
+                              {"template", Loader::Template, ""},
+                              {"prefs", Loader::Prefs, ""},
+                              {"save", Loader::Save, ""}};
         for (const auto& [name, _] : DatabaseLoaders()) t.push_back({"db-" + name, Loader::Database, name});
         return t;
     }();
@@ -165,6 +180,7 @@ std::string Load(const Target& target, std::string_view text) {
         return why;
     }
     case Loader::Prefs: return LoadPrefs(text);
+    case Loader::Save: return LoadSave(text);
     }
     return "";
 }

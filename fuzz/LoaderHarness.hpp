@@ -9,10 +9,10 @@
 
 namespace fuzz {
 
-enum class Loader { Scene, Template, Database, Prefs };
+enum class Loader { Scene, Template, Database, Prefs, Save };
 
 struct Target {
-    std::string name; // "scene", "template", "prefs", "db-TowerDB", ...
+    std::string name; // "scene", "template", "prefs", "save", "db-TowerDB", ...
     Loader loader;
     std::string database; // for Loader::Database: "TowerDB", ...
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes one loader with libFuzzer for a while, starting from its corpus in tests/fuzz-corpus/.
 # Usage: scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-#   TARGET: scene, template, prefs, db-AbilityDB, db-CreepDB, db-DamageTableDB, db-EffectDB,
+#   TARGET: scene, template, prefs, save, db-AbilityDB, db-CreepDB, db-DamageTableDB, db-EffectDB,
 #           db-PerkDB, db-RscDB, db-TowerDB
 # New inputs go to build/clang/fuzz-corpus/TARGET (the checked-in corpus is only read); a crash leaves
 # its input in build/clang/fuzz-crashes/ - copy it into tests/fuzz-corpus/TARGET/ with the fix.

@@ -20,6 +20,7 @@
 #include "engine/render/OffscreenTarget.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "game/GameComponents.hpp"
+#include "game/core/GameControl.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/TowerSaveManager.hpp"
@@ -287,6 +288,12 @@ int Run(const Options& o) {
     if (o.loadWave) {
         // As the load screen does: the file is read now, the level reloads at the end of the next frame
         // and is restored over the frames after it.
+        if (!Zelvorn::GameControl::instance) {
+            std::fprintf(stderr, "brindlemoor: --load-wave needs a level scene; '%s' is not one\n",
+                         o.scene.c_str());
+            engine::Audio::Shutdown();
+            return 2;
+        }
         const int level = Zelvorn::TowerSaveManager::GetCurrentLevelNumber();
         if (!Zelvorn::TowerSaveManager::LoadGame(level, *o.loadWave)) {
             std::fprintf(stderr,

@@ -292,14 +292,27 @@ std::optional<GameSaveData> TowerSaveManager::ReadSaveFile(const std::string& pa
     return save;
 }
 
+namespace {
+// A free-placement tower's own platform belongs to that tower alone.
+bool IsTowersOwnPlatform(const BuildPlatform& p) {
+    const engine::Transform* parent = p.transform().parent();
+    return parent && parent->gameObject().GetComponent<UnitTower>();
+}
+} // namespace
+
 BuildPlatform* TowerSaveManager::FindPlatformAtPosition(const glm::vec3& position) {
     const int layer = engine::LayerMask::NameToLayer("Platform");
-    if (layer < 0) return nullptr;
-    for (engine::Collider* c : engine::Physics::OverlapSphere(position, 1.0f, 1 << layer)) {
-        BuildPlatform* p = c->gameObject().GetComponent<BuildPlatform>();
-        // A free-placement tower's own platform belongs to that tower alone.
-        if (p && !p->transform().parent()) return p;
-        if (p && !p->transform().parent()->gameObject().GetComponent<UnitTower>()) return p;
+    if (layer >= 0)
+        for (engine::Collider* c : engine::Physics::OverlapSphere(position, 1.0f, 1 << layer)) {
+            BuildPlatform* p = c->gameObject().GetComponent<BuildPlatform>();
+            if (p && !IsTowersOwnPlatform(*p)) return p;
+        }
+    // A platform without a collider is still found by its grid: the one with a node under the point.
+    const float reach = TowerManager::GetGridSize() * 0.5f;
+    for (BuildPlatform* p : engine::FindObjectsOfType<BuildPlatform>()) {
+        if (IsTowersOwnPlatform(*p)) continue;
+        const NodeTD* node = p->GetNode(p->GetNearestNodeID(position, 0));
+        if (node && glm::distance(node->GetPos(), position) < reach) return p;
     }
     return nullptr;
 }
@@ -448,6 +461,8 @@ void TowerSaveManager::SetAside(const std::string& path) {
 
 void TowerSaveManager::OnSceneLoaded() {
     if (!isLoadingGame || levelToLoad == -1 || waveToLoad == -1) return;
+    // Before the first frame of the reloaded level, so that no request can start a wave.
+    if (SpawnManager* sm = SpawnManager::instance.get()) sm->readyToSpawn = false;
     StopAllRoutines(); // a restore still running belonged to the scene just left
     restoring = true;
     StartRoutine(LoadRoutine(levelToLoad, waveToLoad));
@@ -471,6 +486,10 @@ engine::Routine TowerSaveManager::LoadRoutine(int levelNumber, int waveNumber) {
     for (int i = 0; i < kManagerWaitFrames && !TowerManager::GetInstance(); ++i) co_await engine::NextFrame{};
     for (int i = 0; i < kManagerWaitFrames && !GameControl::instance; ++i) co_await engine::NextFrame{};
     for (int i = 0; i < kManagerWaitFrames && !AbilityManager::IsEnabled(); ++i) co_await engine::NextFrame{};
+
+    // The level's own first-frame set-up (abilities numbered and on cooldown, perks re-applied) runs
+    // one frame after its start-up; the restore comes after it.
+    co_await engine::NextFrame{};
 
     const GameSaveData save = currentSaveData; // a copy: a save during the restore replaces the field
     if (Tower_DB::GetList().empty()) {
@@ -620,11 +639,12 @@ engine::Routine TowerSaveManager::RestoreRoutine(const GameSaveData& save) {
         const int total = static_cast<int>(sm->waveList.size());
         const int nextIdx = save.waveNumber - 1; // 0-based index of the wave to start next
         if (sm->endlessMode) {
-            // Generated waves: the list must hold the next one and the one after it.
+            // Generated waves: the list must hold the next one and the one after it; the waves played
+            // before are kept as their number only, as the spawn manager keeps played waves.
             for (int i = 0; i <= nextIdx + 1; ++i)
                 if (std::none_of(sm->waveList.begin(), sm->waveList.end(),
                                  [i](const Wave& w) { return w.waveIdx == i; }))
-                    sm->waveList.push_back(sm->generator.Generate(i));
+                    sm->waveList.push_back(i < nextIdx ? Wave(i) : sm->generator.Generate(i));
         }
         if (!sm->endlessMode && nextIdx > total) {
             Log::Warning("Saved wave " + Num(save.waveNumber) + " refused: the level has " + Num(total) +

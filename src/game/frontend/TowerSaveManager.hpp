@@ -14,12 +14,20 @@
 //   leaves the level as it is; the file is renamed aside to "<name>.damaged" (never removed).
 //   GetTotalWavesForLevel takes the latest readable file; GetAvailableWaveSaves lists only files
 //   that parse.
-// - Save contents are input: a tower or ability record with an unknown id, a node that does not
-//   exist, non-finite or huge positions, hit points or times is dropped with a warning; a file whose
-//   level, difficulty or wave disagrees with its name, or whose wave is out of range, is refused.
+// - Save contents are input: a tower record with an unknown template, a node that does not exist or
+//   is taken, non-finite or huge positions, hit points or times, an unknown state or target mode, or
+//   an ability cooldown out of range is dropped with a warning; life below 1, negative resources and
+//   a wave beyond the level's are not restored; a file whose level, difficulty or wave disagrees
+//   with its name, or whose totalWaves is out of range, is refused. A tower level the template does
+//   not have restores level 0.
 // - Towers placed by the scene are removed before the saved ones are restored (the file holds every
-//   active tower); a tower without a build platform gets a platform of its own.
-// - The count-down is armed and the spawn manager enabled only after the restore has ended.
+//   active tower); a tower without a build platform gets a platform of its own. A platform without
+//   a collider is found by its grid.
+// - The restore starts once the reloaded level's first-frame set-up has run (abilities numbered, perks
+//   re-applied); from the reload on no request starts a wave, and the count-down is armed and the
+//   spawn manager enabled only after the restore has ended. A file written after the last wave
+//   resumes as a won level. Endless levels get their generated waves up to the next two.
+// - Errors are logged with their message; C++ gives no stack trace to append.
 // - Nothing is saved once the game is over with no life left.
 // - The level number is GameControl's levelNumber when above 0, else the number after "level_" in
 //   the scene name, else 1.
@@ -102,7 +110,8 @@ public:
     static std::string UserLogin();
     // The folder of a level and difficulty, without creating it; empty when a number is out of range.
     static std::string LevelFolder(int levelNumber, int difficulty);
-    // The build platform with a collider within 1 unit of `position` on the "Platform" layer.
+    // The build platform with a collider within 1 unit of `position` on the "Platform" layer; failing
+    // that, the platform with a node within half a grid of it. A tower's own platform is never offered.
     static BuildPlatform* FindPlatformAtPosition(const glm::vec3& position);
 
     static void ResetForTests();

@@ -39,10 +39,10 @@ TEST(FuzzReplayTest, EveryCorpusFileRunsThroughItsLoader) {
 }
 
 TEST(FuzzReplayTest, EveryFuzzingProgramHasAHarnessTarget) {
-    for (const char* name : {"scene", "template", "prefs", "db-AbilityDB", "db-CreepDB", "db-DamageTableDB",
-                             "db-EffectDB", "db-PerkDB", "db-RscDB", "db-TowerDB"})
+    for (const char* name : {"scene", "template", "prefs", "save", "db-AbilityDB", "db-CreepDB",
+                             "db-DamageTableDB", "db-EffectDB", "db-PerkDB", "db-RscDB", "db-TowerDB"})
         EXPECT_NE(fuzz::FindTarget(name), nullptr) << name;
-    EXPECT_EQ(fuzz::Targets().size(), 10u);
+    EXPECT_EQ(fuzz::Targets().size(), 11u);
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+// A wave save is never half-written: a child process saving a large level over and over is killed
+// with SIGKILL at random moments, many times, and after every kill the file on disk parses and holds
+// one whole state that was written - the one before the kill or an earlier one, never a mix.
+#include "support/LevelTest.hpp"
+
+#include "engine/core/World.hpp"
+#include "game/building/TowerManager.hpp"
+#include "game/core/GameControl.hpp"
+#include "game/core/RscManager.hpp"
+#include "game/frontend/GameSaveData.hpp"
+#include "game/frontend/TowerSaveManager.hpp"
+#include "game/units/UnitTower.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace Zelvorn;
+
+namespace {
+
+constexpr int kTowers = 400; // a file of some 150 kB: a write takes long enough to be cut into
+constexpr int kKills = 40;
+
+class SaveCrashTest : public testing_support::LevelTest {
+protected:
+    void MakeLevel() {
+        MakeGameControl();
+        MakeRscManager({0, 0});
+        engine::CreateObject("TowerManager")->AddComponent<TowerManager>();
+        engine::CreateObject("TowerSaveManager")->AddComponent<TowerSaveManager>()->debugMode = false;
+        for (int i = 0; i < kTowers; ++i) {
+            UnitTower* t = engine::CreateObject("Tower")->AddComponent<UnitTower>();
+            t->transform().SetPosition({float(i % 20), 0, float(i / 20)});
+            TowerManager::AddTower(*t, nullptr, -1, false);
+            towers.push_back(t);
+        }
+    }
+
+    // State k: life k, resources k and k + 1, every tower at k hit points.
+    void SetState(int k) {
+        GameControl::SetLife(k);
+        RscManager::SetResourceList({k, k + 1});
+        for (UnitTower* t : towers) t->hp = static_cast<float>(k);
+    }
+
+    // The state the file holds, or -1 when it is not one whole state.
+    static int StateOf(const GameSaveData& save) {
+        const int k = save.lives;
+        if (save.resources != std::vector<int>{k, k + 1} || save.towers.size() != std::size_t(kTowers))
+            return -1;
+        for (const TowerSaveData& t : save.towers)
+            if (t.hp != static_cast<float>(k)) return -1;
+        return k;
+    }
+
+    std::vector<UnitTower*> towers;
+};
+
+} // namespace
+
+TEST_F(SaveCrashTest, AKilledSaverLeavesTheFileWholeAndOfAStateItWrote) {
+    MakeLevel();
+    const std::string file = TowerSaveManager::GetSaveFilePath(1, 2, 3);
+    ASSERT_FALSE(file.empty());
+    std::mt19937 random(20261224);
+    std::uniform_int_distribution<int> waitMicros(2000, 120000);
+
+    int lastState = 0, wholeChecks = 0;
+    std::vector<int> seen;
+    for (int run = 1; run <= kKills; ++run) {
+        const int first = run * 100000; // states grow from run to run, so an older file shows
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int k = first;; ++k) {
+                SetState(k);
+                TowerSaveManager::SaveGame();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(waitMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        if (!std::filesystem::exists(file)) continue; // killed before its first save was whole
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::string why;
+        auto save = GameSaveData::Parse(text, file, why);
+        ASSERT_TRUE(save) << "after kill " << run << ": " << why;
+        const int state = StateOf(*save);
+        ASSERT_GE(state, lastState) << "after kill " << run << ": a mixed or older state";
+        lastState = state;
+        seen.push_back(state);
+        ++wholeChecks;
+        // Temporary files of cut-off writes are never taken for saves.
+        EXPECT_EQ(TowerSaveManager::GetAvailableWaveSaves(1), std::vector<int>{2});
+    }
+    EXPECT_GE(wholeChecks, kKills / 2);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3); // the kills fell on several saves
+}
