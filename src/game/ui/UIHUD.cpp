@@ -8,6 +8,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UITooltip.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
@@ -68,6 +69,7 @@ void UIHUD::Start() {
     }
 
     if (inLevel && AbilityManager::IsEnabled() && !AbilityManager::UseRscManagerForCost()) {
+        if (imgAbilityRsc) imgAbilityRsc->sprite = UITooltip::kAbilityRscIcon;
         UpdateAbilityRscDisplay(AbilityManager::GetRsc());
         lastSpacer = spaceObjAbility.get();
     } else {
