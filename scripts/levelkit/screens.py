@@ -1,6 +1,236 @@
 # The level's screens and panels: tower panel, pause, game-over and perk screens.
+# Refs name objects by their path from the scene root ("Canvas/TowerPanel/..."). Sizes are canvas
+# units at the 1366-wide reference; every button is at least 48 units on both sides, for fingers.
+
+ROOT = "Canvas"
+
+PANEL_BG = "#1a2230e8"
+BUTTON = "#34506a"
+BUTTON_SELL = "#6a3a34"
+HIGHLIGHT = "#ffe08a60"
+
+# Text alignments (engine TextAnchor)
+UPPER_LEFT, MIDDLE_CENTER, LOWER_CENTER = 0, 4, 7
+
+
+def ref(*parts):
+    return {"ref": "/".join((ROOT,) + parts)}
+
+
+def rt(anchor, pos, size, pivot=None):
+    """A rectangle pinned to one point of its parent (anchor and pivot in 0..1, sizes in canvas units)."""
+    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+
+
+def stretch(lo=(0, 0), hi=(1, 1), inset=(0, 0)):
+    """A rectangle spanning the part of its parent between the anchors `lo` and `hi`, shrunk by `inset`."""
+    return {"type": "RectTransform", "anchorMin": list(lo), "anchorMax": list(hi),
+            "sizeDelta": [-inset[0], -inset[1]]}
+
+
+def row(top, height, inset=20):
+    """A rectangle across the top of its parent, `top` units down, `height` tall."""
+    return {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+            "anchoredPosition": [0, -top], "sizeDelta": [-inset, height]}
+
+
+def text(name, rect, font=18, align=UPPER_LEFT, value="", active=True):
+    obj = {"name": name, "components": [rect, {"type": "Text", "fontSize": font, "alignment": align,
+                                               "text": value, "raycastTarget": False}]}
+    if not active:
+        obj["active"] = False
+    return obj
+
+
+def image(name, rect, color="#ffffff", sprite=None, active=True):
+    img = {"type": "Image", "color": color, "raycastTarget": False}
+    if sprite:
+        img["sprite"] = sprite
+    obj = {"name": name, "components": [rect, img]}
+    if not active:
+        obj["active"] = False
+    return obj
+
+
+def highlight():
+    """The touch-mode mark of a button tapped once: a bright frame over the whole button."""
+    return image("Highlight", stretch(), HIGHLIGHT, active=False)
+
+
+def button(name, rect, caption="", color=BUTTON, font=18, children=()):
+    """A button: its engine button and image on the root, the caption as the child "Text"."""
+    kids = [text("Text", stretch(inset=(8, 4)), font, MIDDLE_CENTER, caption)] if caption is not None else []
+    return {"name": name, "components": [rect, {"type": "Image", "color": color}, {"type": "Button"}],
+            "children": kids + list(children)}
+
+
+# ---- tower panel ----------------------------------------------------------------------------------
+
+TOWER_PANEL = (340, 312)
+ACTION_BUTTON = 72  # upgrade and sell buttons
+
+
+def cost_button(name, rect, color, icon_children):
+    """An upgrade or sell button: icons above, the cost in the lower part ("Text"), a lock for a
+    button that cannot be used ("Disabled") and the touch-mode highlight."""
+    return {"name": name, "components": [rect, {"type": "Image", "color": color}, {"type": "Button"}],
+            "children": list(icon_children) + [
+                text("Text", stretch((0, 0), (1, 0.42)), 17,
+                     MIDDLE_CENTER),
+                image("Disabled", stretch(), "#000000a0", "icon_cross", active=False),
+                highlight()]}
+
+
+def tower_panel():
+    p = ("TowerPanel",)
+    upgrade = cost_button("BuildButton1", rt((0, 0.5), (0, 0), (ACTION_BUTTON, ACTION_BUTTON), (0, 0.5)), BUTTON, [
+        # the upgrade tower's icon for a replacement, the plus for the next level
+        image("Image", stretch((0.2, 0.42), (0.8, 0.95))),
+        image("ImageAlt", stretch((0.25, 0.45), (0.75, 0.92)),
+              "#9fd86a", "icon_plus")])
+    sell = cost_button("SellButton", rt((1, 0), (-10, 10), (ACTION_BUTTON, ACTION_BUTTON)), BUTTON_SELL, [
+        image("Image", stretch((0.25, 0.45), (0.75, 0.92)),
+              "#ffd84a", "icon_coin")])
+    slider = {"name": "Slider", "components": [
+        stretch((0, 0), (0.75, 1), (0, 16)),
+        {"type": "Image", "color": "#0e141e"},
+        {"type": "Slider", "minValue": 0, "maxValue": 360, "wholeNumbers": True,
+         "fillRect": ref(*p, "TargetDir", "Slider", "Fill"),
+         "handleRect": ref(*p, "TargetDir", "Slider", "Handle")}], "children": [
+        image("Fill", stretch(), "#4a7aa8"),
+        image("Handle", {"type": "RectTransform", "sizeDelta": [20, 0]}, "#e8eef5")]}
+    return {"name": "TowerPanel", "components": [
+        rt((1, 0.5), (-12, 0), TOWER_PANEL, (1, 0.5)),
+        {"type": "CanvasGroup"},
+        {"type": "Image", "color": PANEL_BG},
+        {"type": "UITowerSelect", "showTowerLevel": True,
+         "lbTowerName": ref(*p, "Name"), "lbTowerDesp": ref(*p, "Desp"),
+         "allowTargetModeSwitch": True, "targetModeObj": ref(*p, "TargetMode"),
+         "buttonTargetMode": ref(*p, "TargetMode", "TargetModeButton"),
+         "allowTargetDirSwitch": True, "targetDirObj": ref(*p, "TargetDir"),
+         "sliderTargetDir": ref(*p, "TargetDir", "Slider"), "lbTargetDir": ref(*p, "TargetDir", "Value"),
+         "upgradeButton": ref(*p, "Upgrades", "BuildButton1"), "buttonSell": ref(*p, "SellButton")}],
+        "children": [
+            text("Name", row(10, 28), 22),
+            text("Desp", row(42, 56), 15),
+            {"name": "TargetMode", "components": [row(106, 52)], "children": [
+                text("Caption", stretch((0, 0), (0.4, 1)), 16, MIDDLE_CENTER, "Target"),
+                button("TargetModeButton", stretch((0.4, 0), (1, 1)), "Nearest To Goal", font=17)]},
+            {"name": "TargetDir", "components": [row(164, 48)], "children": [
+                slider, text("Value", stretch((0.75, 0), (1, 1)), 18, MIDDLE_CENTER, "0")]},
+            text("UpgradeCaption", rt((0, 0), (10, 88), (160, 24)), 15, UPPER_LEFT, "Upgrade"),
+            text("SellCaption", rt((1, 0), (-10, 88), (72, 24)), 15, MIDDLE_CENTER, "Sell"),
+            # up to three upgrade buttons side by side; the panel clones the first
+            {"name": "Upgrades", "components": [rt((0, 0), (10, 10), (3 * ACTION_BUTTON + 12, ACTION_BUTTON)),
+                                                {"type": "HorizontalLayoutGroup", "spacing": 6}],
+             "children": [upgrade]},
+            sell]}
+
+
+
+# ---- pause and game-over screens -----------------------------------------------------------------
+
+def screen_root(name, size, component, children):
+    """A full panel in the middle of the screen; the screen base adds the canvas group."""
+    return {"name": name, "components": [rt((0.5, 0.5), (0, 0), size), {"type": "CanvasGroup"},
+                                         {"type": "Image", "color": PANEL_BG}, component],
+            "children": children}
+
+
+def volume_slider(path, name, caption, top):
+    """A labelled volume slider, 0..1, its fill and handle inside the track."""
+    track = path + (name, "Slider")
+    return {"name": name, "components": [row(top, 56, 60)], "children": [
+        text("Caption", stretch((0, 0), (0.38, 1)), 18, MIDDLE_CENTER, caption),
+        {"name": "Slider", "components": [
+            stretch((0.38, 0.25), (1, 0.75)), {"type": "Image", "color": "#0e141e"},
+            {"type": "Slider", "value": 1, "fillRect": ref(*track, "Fill"), "handleRect": ref(*track, "Handle")}],
+         "children": [image("Fill", stretch(), "#4a7aa8"),
+                      image("Handle", {"type": "RectTransform", "sizeDelta": [24, 20]}, "#e8eef5")]}]}
+
+
+def pause_screen():
+    p = ("PauseScreen",)
+    buttons = [("Close", "Resume"), ("Restart", "Restart"), ("Load", "Load Wave"), ("MainMenu", "Main Menu")]
+    return screen_root("PauseScreen", (480, 470), {
+        "type": "UIPauseScreen",
+        "sliderVolumeSFX": ref(*p, "VolumeSFX", "Slider"), "sliderVolumeUI": ref(*p, "VolumeUI", "Slider"),
+        "buttonClose": ref(*p, "Close"), "buttonRestart": ref(*p, "Restart"),
+        "buttonLoad": ref(*p, "Load"), "buttonMainMenu": ref(*p, "MainMenu")},
+        [text("Title", row(14, 40), 30, MIDDLE_CENTER, "Paused")] +
+        [button(name, row(66 + 62 * i, 54, 180), caption, font=20) for i, (name, caption) in enumerate(buttons)] +
+        [volume_slider(p, "VolumeUI", "Music", 326), volume_slider(p, "VolumeSFX", "Sound Effects", 388)])
+
+
+def game_over_screen():
+    p = ("GameOverScreen",)
+    row_buttons = [("Continue", "Continue"), ("Restart", "Restart"), ("MainMenu", "Main Menu")]
+    return screen_root("GameOverScreen", (560, 240), {
+        "type": "UIGameOverScreen", "lbGameOverMsg": ref(*p, "Message"),
+        "buttonContinue": ref(*p, "Continue"), "buttonRestart": ref(*p, "Restart"),
+        "buttonMainMenu": ref(*p, "MainMenu")},
+        [text("Message", row(24, 60), 40, MIDDLE_CENTER, "Game Over")] +
+        [button(name, rt((0.5, 0), (-180 + 180 * i, 30), (164, 60), (0.5, 0)), caption, font=20,
+                # a continue that cannot be used is crossed out, not only greyed
+                children=[image("Disabled", stretch(), "#000000a0", "icon_cross", active=False)])
+         for i, (name, caption) in enumerate(row_buttons)])
+
+
+# ---- perk screen ---------------------------------------------------------------------------------
+
+PERK_ITEM = 76  # the screen lays further items out in rows from the first
+
+
+def perk_item():
+    return {"name": "Item", "components": [rt((0, 1), (PERK_ITEM / 2, -PERK_ITEM / 2), (PERK_ITEM, PERK_ITEM),
+                                              (0.5, 0.5)),
+                                           {"type": "Image", "color": BUTTON}, {"type": "Button"}],
+            "children": [
+                image("Image", rt((0.5, 1), (0, -6), (36, 36), (0.5, 1))),
+                text("Text", stretch((0, 0), (1, 0.45), (4, 0)), 11, LOWER_CENTER),
+                # not yet available: dimmed and marked, not only coloured
+                {"name": "ImageAlt", "active": False,
+                 "components": [stretch(), {"type": "Image", "color": "#000000b0", "raycastTarget": False}],
+                 "children": [text("Text", stretch((0, 0.45), (1, 1)), 12, MIDDLE_CENTER, "LOCKED")]},
+                {"name": "Highlight", "active": False,
+                 "components": [stretch(), {"type": "Image", "color": "#6ab04c50", "raycastTarget": False}],
+                 "children": [text("Text", rt((1, 1), (-4, -2), (40, 18), (1, 1)), 12, MIDDLE_CENTER, "\u2713")]}]}
+
+
+def perk_screen():
+    p = ("PerkScreen",)
+    cost = {"name": "Cost", "components": [rt((0, 0.5), (0, 0), (110, 36))], "children": [
+        image("Image", rt((0, 0.5), (0, 0), (28, 28))),
+        text("Text", rt((0, 0.5), (34, 0), (76, 36)), 20, MIDDLE_CENTER)]}
+    details = ("Details",)
+    return screen_root("PerkScreen", (1000, 560), {
+        "type": "UIPerkScreen",
+        "itemList": [{"rootObj": ref(*p, "Items", "Item")}],
+        "selectHighlightT": ref(*p, "Items", "Selected"),
+        "lbPerkCount": ref(*p, "Count"),
+        "lbPerkName": ref(*p, *details, "Name"), "lbPerkDesp": ref(*p, *details, "Desp"),
+        "lbPerkUnavailable": ref(*p, *details, "Unavailable"),
+        "costItemList": [ref(*p, *details, "Costs", "Cost")],
+        "buttonPurchase": ref(*p, *details, "Buy"), "buttonClose": ref(*p, "Close")},
+        [text("Title", rt((0, 1), (24, -14), (300, 40)), 30, UPPER_LEFT, "Perks"),
+         text("Count", rt((1, 1), (-96, -22), (300, 30)), 18, MIDDLE_CENTER),
+         button("Close", rt((1, 1), (-12, -12), (60, 60)), None, children=[
+             image("Image", stretch(inset=(24, 24)), "#e8eef5", "icon_cross")]),
+         {"name": "Items", "components": [rt((0, 1), (24, -84), (6 * (PERK_ITEM + 6), 452))],
+          "children": [perk_item(),
+                       # the marker on the selected item, drawn over the items
+                       image("Selected", rt((0, 1), (0, 0), (18, 18), (0.5, 0.5)), "#ffe08a", "circle")]},
+         {"name": "Details", "components": [rt((1, 1), (-24, -84), (440, 452))], "children": [
+             text("Name", row(0, 36, 0), 26),
+             text("Desp", row(44, 150, 0), 17),
+             text("Unavailable", row(200, 60, 0), 16),
+             {"name": "Costs", "components": [rt((0, 0), (0, 96), (300, 40)),
+                                               {"type": "HorizontalLayoutGroup", "spacing": 10}],
+              "children": [cost]},
+             button("Buy", rt((0, 0), (0, 16), (220, 60)), "Buy Perk", font=22)]}])
 
 
 def canvas_items(level):
     """Items under the level's canvas, drawn above the heads-up display."""
-    return []
+    return [tower_panel(), perk_screen(), pause_screen(), game_over_screen()]
