@@ -98,17 +98,17 @@ def resources():
 
 def build_bar():
     """The build buttons: a row at the bottom centre, one clone of `Button` per tower."""
-    template = button("Button", (0, 1), (0, 0), (72, 72), font=18, children=[
-        image("Lock", (1, 1), (-4, -4), (24, 24), "icon_lock", "#ffffff", raycast=False, active=False),
-        image("Highlight", (0.5, 0.5), (0, 0), (78, 78), "ring", HIGHLIGHT, raycast=False, active=False)])
+    template = button("Button", (0, 1), (0, 0), (64, 64), font=18, children=[
+        image("Lock", (1, 1), (-3, -3), (22, 22), "icon_lock", "#ffffff", raycast=False, active=False),
+        image("Highlight", (0.5, 0.5), (0, 0), (72, 72), "ring", HIGHLIGHT, raycast=False, active=False)])
     # the icon above the cost
-    template["children"][0] = image("Image", (0.5, 1), (0, -6), (40, 40), raycast=False)
-    template["children"][1] = text("Text", (0.5, 0), (0, 4), (72, 22), 17)
+    template["children"][0] = image("Image", (0.5, 1), (0, -4), (38, 38), raycast=False)
+    template["children"][1] = text("Text", (0.5, 0), (0, 2), (64, 20), 16)
     return {"name": "BuildButtons", "components": [stretch(), {"type": "CanvasGroup"}, {
         "type": "UIBuildButton", "buttonLayoutGroup": {"ref": "Canvas/BuildButtons/Bar"},
         "buttonPrefab": {"ref": "Canvas/BuildButtons/Bar/Button"}}], "children": [
-        {"name": "Bar", "components": [rt(BOTTOM_CENTER, (0, 16), (1000, 72)),
-                                       {"type": "HorizontalLayoutGroup", "spacing": 8, "childAlignment": 4}],
+        {"name": "Bar", "components": [rt(BOTTOM_CENTER, (-60, 16), (860, 64)),
+                                       {"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": 4}],
          "children": [template]}]}
 
 
