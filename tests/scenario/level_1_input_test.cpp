@@ -6,8 +6,11 @@
 #include "engine/Input.hpp"
 #include "engine/Screen.hpp"
 #include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
+#include "game/ui/UIBuildButton.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -78,6 +81,56 @@ protected:
 TEST_F(Level1InputTest, TheSessionBuildsUpgradesCallsAWaveAndFiresAnAbilityByMouse) { PlayAndCheck(false); }
 
 TEST_F(Level1InputTest, TheSameSessionDoesTheSameByTouch) { PlayAndCheck(true); }
+
+// Where the layout puts the HUD on a 1366 x 768 screen: every button in its corner or edge, none
+// under 48 units, the build bar (point-and-build) hidden until a build point is tapped.
+TEST_F(Level1InputTest, TheHudSitsWhereTheLayoutPutsIt) {
+    engine::Screen::width = 1366;
+    engine::Screen::height = 768;
+    engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+    RunFrames(3);
+    struct Case {
+        const char* path;
+        glm::vec2 min, max; // the rectangle's corners must lie in this screen area (origin bottom-left)
+    };
+    const Case cases[] = {
+        {"Canvas/Life", {0, 700}, {300, 768}},
+        {"Canvas/RscBar/Rsc", {0, 660}, {320, 730}},
+        {"Canvas/AbilityRsc", {0, 630}, {300, 700}},
+        {"Canvas/AbilityButtons/Bar/Button0", {0, 560}, {120, 660}},
+        {"Canvas/Wave", {500, 700}, {866, 768}},
+        {"Canvas/ButtonPerk", {1100, 680}, {1366, 768}},
+        {"Canvas/ButtonFF", {1100, 680}, {1366, 768}},
+        {"Canvas/ButtonPause", {1250, 680}, {1366, 768}},
+        {"Canvas/ButtonSpawn", {1100, 0}, {1366, 100}},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* o = engine::FindObject(c.path);
+        ASSERT_NE(o, nullptr) << c.path;
+        EXPECT_TRUE(o->activeInHierarchy()) << c.path;
+        auto* rect = o->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rect, nullptr) << c.path;
+        const auto corners = rect->GetWorldCorners();
+        for (const glm::vec3& p : corners) {
+            EXPECT_GE(p.x, c.min.x) << c.path;
+            EXPECT_GE(p.y, c.min.y) << c.path;
+            EXPECT_LE(p.x, c.max.x) << c.path;
+            EXPECT_LE(p.y, c.max.y) << c.path;
+        }
+        if (o->GetComponent<engine::ui::Button>()) {
+            EXPECT_GE(corners[2].x - corners[0].x, 48) << c.path << " is wide enough for a finger";
+            EXPECT_GE(corners[2].y - corners[0].y, 48) << c.path << " is tall enough for a finger";
+        }
+    }
+    EXPECT_FALSE(UIBuildButton::IsActive()) << "point-and-build: the bar waits for a build point";
+    ASSERT_TRUE(UIBuildButton::instance && UIBuildButton::instance->buttonLayoutGroup);
+    engine::GameObject& bar = UIBuildButton::instance->buttonLayoutGroup->gameObject();
+    const auto barCorners = bar.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    EXPECT_LT(barCorners[1].y, 100) << "at the bottom";
+    EXPECT_LT(barCorners[2].x, 1150) << "clear of the spawn button";
+}
 
 TEST(Level1InputRun, TheBinaryPlaysTheSessionHeadlessWithTheMouseAndWithTouch) {
     for (bool touch : {false, true}) {
