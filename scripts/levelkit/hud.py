@@ -27,8 +27,10 @@ def stretch(inset=0):
             "anchoredPosition": [0, 0], "sizeDelta": [-2 * inset, -2 * inset]}
 
 
-def text(name, anchor, pos, size, font=22, align=MIDDLE_CENTER, color=None, active=True):
+def text(name, anchor, pos, size, font=22, align=MIDDLE_CENTER, color=None, active=True, raycast=True):
     t = {"type": "Text", "fontSize": font, "alignment": align}
+    if not raycast:
+        t["raycastTarget"] = False
     if color:
         t["color"] = color
     o = {"name": name, "components": [rt(anchor, pos, size), t]}
@@ -167,9 +169,14 @@ def overlays():
     return [
         {"name": "DnDStatus", "components": [{"type": "RectTransform"}, {
             "type": "UIDnDStatusOverlay", "dndLabel": {"ref": "Canvas/DnDStatus/Label"}}], "children": [
-            text("Label", (0, 0), (0, 0), (200, 30), 22, color="#ff5a5a", active=False)]},
-        {"name": "TextMessage", "components": [rt((0.5, 0.5), (0, 160), (700, 40)), {"type": "Text", "fontSize": 24}]},
-        {"name": "OverlayText", "components": [rt((0.5, 0.5), (0, 0), (160, 30)), {"type": "Text", "fontSize": 18}]},
+            text("Label", (0, 0), (0, 0), (200, 30), 22, color="#ff5a5a", active=False, raycast=False)]},
+        # read-outs over the field let taps through
+        {"name": "TextMessage", "components": [rt((0.5, 0.5), (0, 160), (700, 40)),
+                                               {"type": "Text", "fontSize": 24, "alignment": MIDDLE_CENTER,
+                                                "raycastTarget": False}]},
+        {"name": "OverlayText", "components": [rt((0.5, 0.5), (0, 0), (160, 30)),
+                                               {"type": "Text", "fontSize": 18, "alignment": MIDDLE_CENTER,
+                                                "raycastTarget": False}]},
     ]
 
 
