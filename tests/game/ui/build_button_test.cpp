@@ -18,6 +18,8 @@
 #include "game/ui/UIBuildButton.hpp"
 #include "game/ui/UIControl.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,7 @@ struct BarOptions {
     UIControl::_BuildMode mode = UIControl::_BuildMode::PointNBuild;
     bool touch = false;
     std::vector<int> greyedOut;
+    bool pie = false;
 };
 
 class BuildButtonTest : public testing_support::TowerFixture {
@@ -76,6 +79,7 @@ protected:
         UIControl* c = ctl->AddComponent<UIControl>();
         c->buildMode = opt.mode;
         c->touchMode = opt.touch;
+        c->usePieMenuForBuild = opt.pie;
         ctl->SetActive(true);
 
         engine::GameObject* canvas = engine::CreateObject("Canvas");
@@ -221,6 +225,34 @@ TEST_F(BuildButtonTest, DragAndDropShowsTheBarAndHandsThePressedTowerToTheManage
     Zelvorn::Zelvorn::OnNewTower(nullptr);
     EXPECT_FALSE(bar->buildButtons[0].button->interactable);
     EXPECT_TRUE(bar->buildButtons[1].button->interactable);
+}
+
+// Pie mode: three buttons around the point raised by one unit, 73.5 units out at 60, 180 and 300
+// degrees from straight down, the row layout switched off.
+TEST_F(BuildButtonTest, PieButtonsSurroundTheBuildPoint) {
+    engine::Camera* cam = MakeCamera();
+    UIBuildButton* bar = MakeBar({.pie = true});
+    UnitTower* c = NewTower([](UnitTower& t) {
+        t.prefabID = 3;
+        t.isPreview = true;
+    });
+    TowerManager::instance->buildableList.push_back(c);
+    Zelvorn::Zelvorn::OnNewBuildable(*c);
+    SelectInfo info(glm::vec3(2, 0, 3));
+    info.buildableList = {towerA, towerB, c};
+    UIBuildButton::Show(info);
+    RunFrames(2);
+    EXPECT_FALSE(bar->buttonLayoutGroup->enabled());
+    const glm::vec2 center(cam->WorldToScreenPoint(glm::vec3(2, 1, 3)));
+    const float expected[] = {60, 180, 300};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto k = bar->buildButtons[i].rectT->GetWorldCorners();
+        const glm::vec2 d = (glm::vec2(k[0]) + glm::vec2(k[2])) * 0.5f - center;
+        EXPECT_NEAR(glm::length(d), 73.5f, 0.01f) << i;
+        float deg = std::atan2(d.x, -d.y) * 180.0f / 3.14159265f;
+        if (deg < 0) deg += 360;
+        EXPECT_NEAR(std::min(deg, 360 - deg), std::min(expected[i], 360 - expected[i]), 0.05f) << i;
+    }
 }
 
 TEST_F(BuildButtonTest, ANewBuildableGetsAButtonAndAReplacedOneItsCost) {
