@@ -59,8 +59,11 @@ void UITooltip::SetAmounts(const std::vector<float>& amounts) {
 }
 
 void UITooltip::Open(const glm::vec3& pos, int pivotCorner, const glm::vec3& offset) {
-    if (auto* rect = gameObject().GetComponent<engine::ui::RectTransform>()) UI::SetPivot(pivotCorner, *rect);
-    transform().SetPosition(pos + offset);
+    // An interface item is placed by its rectangle (screen pixels), not by its transform.
+    if (auto* rect = gameObject().GetComponent<engine::ui::RectTransform>()) {
+        UI::SetPivot(pivotCorner, *rect);
+        rect->SetPosition(glm::vec2(pos + offset));
+    }
     if (auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>()) group->alpha = 1;
     gameObject().SetActive(true);
 }
