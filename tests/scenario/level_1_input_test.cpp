@@ -83,34 +83,46 @@ TEST_F(Level1InputTest, TheSessionBuildsUpgradesCallsAWaveAndFiresAnAbilityByMou
 TEST_F(Level1InputTest, TheSameSessionDoesTheSameByTouch) { PlayAndCheck(true); }
 
 // The scene's other build mode, as its UIControl setting "buildMode": 1 gives it: the bar shows
-// from the start and a cannon pressed in it and dragged onto the crossing platform is built there.
+// from the start and a cannon taken from it and dragged onto the crossing platform is built there.
+// The mouse clicks the cannon's button and drags from open ground; a finger drags from the button.
 TEST_F(Level1InputTest, InDragAndDropModeATowerIsDraggedFromTheBar) {
-    engine::Screen::width = 1366;
-    engine::Screen::height = 768;
-    engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
-    std::string error;
-    const app::InputScript script = app::InputScript::Parse("frame 10 tap 238 720\n"
-                                                            "frame 40 drag 238 600 700 330 10\n",
-                                                            error);
-    ASSERT_EQ(error, "");
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
-    ASSERT_TRUE(UIControl::instance);
-    UIControl::instance->buildMode = UIControl::_BuildMode::DragNDrop; // before the first frame
-    for (int frame = 1; frame <= 30; ++frame) {
-        script.Inject(frame, false);
-        RunFrames(1);
+    struct Case {
+        bool touch;
+        const char* script;
+    };
+    const Case cases[] = {{false, "frame 10 tap 238 720\nframe 40 drag 238 600 700 330 10\n"},
+                          {true, "frame 10 drag 238 720 700 330 40\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.touch ? "touch" : "mouse");
+        TearDown();
+        SetUp();
+        engine::Screen::width = 1366;
+        engine::Screen::height = 768;
+        engine::Input::touchSupported = c.touch;
+        engine::Input::mousePresent = !c.touch;
+        engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
+        std::string error;
+        const app::InputScript script = app::InputScript::Parse(c.script, error);
+        ASSERT_EQ(error, "");
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+        ASSERT_TRUE(UIControl::instance);
+        UIControl::instance->buildMode = UIControl::_BuildMode::DragNDrop; // before the first frame
+        for (int frame = 1; frame <= 30; ++frame) {
+            script.Inject(frame, c.touch);
+            RunFrames(1);
+        }
+        EXPECT_TRUE(UIBuildButton::IsActive()) << "the bar is always there";
+        ASSERT_NE(TowerManager::GetDragNDropTower(), nullptr) << "the press on the cannon's button";
+        for (int frame = 31; frame <= 80; ++frame) {
+            script.Inject(frame, c.touch);
+            RunFrames(1);
+        }
+        EXPECT_EQ(TowerManager::GetDragNDropTower(), nullptr);
+        const auto* towers = TowerManager::GetActiveTowerList();
+        ASSERT_NE(towers, nullptr);
+        ASSERT_EQ(towers->size(), 1u);
+        EXPECT_EQ((*towers)[0]->unitName, "Cannon");
     }
-    EXPECT_TRUE(UIBuildButton::IsActive()) << "the bar is always there";
-    ASSERT_NE(TowerManager::GetDragNDropTower(), nullptr) << "the press on the cannon's button";
-    for (int frame = 31; frame <= 80; ++frame) {
-        script.Inject(frame, false);
-        RunFrames(1);
-    }
-    EXPECT_EQ(TowerManager::GetDragNDropTower(), nullptr);
-    const auto* towers = TowerManager::GetActiveTowerList();
-    ASSERT_NE(towers, nullptr);
-    ASSERT_EQ(towers->size(), 1u);
-    EXPECT_EQ((*towers)[0]->unitName, "Cannon");
 }
 
 // Where the layout puts the HUD on a 1366 x 768 screen: every button in its corner or edge, none
