@@ -10,7 +10,7 @@ BUTTON_SELL = "#6a3a34"
 HIGHLIGHT = "#ffe08a60"
 
 # Text alignments (engine TextAnchor)
-UPPER_LEFT, MIDDLE_CENTER, LOWER_CENTER = 0, 4, 7
+UPPER_LEFT, MIDDLE_CENTER, LOWER_LEFT, LOWER_CENTER = 0, 4, 6, 7
 
 
 def ref(*parts):
@@ -58,11 +58,32 @@ def highlight():
     return image("Highlight", stretch(), HIGHLIGHT, active=False)
 
 
+def locked():
+    """The mark of a button that cannot be used: the button dimmed, and a cross in its corner so the
+    state is not told by colour alone."""
+    return {"name": "Disabled", "active": False,
+            "components": [stretch(), {"type": "Image", "color": "#00000090", "raycastTarget": False}],
+            "children": [image("Cross", rt((1, 1), (-4, -4), (22, 22)), "#e86a5a", "icon_cross")]}
+
+
 def button(name, rect, caption="", color=BUTTON, font=18, children=()):
     """A button: its engine button and image on the root, the caption as the child "Text"."""
     kids = [text("Text", stretch(inset=(8, 4)), font, MIDDLE_CENTER, caption)] if caption is not None else []
     return {"name": name, "components": [rect, {"type": "Image", "color": color}, {"type": "Button"}],
             "children": kids + list(children)}
+
+
+def slider(path, rect, **fields):
+    """A slider named "Slider" under `path`: the whole rectangle takes presses (a finger's height),
+    the thin track inside it shows the fill and the handle."""
+    track = path + ("Slider", "Track")
+    comp = {"type": "Slider", "fillRect": ref(*track, "Fill"), "handleRect": ref(*track, "Handle")}
+    comp.update(fields)
+    return {"name": "Slider", "components": [rect, {"type": "Image", "color": "#00000000"}, comp], "children": [
+        {"name": "Track", "components": [stretch((0, 0.3), (1, 0.7)),
+                                         {"type": "Image", "color": "#0e141e", "raycastTarget": False}],
+         "children": [image("Fill", stretch(), "#4a7aa8"),
+                      image("Handle", {"type": "RectTransform", "sizeDelta": [22, 14]}, "#e8eef5")]}]}
 
 
 # ---- tower panel ----------------------------------------------------------------------------------
@@ -78,12 +99,13 @@ def cost_button(name, rect, color, icon_children):
             "children": list(icon_children) + [
                 text("Text", stretch((0, 0), (1, 0.42)), 17,
                      MIDDLE_CENTER),
-                image("Disabled", stretch(), "#000000a0", "icon_cross", active=False),
+                locked(),
                 highlight()]}
 
 
 def tower_panel():
-    p = ("TowerPanel",)
+    # The screen base puts a panel at its anchors, so the margin comes from the area around it.
+    p = ("TowerPanelArea", "TowerPanel")
     upgrade = cost_button("BuildButton1", rt((0, 0.5), (0, 0), (ACTION_BUTTON, ACTION_BUTTON), (0, 0.5)), BUTTON, [
         # the upgrade tower's icon for a replacement, the plus for the next level
         image("Image", stretch((0.2, 0.42), (0.8, 0.95))),
@@ -92,16 +114,8 @@ def tower_panel():
     sell = cost_button("SellButton", rt((1, 0), (-10, 10), (ACTION_BUTTON, ACTION_BUTTON)), BUTTON_SELL, [
         image("Image", stretch((0.25, 0.45), (0.75, 0.92)),
               "#ffd84a", "icon_coin")])
-    slider = {"name": "Slider", "components": [
-        stretch((0, 0), (0.75, 1), (0, 16)),
-        {"type": "Image", "color": "#0e141e"},
-        {"type": "Slider", "minValue": 0, "maxValue": 360, "wholeNumbers": True,
-         "fillRect": ref(*p, "TargetDir", "Slider", "Fill"),
-         "handleRect": ref(*p, "TargetDir", "Slider", "Handle")}], "children": [
-        image("Fill", stretch(), "#4a7aa8"),
-        image("Handle", {"type": "RectTransform", "sizeDelta": [20, 0]}, "#e8eef5")]}
-    return {"name": "TowerPanel", "components": [
-        rt((1, 0.5), (-12, 0), TOWER_PANEL, (1, 0.5)),
+    panel = {"name": "TowerPanel", "components": [
+        stretch(),
         {"type": "CanvasGroup"},
         {"type": "Image", "color": PANEL_BG},
         {"type": "UITowerSelect", "showTowerLevel": True,
@@ -118,15 +132,17 @@ def tower_panel():
                 text("Caption", stretch((0, 0), (0.4, 1)), 16, MIDDLE_CENTER, "Target"),
                 button("TargetModeButton", stretch((0.4, 0), (1, 1)), "Nearest To Goal", font=17)]},
             {"name": "TargetDir", "components": [row(164, 48)], "children": [
-                slider, text("Value", stretch((0.75, 0), (1, 1)), 18, MIDDLE_CENTER, "0")]},
-            text("UpgradeCaption", rt((0, 0), (10, 88), (160, 24)), 15, UPPER_LEFT, "Upgrade"),
-            text("SellCaption", rt((1, 0), (-10, 88), (72, 24)), 15, MIDDLE_CENTER, "Sell"),
+                slider(p + ("TargetDir",), stretch((0, 0), (0.75, 1)), minValue=0, maxValue=360, wholeNumbers=True),
+                text("Value", stretch((0.75, 0), (1, 1)), 18, MIDDLE_CENTER, "0")]},
+            text("UpgradeCaption", rt((0, 0), (10, 88), (160, 24)), 15, LOWER_LEFT, "Upgrade"),
+            text("SellCaption", rt((1, 0), (-10, 88), (72, 24)), 15, LOWER_CENTER, "Sell"),
             # up to three upgrade buttons side by side; the panel clones the first
             {"name": "Upgrades", "components": [rt((0, 0), (10, 10), (3 * ACTION_BUTTON + 12, ACTION_BUTTON)),
                                                 {"type": "HorizontalLayoutGroup", "spacing": 6}],
              "children": [upgrade]},
             sell]}
-
+    return {"name": "TowerPanelArea", "components": [rt((1, 0.5), (-12, 0), TOWER_PANEL, (1, 0.5))],
+            "children": [panel]}
 
 
 # ---- pause and game-over screens -----------------------------------------------------------------
@@ -139,15 +155,10 @@ def screen_root(name, size, component, children):
 
 
 def volume_slider(path, name, caption, top):
-    """A labelled volume slider, 0..1, its fill and handle inside the track."""
-    track = path + (name, "Slider")
+    """A labelled volume slider, 0..1."""
     return {"name": name, "components": [row(top, 56, 60)], "children": [
         text("Caption", stretch((0, 0), (0.38, 1)), 18, MIDDLE_CENTER, caption),
-        {"name": "Slider", "components": [
-            stretch((0.38, 0.25), (1, 0.75)), {"type": "Image", "color": "#0e141e"},
-            {"type": "Slider", "value": 1, "fillRect": ref(*track, "Fill"), "handleRect": ref(*track, "Handle")}],
-         "children": [image("Fill", stretch(), "#4a7aa8"),
-                      image("Handle", {"type": "RectTransform", "sizeDelta": [24, 20]}, "#e8eef5")]}]}
+        slider(path + (name,), stretch((0.38, 0), (1, 1)), value=1)]}
 
 
 def pause_screen():
@@ -172,8 +183,7 @@ def game_over_screen():
         "buttonMainMenu": ref(*p, "MainMenu")},
         [text("Message", row(24, 60), 40, MIDDLE_CENTER, "Game Over")] +
         [button(name, rt((0.5, 0), (-180 + 180 * i, 30), (164, 60), (0.5, 0)), caption, font=20,
-                # a continue that cannot be used is crossed out, not only greyed
-                children=[image("Disabled", stretch(), "#000000a0", "icon_cross", active=False)])
+                children=[locked()])
          for i, (name, caption) in enumerate(row_buttons)])
 
 

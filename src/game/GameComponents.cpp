@@ -81,7 +81,6 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UIGameOverScreen>();
     engine::ComponentRegistry::Register<UIPerkScreen>();
     engine::ComponentRegistry::Register<UITowerSelect>();
-    engine::ComponentRegistry::Register<UITowerSelectHover>();
     engine::ComponentRegistry::Register<UIItemCallback>();
     engine::ComponentRegistry::Register<UIHUD>();
     engine::ComponentRegistry::Register<UIHUDButton>();

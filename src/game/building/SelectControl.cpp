@@ -18,6 +18,11 @@ void SelectControl::Awake() {
     if (engine::GameObject* n = nIndicator.get()) nIndicatorT = &n->transform();
 }
 
+// The next scene's manager must not find this one in its place.
+void SelectControl::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
 void SelectControl::Start() {
     if (instance.get() != this) return; // a second one stays inert
     if (engine::Transform* t = nIndicatorT.get()) t->SetLocalScale(glm::vec3(TowerManager::GetGridSize()));

@@ -32,6 +32,7 @@ public:
     }
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
 
     static Unit* GetSelectedUnit() { return selectedUnit.get(); }

@@ -32,6 +32,11 @@ void GameControl::Awake() {
     highestLevelID = std::max(highestLevelID, levelID);
 }
 
+// The next scene's manager must not find this one in its place.
+void GameControl::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
 void GameControl::Start() { StartRoutine(FirstFrame()); }
 
 engine::Routine GameControl::FirstFrame() {

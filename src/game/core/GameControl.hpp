@@ -62,6 +62,7 @@ public:
     }
 
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void FixedUpdate() override;
 

@@ -44,6 +44,11 @@ void RscManager::Awake() {
     instance = this;
 }
 
+// The next scene's manager must not find this one in its place.
+void RscManager::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
 // Every list is matched even when the amounts already fit, so that each has one entry per type
 // whatever the scene set; the fractions a scene saved are kept, missing ones start at 0.
 void RscManager::MatchListsToTypes(int count) {

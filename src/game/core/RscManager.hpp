@@ -44,6 +44,7 @@ public:
     }
 
     void Awake() override;
+    void OnDestroy() override;
     void FixedUpdate() override;
 
     // Sets `instance` from the scene when none is set; false (with a warning) when there is none.

@@ -13,6 +13,11 @@ void HitPointManager::Awake() {
     instance = this;
 }
 
+// The next scene's manager must not find this one in its place.
+void HitPointManager::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
 float HitPointManager::GetMultiplier() { return instance ? instance->HitPointMultiplier : 1.0f; }
 
 } // namespace Zelvorn

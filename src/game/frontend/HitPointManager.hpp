@@ -20,6 +20,7 @@ public:
 
     // A second manager removes its own object.
     void Awake() override;
+    void OnDestroy() override;
 
     static float GetMultiplier(); // 1 without a manager
 

@@ -21,6 +21,11 @@ void AStar::Awake() {
     instance = this;
 }
 
+// The next scene's manager must not find this one in its place.
+void AStar::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
 bool AStar::EnableFlyingBypass() { return !instance || instance->flyingBypass; }
 bool AStar::EnableDiagonal() { return instance && instance->diagonalNeighbour; }
 bool AStar::EnableSmoothing() { return instance && instance->pSmoothing != _Smoothing::None; }

@@ -25,6 +25,7 @@ public:
     _Smoothing pSmoothing = _Smoothing::None;
 
     void Awake() override;
+    void OnDestroy() override;
 
     static bool EnableFlyingBypass(); // true without an instance
     static bool EnableDiagonal();

@@ -1,7 +1,6 @@
 #include "game/ui/UIGameOverScreen.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/ui/UIControl.hpp"
@@ -23,9 +22,9 @@ void UIGameOverScreen::Awake() {
 
 void UIGameOverScreen::Start() {
     if (!lbGameOverMsg) engine::Log::Warning("UIGameOverScreen: no lbGameOverMsg text");
-    Wire(buttonContinue.get(), "continue", [] { GameControl::NextLevel(); });
-    Wire(buttonRestart.get(), "restart", [] { GameControl::RestartLevel(); });
-    Wire(buttonMainMenu.get(), "main menu", [] { GameControl::MainMenu(); });
+    buttonContinue = Wire(buttonContinueObj.get(), "continue", [] { GameControl::NextLevel(); });
+    buttonRestart = Wire(buttonRestartObj.get(), "restart", [] { GameControl::RestartLevel(); });
+    buttonMainMenu = Wire(buttonMainMenuObj.get(), "main menu", [] { GameControl::MainMenu(); });
     gameObject().SetActive(false);
 }
 
@@ -38,7 +37,7 @@ void UIGameOverScreen::OnDestroy() {
 
 void UIGameOverScreen::_ShowResult(bool playerWon) {
     if (engine::ui::Text* msg = lbGameOverMsg.get()) msg->text = playerWon ? "Level Completed" : "Game Over";
-    if (engine::ui::Button* next = buttonContinue.get()) next->interactable = playerWon;
+    buttonContinue.SetInteractable(playerWon);
     showing_ = true;
     Freeze(*this);
     UIScreen::_Show(false, kFade);
@@ -51,7 +50,10 @@ void UIGameOverScreen::_Hide(float) {
 }
 
 void UIGameOverScreen::Show(bool playerWon) {
-    if (UIGameOverScreen* s = instance.get()) s->_ShowResult(playerWon);
+    if (UIGameOverScreen* s = instance.get())
+        s->_ShowResult(playerWon);
+    else
+        WarnNoScreen("UIGameOverScreen");
 }
 
 void UIGameOverScreen::Hide() {

@@ -5,7 +5,6 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
-#include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ui/UIScreen.hpp"
 
@@ -15,17 +14,22 @@ class UIGameOverScreen : public UIScreen {
     ENGINE_COMPONENT(UIGameOverScreen)
 public:
     engine::Ref<engine::ui::Text> lbGameOverMsg;
-    engine::Ref<engine::ui::Button> buttonContinue;
-    engine::Ref<engine::ui::Button> buttonRestart;
-    engine::Ref<engine::ui::Button> buttonMainMenu;
+    UIButton buttonContinue;
+    UIButton buttonRestart;
+    UIButton buttonMainMenu;
+
+    // The buttons' objects as the scene names them.
+    engine::Ref<engine::GameObject> buttonContinueObj;
+    engine::Ref<engine::GameObject> buttonRestartObj;
+    engine::Ref<engine::GameObject> buttonMainMenuObj;
 
     static inline engine::Ref<UIGameOverScreen> instance;
 
     template <class Ar> void Fields(Ar& ar) {
         ar("lbGameOverMsg", lbGameOverMsg);
-        ar("buttonContinue", buttonContinue);
-        ar("buttonRestart", buttonRestart);
-        ar("buttonMainMenu", buttonMainMenu);
+        ar("buttonContinue", buttonContinueObj);
+        ar("buttonRestart", buttonRestartObj);
+        ar("buttonMainMenu", buttonMainMenuObj);
     }
 
     void Awake() override;

@@ -117,4 +117,22 @@ void UIButton::SetHighlight(bool flag) {
     if (highlight) highlight->gameObject().SetActive(flag);
 }
 
+bool UIButton::OnClick(std::function<void()> action) const {
+    engine::ui::Button* b = button.get();
+    if (!b) return false;
+    b->onClick.AddListener(std::move(action));
+    return true;
+}
+
+void UIButton::SetInteractable(bool flag) const {
+    if (button) button->interactable = flag;
+    if (disabled) disabled->gameObject().SetActive(!flag);
+}
+
+bool UIButton::IsInteractable() const { return button && button->interactable; }
+
+bool UIButton::IsActive() const { return rootObj && rootObj->activeSelf(); }
+
+bool UIButton::IsHighlighted() const { return highlight && highlight->gameObject().activeSelf(); }
+
 } // namespace Zelvorn

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.hpp"
 #include "game/ui/UIItemCallback.hpp"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -73,6 +74,15 @@ public:
     void SetClickCallback(Callback down, Callback up);
     void SetActive(bool flag) override;
     void SetHighlight(bool flag);
+
+    // The engine button's click; false when the item has no button to click.
+    bool OnClick(std::function<void()> action) const;
+    // A button that cannot be used also shows its "Disabled" child (a lock or a cross), so the
+    // state is never told by colour alone.
+    void SetInteractable(bool flag) const;
+    bool IsInteractable() const;
+    bool IsActive() const;
+    bool IsHighlighted() const;
 };
 
 } // namespace Zelvorn

@@ -3,7 +3,6 @@
 #include "engine/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
-#include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
@@ -28,11 +27,11 @@ void UIPauseScreen::Awake() {
 void UIPauseScreen::Start() {
     Link(sliderVolumeSFX.get(), AudioManager::GetVolumeSFX(), &AudioManager::SetVolumeSFX);
     Link(sliderVolumeUI.get(), AudioManager::GetVolumeUI(), &AudioManager::SetVolumeUI);
-    Wire(buttonClose.get(), "close", [] { Hide(); });
-    Wire(buttonRestart.get(), "restart", [] { GameControl::RestartLevel(); });
+    buttonClose = Wire(buttonCloseObj.get(), "close", [] { Hide(); });
+    buttonRestart = Wire(buttonRestartObj.get(), "restart", [] { GameControl::RestartLevel(); });
     // The level has no wave-loading screen yet, so loading only closes the menu.
-    Wire(buttonLoad.get(), "load", [] { Hide(); });
-    Wire(buttonMainMenu.get(), "main menu", [] {
+    buttonLoad = Wire(buttonLoadObj.get(), "load", [] { Hide(); });
+    buttonMainMenu = Wire(buttonMainMenuObj.get(), "main menu", [] {
         engine::Time::timeScale = 1;
         engine::SceneManager::LoadScene("Menu");
     });
@@ -49,8 +48,7 @@ void UIPauseScreen::_Show(float) {
     Freeze(*this);
     UIScreen::_Show(false, kFade);
     // Without life left there is nothing to resume.
-    if (engine::ui::Button* close = buttonClose.get())
-        close->gameObject().SetActive(GameControl::GetLife() > 0);
+    buttonClose.SetActive(GameControl::GetLife() > 0);
 }
 
 void UIPauseScreen::_Hide(float) {
@@ -59,7 +57,10 @@ void UIPauseScreen::_Hide(float) {
 }
 
 void UIPauseScreen::Show() {
-    if (UIPauseScreen* s = instance.get()) s->_Show(kFade);
+    if (UIPauseScreen* s = instance.get())
+        s->_Show(kFade);
+    else
+        WarnNoScreen("UIPauseScreen");
 }
 
 void UIPauseScreen::Hide() {

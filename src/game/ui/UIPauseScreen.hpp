@@ -4,7 +4,6 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
-#include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/ui/UIScreen.hpp"
 
@@ -15,21 +14,27 @@ class UIPauseScreen : public UIScreen {
 public:
     engine::Ref<engine::ui::Slider> sliderVolumeSFX; // optional
     engine::Ref<engine::ui::Slider> sliderVolumeUI;  // optional
-    engine::Ref<engine::ui::Button> buttonClose;
-    engine::Ref<engine::ui::Button> buttonRestart;
-    engine::Ref<engine::ui::Button> buttonLoad;
-    engine::Ref<engine::ui::Button> buttonMainMenu;
+    UIButton buttonClose;
+    UIButton buttonRestart;
+    UIButton buttonLoad;
+    UIButton buttonMainMenu;
     float cachedTimeScale = 1;
+
+    // The buttons' objects as the scene names them.
+    engine::Ref<engine::GameObject> buttonCloseObj;
+    engine::Ref<engine::GameObject> buttonRestartObj;
+    engine::Ref<engine::GameObject> buttonLoadObj;
+    engine::Ref<engine::GameObject> buttonMainMenuObj;
 
     static inline engine::Ref<UIPauseScreen> instance;
 
     template <class Ar> void Fields(Ar& ar) {
         ar("sliderVolumeSFX", sliderVolumeSFX);
         ar("sliderVolumeUI", sliderVolumeUI);
-        ar("buttonClose", buttonClose);
-        ar("buttonRestart", buttonRestart);
-        ar("buttonLoad", buttonLoad);
-        ar("buttonMainMenu", buttonMainMenu);
+        ar("buttonClose", buttonCloseObj);
+        ar("buttonRestart", buttonRestartObj);
+        ar("buttonLoad", buttonLoadObj);
+        ar("buttonMainMenu", buttonMainMenuObj);
     }
 
     void Awake() override;

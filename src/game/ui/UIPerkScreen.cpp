@@ -4,6 +4,8 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/perks/Perk.hpp"
@@ -51,16 +53,9 @@ void SetCostLabel(engine::GameObject* item, const std::string& text) {
 } // namespace
 
 void UIPerkScreen::UIPerkItem::Init(bool withConnectors) {
+    UIButton::Init();
     engine::GameObject* root = rootObj.get();
-    if (!root) {
-        engine::Log::Warning("Unassgined rootObj");
-        return;
-    }
-    button = root->GetComponent<engine::ui::Button>();
-    image = ChildComponent<engine::ui::Image>(*root, "Image");
-    image2 = ChildComponent<engine::ui::Image>(*root, "ImageAlt");
-    highlight = ChildComponent<engine::ui::Image>(*root, "Highlight");
-    if (!withConnectors) return;
+    if (!root || !withConnectors) return;
     connectorB = Child(*root, "ConnectorBase");
     connector = Child(*root, "Connector");
 }
@@ -87,10 +82,10 @@ void UIPerkScreen::Start() {
     else
         SetupGeneratedItems(*perks);
 
-    Wire(buttonPurchase.get(), "purchase", [this] { OnPurchaseButton(); });
+    buttonPurchase = Wire(buttonPurchaseObj.get(), "purchase", [this] { OnPurchaseButton(); });
     const bool inLevel = UIControl::IsGameScene();
     if (inLevel) {
-        Wire(buttonClose.get(), "close", [] { Hide(); });
+        buttonClose = Wire(buttonCloseObj.get(), "close", [] { Hide(); });
         gameObject().SetActive(false);
     } else {
         canvasGroup->alpha = 1;
@@ -98,7 +93,7 @@ void UIPerkScreen::Start() {
         StartRoutine(RefreshNextFrame());
     }
     if (perks->empty() || itemList.empty()) {
-        engine::Log::Warning("UIPerkScreen: no perk to show");
+        engine::Log::Warning("UIPerkScreen: no perk to show on " + gameObject().name);
         return;
     }
     OnItem(0);
@@ -132,7 +127,7 @@ void UIPerkScreen::SetupCustomItems() {
         UIPerkItem& item = itemList[i];
         item.Init(true);
         if (!item.rootObj) continue;
-        if (item.button) item.button->onClick.AddListener([this, i] { OnItem(i); });
+        item.OnClick([this, i] { OnItem(i); });
         std::vector<Perk>& perks = *PerkManager::GetPerkList();
         item.linkedPerkIdx = -1;
         for (int p = 0; p < static_cast<int>(perks.size()); ++p)
@@ -156,7 +151,7 @@ void UIPerkScreen::SetupCustomItems() {
 
 void UIPerkScreen::SetupGeneratedItems(std::vector<Perk>& perks) {
     if (itemList.empty() || !itemList[0].rootObj) {
-        engine::Log::Warning("UIPerkScreen: no perk item");
+        engine::Log::Warning("UIPerkScreen: no perk item on " + gameObject().name);
         itemList.clear();
         return;
     }
@@ -164,17 +159,32 @@ void UIPerkScreen::SetupGeneratedItems(std::vector<Perk>& perks) {
     itemList.resize(1);
     for (int i = 0; i < static_cast<int>(perks.size()); ++i) {
         if (i > 0) {
-            engine::GameObject* copy = UI::Clone(*templ, "Item" + std::to_string(i));
-            itemList.push_back(UIPerkItem{.rootObj = copy});
+            engine::GameObject* copy = UI::Clone(*templ, "Item" + std::to_string(i), GridOffset(*templ, i));
+            itemList.emplace_back(copy);
         }
         UIPerkItem& item = itemList[i];
         item.Init(false);
-        if (item.button) item.button->onClick.AddListener([this, i] { OnItem(i); });
+        item.OnClick([this, i] { OnItem(i); });
         item.linkedPerkIdx = i;
-        if (item.image) item.image->sprite = perks[i].icon;
+        item.SetImage(perks[i].icon);
+        item.SetLabel(perks[i].name);
         item.rootObj->SetActive(true);
     }
     if (perks.empty()) itemList[0].rootObj->SetActive(false); // nothing to show on the template
+}
+
+// Generated items fill rows from the template's place, as many to a row as the template's parent is
+// wide; a layout group on the parent places them itself.
+glm::vec3 UIPerkScreen::GridOffset(const engine::GameObject& templ, int i) {
+    constexpr float kGap = 6;
+    const auto* rect = templ.GetComponent<engine::ui::RectTransform>();
+    const engine::Transform* parent = templ.transform().parent();
+    const auto* area = parent ? parent->gameObject().GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect || !area) return glm::vec3(0.0f);
+    const glm::vec2 step = rect->size() + glm::vec2(kGap);
+    if (!(step.x > 0) || !(step.y > 0)) return glm::vec3(0.0f);
+    const int perRow = std::max(1, static_cast<int>((area->size().x + kGap) / step.x));
+    return {static_cast<float>(i % perRow) * step.x, -static_cast<float>(i / perRow) * step.y, 0};
 }
 
 Perk* UIPerkScreen::SelectedPerk() const {
@@ -182,16 +192,19 @@ Perk* UIPerkScreen::SelectedPerk() const {
     return PerkManager::GetPerkFromList(itemList[selectedIdx].linkedPerkIdx);
 }
 
-void UIPerkScreen::ShowPurchaseButton(bool show) {
-    if (engine::ui::Button* buy = buttonPurchase.get()) buy->gameObject().SetActive(show);
-}
+void UIPerkScreen::ShowPurchaseButton(bool show) { buttonPurchase.SetActive(show); }
 
 void UIPerkScreen::OnItem(int idx) {
     if (idx < 0 || idx >= static_cast<int>(itemList.size())) return;
     selectedIdx = idx;
-    engine::GameObject* root = itemList[idx].rootObj.get();
-    if (engine::ui::RectTransform* mark = selectHighlightT.get(); mark && root)
-        mark->transform().SetLocalPosition(root->transform().localPosition() + glm::vec3(-35, 35, 0));
+    // the marker sits by the item's top-left corner, placed like the item within the same parent
+    const engine::ui::RectTransform* item = itemList[idx].rectT.get();
+    if (engine::ui::RectTransform* mark = selectHighlightT.get(); mark && item) {
+        mark->anchorMin = item->anchorMin;
+        mark->anchorMax = item->anchorMax;
+        mark->anchoredPosition = item->anchoredPosition + glm::vec2(-35, 35);
+        mark->transform().SetAsLastSibling(); // above items made after it
+    }
 
     Perk* perk = SelectedPerk();
     if (!perk) return;
@@ -234,6 +247,8 @@ void UIPerkScreen::_Show(float) {
     cachedTimeScale = engine::Time::timeScale;
     Freeze(*this);
     UpdateList();
+    // points or perks may have come since the selection was shown: its price and buy button follow
+    if (selectedIdx >= 0) OnItem(selectedIdx);
     UIScreen::_Show(false, kFade);
 }
 
@@ -243,7 +258,10 @@ void UIPerkScreen::_Hide(float) {
 }
 
 void UIPerkScreen::Show() {
-    if (UIPerkScreen* s = instance.get()) s->_Show(kFade);
+    if (UIPerkScreen* s = instance.get())
+        s->_Show(kFade);
+    else
+        WarnNoScreen("UIPerkScreen");
 }
 
 void UIPerkScreen::Hide() {

@@ -8,8 +8,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/io/Serialize.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ui/UIScreen.hpp"
@@ -23,19 +21,20 @@ struct Perk;
 class UIPerkScreen : public UIScreen {
     ENGINE_COMPONENT(UIPerkScreen)
 public:
-    // One perk on the screen: a button on its root object with the perk icon ("Image"), a lock
-    // marker ("ImageAlt") and a bought highlight ("Highlight") among its direct children.
-    struct UIPerkItem {
-        engine::Ref<engine::GameObject> rootObj;
+    // One perk on the screen: a button on its root object with the perk icon ("Image"), the perk's
+    // name ("Text"), a lock marker ("ImageAlt") and a bought highlight ("Highlight") among its
+    // direct children.
+    struct UIPerkItem : UIButton {
         int linkedPerkIdx = -1;
         int linkedPerkPID = -1; // the perk's prefabID, for the hand-made layout
         engine::Ref<engine::GameObject> connector;
         engine::Ref<engine::GameObject> connectorB;
 
-        engine::Ref<engine::ui::Button> button;
-        engine::Ref<engine::ui::Image> image;
-        engine::Ref<engine::ui::Image> image2;
-        engine::Ref<engine::ui::Image> highlight;
+        UIPerkItem() = default;
+        // Names the item's object (and its perk for the hand-made layout); Init finds the parts.
+        explicit UIPerkItem(engine::GameObject* obj, int perkPID = -1) : linkedPerkPID(perkPID) {
+            rootObj = obj;
+        }
 
         template <class Ar> void Fields(Ar& ar) {
             ar("rootObj", rootObj);
@@ -52,11 +51,15 @@ public:
     engine::Ref<engine::ui::Text> lbPerkDesp;
     engine::Ref<engine::ui::Text> lbPerkUnavailable;
     std::vector<engine::Ref<engine::GameObject>> costItemList; // the first set in the scene
-    engine::Ref<engine::ui::Button> buttonPurchase;
-    engine::Ref<engine::ui::Button> buttonClose;
+    UIButton buttonPurchase;
+    UIButton buttonClose;
     engine::Ref<engine::GameObject> perkItemPrefab; // none: the first item's object
     int selectedIdx = -1;
     float cachedTimeScale = 1;
+
+    // The buttons' objects as the scene names them.
+    engine::Ref<engine::GameObject> buttonPurchaseObj;
+    engine::Ref<engine::GameObject> buttonCloseObj;
 
     static inline engine::Ref<UIPerkScreen> instance;
 
@@ -69,8 +72,8 @@ public:
         ar("lbPerkDesp", lbPerkDesp);
         ar("lbPerkUnavailable", lbPerkUnavailable);
         ar("costItemList", costItemList);
-        ar("buttonPurchase", buttonPurchase);
-        ar("buttonClose", buttonClose);
+        ar("buttonPurchase", buttonPurchaseObj);
+        ar("buttonClose", buttonCloseObj);
         ar("perkItemPrefab", perkItemPrefab);
     }
 
@@ -95,6 +98,7 @@ private:
     void SetupCostItems();
     void SetupCustomItems();
     void SetupGeneratedItems(std::vector<Perk>& perks);
+    static glm::vec3 GridOffset(const engine::GameObject& templ, int i);
     Perk* SelectedPerk() const;
     void ShowPurchaseButton(bool show);
     engine::Routine RefreshNextFrame();

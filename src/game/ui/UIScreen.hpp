@@ -1,5 +1,7 @@
 // UIScreen: the base of the interface's full panels. It owns the panel's rectangle and canvas group
-// and shows or hides the panel with a real-time fade.
+// and shows or hides the panel with a real-time fade. A panel runs one fade at a time: showing it
+// while it fades out (or hiding it while it fades in) takes over from the current alpha, so an
+// earlier fade never ends by switching off a panel that is wanted again.
 //
 // Screens that stop the game share one freeze: the first screen to open takes it and records the
 // time scale in force, the last to close releases it and restores that scale. Opening screens over
@@ -9,12 +11,14 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "game/ui/UIObject.hpp"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace engine::ui {
-class Button;
 class CanvasGroup;
 class RectTransform;
 } // namespace engine::ui
@@ -42,13 +46,22 @@ public:
 
     static void ResetForTests();
 
+    // A caller asked a screen the scene does not carry to show: one warning per kind of screen.
+    static void WarnNoScreen(const char* typeName);
+
 protected:
-    // Adds `action` to the button's clicks; a missing button gets one warning naming it.
-    void Wire(engine::ui::Button* button, const char* name, std::function<void()> action) const;
+    // The wrapper of the scene's button object `obj` with `action` on its click; a missing object,
+    // or one without a button, gets one warning naming it.
+    UIButton Wire(engine::GameObject* obj, const char* name, std::function<void()> action) const;
 
 private:
+    engine::Routine FadeTo(float target, float duration);
+    void StopFade();
+    engine::RoutineId fade_ = 0;
+
     static inline std::vector<const UIScreen*> freezeHolders;
     static inline float scaleBeforeFreeze = 1;
+    static inline std::vector<std::string> warnedNoScreen;
 };
 
 } // namespace Zelvorn

@@ -30,11 +30,6 @@ void WarnMissing(const char* what) {
     engine::Log::Warning(std::string("UITowerSelect: ") + what + " is not set");
 }
 
-engine::GameObject* Child(const engine::GameObject& root, const char* name) {
-    engine::Transform* t = root.transform().Find(name);
-    return t ? &t->gameObject() : nullptr;
-}
-
 // A tooltip placed at the top-right corner of the item, growing up and to the right.
 glm::vec3 TooltipAnchor(engine::GameObject& butObj) {
     auto* rt = butObj.GetComponent<engine::ui::RectTransform>();
@@ -43,61 +38,6 @@ glm::vec3 TooltipAnchor(engine::GameObject& butObj) {
 const glm::vec3 kTooltipOffset{0, 0.25f, 0};
 } // namespace
 
-// ---- hover forwarding ---------------------------------------------------------------------------
-
-void UITowerSelectHover::OnPointerEnter(const engine::ui::PointerEventData&) {
-    if (onEnter) onEnter(gameObject());
-}
-void UITowerSelectHover::OnPointerExit(const engine::ui::PointerEventData&) {
-    if (onExit) onExit(gameObject());
-}
-
-// ---- one button ---------------------------------------------------------------------------------
-
-void UITowerSelect::Item::Init(engine::GameObject* obj, const char* what) {
-    rootObj = obj;
-    if (!obj) {
-        if (what) WarnMissing(what);
-        return;
-    }
-    button = obj->GetComponent<engine::ui::Button>();
-    if (!button) engine::Log::Warning("UITowerSelect: " + obj->name + " has no Button");
-    engine::GameObject* text = Child(*obj, "Text");
-    label = text ? text->GetComponent<engine::ui::Text>() : nullptr;
-    if (!label) engine::Log::Warning("UITowerSelect: " + obj->name + " has no child \"Text\"");
-    if (engine::GameObject* img = Child(*obj, "Image")) image = img->GetComponent<engine::ui::Image>();
-    if (engine::GameObject* img = Child(*obj, "ImageAlt")) image2 = img->GetComponent<engine::ui::Image>();
-    highlight = Child(*obj, "Highlight");
-}
-
-void UITowerSelect::Item::SetActive(bool flag) const {
-    if (rootObj) rootObj->SetActive(flag);
-}
-bool UITowerSelect::Item::IsActive() const { return rootObj && rootObj->activeSelf(); }
-void UITowerSelect::Item::SetHighlight(bool flag) const {
-    if (highlight) highlight->SetActive(flag);
-}
-bool UITowerSelect::Item::IsHighlighted() const { return highlight && highlight->activeSelf(); }
-void UITowerSelect::Item::SetLabel(const std::string& text) const {
-    if (label) label->text = text;
-}
-std::string UITowerSelect::Item::Label() const { return label ? label->text : std::string(); }
-void UITowerSelect::Item::SetInteractable(bool flag) const {
-    if (button) button->interactable = flag;
-}
-bool UITowerSelect::Item::IsInteractable() const { return button && button->interactable; }
-void UITowerSelect::Item::OnClick(std::function<void()> call) const {
-    if (button) button->onClick.AddListener(std::move(call));
-}
-void UITowerSelect::Item::OnHover(std::function<void(engine::GameObject&)> enter,
-                                  std::function<void(engine::GameObject&)> exit) const {
-    if (!rootObj) return;
-    auto* h = rootObj->GetComponent<UITowerSelectHover>();
-    if (!h) h = rootObj->AddComponent<UITowerSelectHover>();
-    h->onEnter = std::move(enter);
-    h->onExit = std::move(exit);
-}
-
 // ---- set-up -------------------------------------------------------------------------------------
 
 void UITowerSelect::Awake() {
@@ -105,12 +45,14 @@ void UITowerSelect::Awake() {
         engine::Log::Warning("Multiple UITowerSelect in scene! ");
         return;
     }
+    UIScreen::Awake();
     instance = this;
     UIControl::panels.showTowerPanel = [](UnitTower& t) { Show(t, false); };
     UIControl::panels.hideTowerPanel = [] { Hide(false); };
 }
 
 void UITowerSelect::OnDestroy() {
+    UIScreen::OnDestroy();
     if (instance.get() != this) return;
     instance.Reset();
     UIControl::panels.showTowerPanel = nullptr;
@@ -122,34 +64,45 @@ void UITowerSelect::ResetForTests() {
     tooltip = Tooltip{};
 }
 
+// The wrapper of one of the panel's buttons; a button showing a cost needs its label.
+UIButton UITowerSelect::InitButton(engine::GameObject* obj, const char* field, bool costLabel) const {
+    if (!obj) {
+        if (field) WarnMissing(field);
+        return UIButton();
+    }
+    UIButton b(obj);
+    if (!b.button) engine::Log::Warning("UITowerSelect: " + obj->name + " has no Button");
+    if (costLabel && !b.label) engine::Log::Warning("UITowerSelect: " + obj->name + " has no child \"Text\"");
+    return b;
+}
+
 void UITowerSelect::Start() {
     if (instance.get() != this) return;
     if (!lbTowerName) WarnMissing("lbTowerName");
     if (!lbTowerDesp) WarnMissing("lbTowerDesp");
     const bool touch = UIControl::InTouchMode();
 
-    upgradeButtons.assign(kUpgradeButtonCount, Item{});
+    upgradeButtons.assign(kUpgradeButtonCount, UIButton());
     for (int i = 0; i < kUpgradeButtonCount; ++i) {
         engine::GameObject* obj = upgradeButtonObj.get();
         if (obj && i > 0) obj = UI::Clone(*obj, "BuildButton" + std::to_string(i + 1));
-        Item& item = upgradeButtons[i];
-        item.Init(obj, i == 0 ? "upgradeButton" : nullptr);
+        UIButton& b = upgradeButtons[i] = InitButton(obj, i == 0 ? "upgradeButton" : nullptr, true);
         if (!obj) continue;
-        item.OnClick([this, i] { OnUpgradeButton(i); });
+        b.OnClick([this, i] { OnUpgradeButton(i); });
         if (!touch)
-            item.OnHover([this](engine::GameObject& o) { OnHoverUpgradeButton(o); },
-                         [this](engine::GameObject& o) { OnExitUpgradeButton(o); });
+            b.SetCallback([this](engine::GameObject* o) { OnHoverUpgradeButton(*o); },
+                          [this](engine::GameObject* o) { OnExitUpgradeButton(*o); });
         obj->transform().SetSiblingIndex(i);
     }
 
-    buttonSell.Init(buttonSellObj.get(), "buttonSell");
+    buttonSell = InitButton(buttonSellObj.get(), "buttonSell", true);
     buttonSell.OnClick([this] { OnSellButton(); });
     if (!touch)
-        buttonSell.OnHover([this](engine::GameObject& o) { OnHoverSellButton(o); },
-                           [this](engine::GameObject& o) { OnExitSellButton(o); });
+        buttonSell.SetCallback([this](engine::GameObject* o) { OnHoverSellButton(*o); },
+                               [this](engine::GameObject* o) { OnExitSellButton(*o); });
 
     if (allowTargetModeSwitch) {
-        buttonTargetMode.Init(buttonTargetModeObj.get(), "buttonTargetMode");
+        buttonTargetMode = InitButton(buttonTargetModeObj.get(), "buttonTargetMode", true);
         buttonTargetMode.OnClick([this] { OnTargetModeButton(); });
     }
     if (allowTargetDirSwitch) {
@@ -166,20 +119,18 @@ void UITowerSelect::Start() {
         gameObject().SetActive(false);
 }
 
-engine::ui::CanvasGroup& UITowerSelect::Group() {
-    auto* g = gameObject().GetComponent<engine::ui::CanvasGroup>();
-    return g ? *g : *gameObject().AddComponent<engine::ui::CanvasGroup>();
-}
-
 // ---- show and hide ------------------------------------------------------------------------------
 
 void UITowerSelect::Show(UnitTower& tower, bool) {
-    if (UITowerSelect* p = instance.get()) p->_Show(tower);
+    if (UITowerSelect* p = instance.get())
+        p->_Show(tower);
+    else
+        WarnNoScreen("UITowerSelect");
 }
 
 void UITowerSelect::Hide(bool instant) {
     if (UITowerSelect::tooltip.hide) UITowerSelect::tooltip.hide();
-    if (UITowerSelect* p = instance.get()) p->_Hide(instant);
+    if (UITowerSelect* p = instance.get()) p->HidePanel(instant);
 }
 
 bool UITowerSelect::IsShowing() {
@@ -192,32 +143,20 @@ void UITowerSelect::_Show(UnitTower& tower) {
     if (UIControl::InTouchMode()) ClearArming();
     UpdateDisplay();
     showing = true;
-    engine::ui::CanvasGroup& g = Group();
-    // Switching from one tower to another shows at once; otherwise the panel fades in (Update).
-    if (gameObject().activeSelf()) {
-        g.alpha = 1;
-    } else {
-        g.alpha = 0;
-        gameObject().SetActive(true);
-    }
-    g.interactable = true;
+    // Switching from one tower to another shows at once; otherwise the panel fades in.
+    UIScreen::_Show(gameObject().activeSelf(), kFadeDuration);
 }
 
-void UITowerSelect::_Hide(bool instant) {
+void UITowerSelect::HidePanel(bool instant) {
     showing = false;
     sTower.Reset();
-    if (!gameObject().activeSelf()) return;
-    Group().interactable = false;
-    if (instant) {
-        Group().alpha = 0;
-        gameObject().SetActive(false);
-    }
+    if (gameObject().activeSelf()) UIScreen::_Hide(instant, kFadeDuration);
 }
 
 void UITowerSelect::ClearArming() {
     currentIdx = -1;
     selling = false;
-    for (const Item& b : upgradeButtons) b.SetHighlight(false);
+    for (UIButton& b : upgradeButtons) b.SetHighlight(false);
     buttonSell.SetHighlight(false);
 }
 
@@ -227,21 +166,16 @@ UnitTower* UITowerSelect::LiveTower() const {
 }
 
 void UITowerSelect::Update() {
-    if (instance.get() != this) return;
-    if (showing) {
-        UnitTower* t = LiveTower();
-        if (!t) {
-            Hide(false);
-        } else if (isConstructing && !t->InConstruction()) {
-            isConstructing = false;
-            UpdateButtons();
-        }
+    if (instance.get() != this || !showing) return;
+    UnitTower* t = LiveTower();
+    if (!t) {
+        Hide(false);
+    } else if (isConstructing && !t->InConstruction()) {
+        isConstructing = false;
+        UpdateButtons();
+    } else if (!isConstructing) {
+        DimUnaffordable(*t); // resources change while the panel is open
     }
-    // The 0.25 s fade runs on real time, so the panel opens and closes while the game is paused.
-    engine::ui::CanvasGroup& g = Group();
-    const float step = engine::Time::unscaledDeltaTime / kFadeDuration;
-    g.alpha = std::clamp(g.alpha + (showing ? step : -step), 0.0f, 1.0f);
-    if (!showing && g.alpha <= 0) gameObject().SetActive(false);
 }
 
 // ---- filling ------------------------------------------------------------------------------------
@@ -265,7 +199,7 @@ void UITowerSelect::UpdateDisplay() {
     if (lbTowerDesp) lbTowerDesp->text = t->desp;
 
     if (t->InConstruction()) {
-        for (const Item& b : upgradeButtons) b.SetActive(false);
+        for (UIButton& b : upgradeButtons) b.SetActive(false);
         buttonSell.SetActive(false);
         isConstructing = true;
     } else {
@@ -288,7 +222,7 @@ void UITowerSelect::UpdateButtons() {
     const int type = t->GetUpgradeType();
     const int count = t->GetUpgradeOptionCount();
     for (int i = 0; i < static_cast<int>(upgradeButtons.size()); ++i) {
-        const Item& b = upgradeButtons[i];
+        UIButton& b = upgradeButtons[i];
         const bool shown = i < count && t->ReadyForUpgrade(i);
         b.SetActive(shown);
         if (!shown) continue;
@@ -310,6 +244,16 @@ void UITowerSelect::UpdateButtons() {
     }
     buttonSell.SetLabel(CostLabel(t->GetSellValue()));
     buttonSell.SetActive(!t->disableSelling);
+    DimUnaffordable(*t);
+}
+
+// An upgrade the player cannot pay for keeps its button (pressing it says why) with its cost dimmed.
+void UITowerSelect::DimUnaffordable(UnitTower& t) {
+    for (int i = 0; i < static_cast<int>(upgradeButtons.size()); ++i) {
+        UIButton& b = upgradeButtons[i];
+        if (!b.label || !b.IsActive()) continue;
+        b.label->color.a = RscManager::HasSufficientRsc(t.GetUpgradeCost(i)) ? 1.0f : kDimmedAlpha;
+    }
 }
 
 void UITowerSelect::UpdateTargetModeLabel() {

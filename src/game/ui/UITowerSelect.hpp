@@ -7,16 +7,13 @@
 // itself when the tower is gone (sold, replaced or destroyed), so no button acts on a dead tower.
 #pragma once
 
-#include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
-#include "engine/ui/Button.hpp"
-#include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/PointerEvents.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/ui/UIObject.hpp"
+#include "game/ui/UIScreen.hpp"
 
 #include <functional>
 #include <glm/glm.hpp>
@@ -27,50 +24,12 @@ namespace Zelvorn {
 
 class UnitTower;
 
-// Pointer enter and exit of an interface item, forwarded to plain callbacks.
-class UITowerSelectHover : public engine::Component,
-                           public engine::ui::IPointerEnterHandler,
-                           public engine::ui::IPointerExitHandler {
-    ENGINE_COMPONENT(UITowerSelectHover)
-public:
-    std::function<void(engine::GameObject&)> onEnter;
-    std::function<void(engine::GameObject&)> onExit;
-
-    template <class Ar> void Fields(Ar&) {}
-    void OnPointerEnter(const engine::ui::PointerEventData&) override;
-    void OnPointerExit(const engine::ui::PointerEventData&) override;
-};
-
-class UITowerSelect : public engine::Component {
+class UITowerSelect : public UIScreen {
     ENGINE_COMPONENT(UITowerSelect)
 public:
     static constexpr float kFadeDuration = 0.25f;
     static constexpr int kUpgradeButtonCount = 3;
-
-    // One button of the panel: the engine button on the root object, the cost label (child
-    // "Text"), the icon (child "Image"), the alternative image (child "ImageAlt") and the
-    // touch-mode highlight (child "Highlight").
-    struct Item {
-        engine::Ref<engine::GameObject> rootObj;
-        engine::Ref<engine::ui::Button> button;
-        engine::Ref<engine::ui::Text> label;
-        engine::Ref<engine::ui::Image> image;
-        engine::Ref<engine::ui::Image> image2;
-        engine::Ref<engine::GameObject> highlight;
-
-        void Init(engine::GameObject* obj, const char* what);
-        void SetActive(bool flag) const;
-        bool IsActive() const;
-        void SetHighlight(bool flag) const;
-        bool IsHighlighted() const;
-        void SetLabel(const std::string& text) const;
-        std::string Label() const;
-        void SetInteractable(bool flag) const;
-        bool IsInteractable() const;
-        void OnClick(std::function<void()> call) const;
-        void OnHover(std::function<void(engine::GameObject&)> enter,
-                     std::function<void(engine::GameObject&)> exit) const;
-    };
+    static constexpr float kDimmedAlpha = 0.4f; // the cost of an upgrade the player cannot pay for
 
     // The tooltip the buttons show; unset entries do nothing, so the panel works without one.
     struct Tooltip {
@@ -96,9 +55,11 @@ public:
     engine::Ref<engine::GameObject> upgradeButtonObj; // the first; the others are its clones
     engine::Ref<engine::GameObject> buttonSellObj;
 
-    std::vector<Item> upgradeButtons;
-    Item buttonTargetMode;
-    Item buttonSell;
+    // Upgrade and sell buttons show their cost as the label (child "Text"); an upgrade button shows
+    // the upgrade tower's icon ("Image") or the next-level mark ("ImageAlt").
+    std::vector<UIButton> upgradeButtons;
+    UIButton buttonTargetMode;
+    UIButton buttonSell;
     engine::Ref<UnitTower> sTower;
     static inline engine::Ref<UITowerSelect> instance;
     int currentIdx = -1;
@@ -146,14 +107,15 @@ public:
 
 private:
     void _Show(UnitTower& tower);
-    void _Hide(bool instant);
+    void HidePanel(bool instant);
     void UpdateDisplay();
     void UpdateButtons();
+    void DimUnaffordable(UnitTower& t);
     void UpdateTargetModeLabel();
     void UpdateTargetDirLabel();
     UnitTower* LiveTower() const;
     void ClearArming();
-    engine::ui::CanvasGroup& Group();
+    UIButton InitButton(engine::GameObject* obj, const char* field, bool costLabel) const;
 };
 
 } // namespace Zelvorn

@@ -120,6 +120,11 @@ void ObjectPoolManager::Awake() {
     instance = this;
 }
 
+// The next scene's manager must not find this one in its place.
+void ObjectPoolManager::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
 void ObjectPoolManager::Init() {
     if (instance) return;
     if (auto* found = engine::FindObjectOfType<ObjectPoolManager>()) {

@@ -82,6 +82,7 @@ public:
     template <class Ar> void Fields(Ar& ar) { ar("showUninitiatedPoolWarning", showUninitiatedPoolWarning); }
 
     void Awake() override;
+    void OnDestroy() override;
 
     // Finds the scene's manager, or creates an object "ObjectPoolManager" with one.
     static void Init();

@@ -36,6 +36,11 @@ void SpawnManager::Awake() {
     activeUnitList.clear();
 }
 
+// The next scene's manager must not find this one in its place.
+void SpawnManager::OnDestroy() {
+    if (instance.get() == this) instance.Reset();
+}
+
 void SpawnManager::Init() {
     if (!instance) {
         if (auto* found = engine::FindObjectOfType<SpawnManager>()) instance = found;

@@ -42,7 +42,7 @@ protected:
         item->AddComponent<engine::ui::Image>();
         item->AddComponent<engine::ui::Button>();
         for (const char* part : {"Image", "ImageAlt", "Highlight"}) UiWith<engine::ui::Image>(part, item);
-        s->itemList = {UIPerkScreen::UIPerkItem{.rootObj = item}};
+        s->itemList = {UIPerkScreen::UIPerkItem(item)};
         engine::GameObject* cost = Ui("Cost", root);
         UiWith<engine::ui::Image>("Image", cost);
         UiWith<engine::ui::Text>("Text", cost);
@@ -52,8 +52,8 @@ protected:
         s->lbPerkDesp = UiWith<engine::ui::Text>("Desp", root);
         s->lbPerkUnavailable = UiWith<engine::ui::Text>("Reason", root);
         s->selectHighlightT = Ui("Select", root)->GetComponent<engine::ui::RectTransform>();
-        s->buttonPurchase = UiWith<engine::ui::Button>("Buy", root);
-        s->buttonClose = UiWith<engine::ui::Button>("Close", root);
+        s->buttonPurchaseObj = &UiWith<engine::ui::Button>("Buy", root)->gameObject();
+        s->buttonCloseObj = &UiWith<engine::ui::Button>("Close", root)->gameObject();
         if (configure) configure(*s);
         root->SetActive(true);
         RunFrames(2, 0.0); // the first frame builds the items, the next refreshes them in the menu
@@ -62,7 +62,7 @@ protected:
     static bool Active(const engine::Ref<engine::ui::Image>& img) {
         return img && img->gameObject().activeSelf();
     }
-    static bool BuyShown(UIPerkScreen& s) { return s.buttonPurchase->gameObject().activeSelf(); }
+    static bool BuyShown(UIPerkScreen& s) { return s.buttonPurchase.IsActive(); }
     static std::string CostText(UIPerkScreen& s, std::size_t i) {
         return s.costItemList[i]
             ->transform()
@@ -111,7 +111,7 @@ TEST_F(PerkScreenTest, BuyingHidesTheButtonCountsAndUnlocksTheNextPerk) {
     EXPECT_FALSE(BuyShown(s));
 
     s.OnItem(0);
-    s.buttonPurchase->onClick.Invoke();
+    s.buttonPurchase.button->onClick.Invoke();
     EXPECT_FALSE(BuyShown(s));
     EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: 1");
     EXPECT_TRUE(Active(s.itemList[0].highlight));
@@ -124,7 +124,7 @@ TEST_F(PerkScreenTest, BuyingHidesTheButtonCountsAndUnlocksTheNextPerk) {
 TEST_F(PerkScreenTest, RefusedPurchaseChangesNothing) {
     MakeChain(2); // perk 1 costs 5
     UIPerkScreen& s = *MakeScreen();
-    s.buttonPurchase->onClick.Invoke();
+    s.buttonPurchase.button->onClick.Invoke();
     EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: 0");
     EXPECT_FALSE(Active(s.itemList[0].highlight));
 }
@@ -152,12 +152,18 @@ TEST_F(PerkScreenTest, InALevelItOpensFrozenAndCloseGivesTheSpeedBack) {
     MakeChain(10);
     UIPerkScreen& s = *MakeScreen(true);
     EXPECT_FALSE(s.gameObject().activeSelf());
+    ASSERT_TRUE(BuyShown(s));
+    ASSERT_TRUE(Grant(1)); // bought in play (a wave's unlock): opening the screen no longer offers it
+    UIPerkScreen::Show();
+    EXPECT_FALSE(BuyShown(s));
+    UIPerkScreen::Hide();
+    RunFrames(15, 0.02);
     engine::Time::timeScale = 2;
     UIPerkScreen::Show();
     EXPECT_EQ(engine::Time::timeScale, 0);
     RunFrames(15, 0.02);
     EXPECT_TRUE(s.gameObject().activeSelf());
-    s.buttonClose->onClick.Invoke();
+    s.buttonClose.button->onClick.Invoke();
     EXPECT_EQ(engine::Time::timeScale, 2);
 }
 
@@ -174,7 +180,7 @@ TEST_F(PerkScreenTest, HandMadeLayoutLinksItemsByPrefabID) {
         Ui("ConnectorBase", first);
         engine::GameObject* stray = Ui("Stray", &screen.gameObject());
         stray->AddComponent<engine::ui::Button>();
-        screen.itemList.push_back(UIPerkScreen::UIPerkItem{.rootObj = stray, .linkedPerkPID = 9});
+        screen.itemList.push_back(UIPerkScreen::UIPerkItem(stray, 9));
     });
     EXPECT_EQ(s.itemList[0].linkedPerkIdx, 1);
     EXPECT_EQ(s.lbPerkName->text, "Perk2");
@@ -201,7 +207,7 @@ TEST_F(PerkScreenTest, NoPerksWarnsAndHidesTheTemplate) {
     UIPerkScreen& s = *MakeScreen();
     EXPECT_TRUE(log.Contains("UIPerkScreen: no perk to show"));
     EXPECT_FALSE(s.itemList[0].rootObj->activeSelf());
-    s.buttonPurchase->onClick.Invoke(); // nothing selected: no effect, no crash
+    s.buttonPurchase.button->onClick.Invoke(); // nothing selected: no effect, no crash
     EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: 0");
 }
 

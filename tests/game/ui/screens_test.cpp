@@ -15,6 +15,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
 #include "game/ui/UIPauseScreen.hpp"
+#include "game/ui/UIPerkScreen.hpp"
 
 #include <string>
 
@@ -52,7 +53,7 @@ TEST_F(ScreensTest, ScreensStartHiddenAndPauseGivesBackTheSpeedItFound) {
     EXPECT_TRUE(Shown(Pause()));
     EXPECT_TRUE(UIPauseScreen::IsActive());
 
-    Pause().buttonClose->onClick.Invoke();
+    Pause().buttonClose.button->onClick.Invoke();
     EXPECT_EQ(engine::Time::timeScale, 2);
     Settle();
     EXPECT_FALSE(UIPauseScreen::IsActive());
@@ -68,7 +69,7 @@ TEST_F(ScreensTest, CloseButtonOnlyWhileLifeIsLeft) {
         Load();
         GameControl::instance->life = c.life;
         UIPauseScreen::Show();
-        EXPECT_EQ(Pause().buttonClose->gameObject().activeSelf(), c.closeShown);
+        EXPECT_EQ(Pause().buttonClose.IsActive(), c.closeShown);
     }
 }
 
@@ -117,9 +118,9 @@ TEST_F(ScreensTest, EndOfLevelShowsTheResult) {
         Settle();
         EXPECT_TRUE(Shown(Over()));
         EXPECT_EQ(Over().lbGameOverMsg->text, c.message);
-        EXPECT_EQ(Over().buttonContinue->IsInteractable(), c.canContinue);
+        EXPECT_EQ(Over().buttonContinue.IsInteractable(), c.canContinue);
     }
-    Over().buttonMainMenu->onClick.Invoke();
+    Over().buttonMainMenu.button->onClick.Invoke();
     EXPECT_EQ(engine::SceneManager::pendingScene(), "Menu");
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
@@ -138,7 +139,7 @@ TEST_F(ScreensTest, WonLevelWithNoScreenShownGoesToTheMenu) {
 TEST_F(ScreensTest, ContinueAfterAWinGoesToTheNextLevel) {
     Load();
     GameControl::EndGame();
-    Over().buttonContinue->onClick.Invoke();
+    Over().buttonContinue.button->onClick.Invoke();
     EXPECT_EQ(engine::SceneManager::pendingScene(), "Level2");
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
@@ -166,6 +167,31 @@ TEST_F(ScreensTest, NextSceneStartsUnfrozenWithItsOwnScreens) {
     EXPECT_EQ(engine::Time::timeScale, 1);
 }
 
+// A screen opened again while it fades out stays open: the fade out must not finish by switching it
+// off. Closing while it fades in ends hidden likewise.
+TEST_F(ScreensTest, ReopeningDuringAFadeTakesOverFromIt) {
+    Load();
+    UIPauseScreen::Show();
+    Settle();
+    UIPauseScreen::Hide();
+    RunFrames(5, 0.02); // part of the way out
+    EXPECT_TRUE(Pause().gameObject().activeSelf());
+    EXPECT_LT(Pause().canvasGroup->alpha, 1);
+    UIPauseScreen::Show();
+    Settle();
+    EXPECT_TRUE(Shown(Pause()));
+    EXPECT_EQ(engine::Time::timeScale, 0);
+
+    UIPauseScreen::Hide();
+    Settle();
+    UIPauseScreen::Show();
+    RunFrames(5, 0.02); // part of the way in
+    UIPauseScreen::Hide();
+    Settle();
+    EXPECT_FALSE(Pause().gameObject().activeSelf());
+    EXPECT_EQ(Pause().canvasGroup->alpha, 0);
+}
+
 TEST_F(ScreensTest, MissingPartsWarnAndTheRestWorks) {
     engine::LogCapture log;
     engine::GameObject* o = engine::CreateObject("BarePause");
@@ -177,6 +203,22 @@ TEST_F(ScreensTest, MissingPartsWarnAndTheRestWorks) {
     EXPECT_EQ(engine::Time::timeScale, 0);
     UIPauseScreen::Hide();
     EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// A scene without the screens: asking for them warns once per kind and changes nothing.
+TEST_F(ScreensTest, AScreenTheSceneLacksWarnsOnceAndLeavesTheGameRunning) {
+    engine::LogCapture log;
+    engine::Time::timeScale = 1;
+    for (int i = 0; i < 2; ++i) {
+        UIPauseScreen::Show();
+        UIPerkScreen::Show();
+        UIGameOverScreen::Show(false);
+    }
+    EXPECT_EQ(log.Count("UIPauseScreen: the scene has no such screen"), 1);
+    EXPECT_EQ(log.Count("UIPerkScreen: the scene has no such screen"), 1);
+    EXPECT_EQ(log.Count("UIGameOverScreen: the scene has no such screen"), 1);
+    EXPECT_EQ(engine::Time::timeScale, 1);
+    EXPECT_FALSE(UIScreen::IsFrozen());
 }
 
 } // namespace

@@ -32,7 +32,8 @@ namespace {
 
 struct PanelOptions {
     bool touch = false;
-    bool full = true; // every object set; false: only the sell button
+    bool full = true;      // every object set; false: only the sell button
+    bool bareSell = false; // the sell button without its children
 };
 
 class TowerPanelTest : public testing_support::TowerFixture {
@@ -76,6 +77,7 @@ protected:
         Item("Image", b)->AddComponent<engine::ui::Image>();
         Item("ImageAlt", b)->AddComponent<engine::ui::Image>();
         Item("Highlight", b)->AddComponent<engine::ui::Image>();
+        Item("Disabled", b)->AddComponent<engine::ui::Image>();
         return b;
     }
 
@@ -89,7 +91,12 @@ protected:
         o->SetActive(false);
         o->AddComponent<engine::ui::CanvasGroup>();
         auto* p = o->AddComponent<UITowerSelect>();
-        p->buttonSellObj = MakeButton("SellButton", o);
+        if (opt.bareSell) {
+            p->buttonSellObj = Item("SellButton", o);
+            p->buttonSellObj->AddComponent<engine::ui::Button>();
+        } else {
+            p->buttonSellObj = MakeButton("SellButton", o);
+        }
         if (opt.full) {
             p->lbTowerName = Label("Name", o);
             p->lbTowerDesp = Label("Desp", o);
@@ -174,10 +181,10 @@ TEST_F(TowerPanelTest, ButtonsFollowTheTowersUpgradeOptions) {
         UITowerSelect::Show(*t);
         EXPECT_EQ(ShownUpgrades(), c.shown);
         EXPECT_TRUE(SellShown());
-        EXPECT_EQ(panel->buttonSell.Label(), "6"); // 5.5 rounds to even; the second resource is left out
+        EXPECT_EQ(panel->buttonSell.label->text, "6"); // 5.5 rounds to even; the second resource is left out
         if (c.shown.empty()) continue;
-        const UITowerSelect::Item& b0 = panel->upgradeButtons[0];
-        EXPECT_EQ(b0.Label(), c.label0);
+        const UIButton& b0 = panel->upgradeButtons[0];
+        EXPECT_EQ(b0.label->text, c.label0);
         EXPECT_EQ(b0.image->enabled(), c.iconShown);
         EXPECT_EQ(b0.image2->enabled(), !c.iconShown);
         if (c.iconShown) {
@@ -269,10 +276,10 @@ TEST_F(TowerPanelTest, TargetModeCyclesAndSliderSetsDirection) {
     UITowerSelect::Show(*t);
     EXPECT_TRUE(panel->targetModeObj->activeSelf());
     EXPECT_TRUE(panel->targetDirObj->activeSelf());
-    std::vector<std::string> labels{panel->buttonTargetMode.Label()};
+    std::vector<std::string> labels{panel->buttonTargetMode.label->text};
     for (int i = 0; i < 2; ++i) {
         panel->buttonTargetMode.button->onClick.Invoke();
-        labels.push_back(panel->buttonTargetMode.Label());
+        labels.push_back(panel->buttonTargetMode.label->text);
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"Weakest", "Random", "Nearest To Goal"}));
     EXPECT_EQ(t->targetMode, Unit::_TargetMode::NearestToDestination);
@@ -336,14 +343,25 @@ TEST_F(TowerPanelTest, RefusalsKeepThePanelOpen) {
     Build(*up, 0); // one of the limited type is already standing
     UnitTower* t = Build(*Template(1, 1, {up}));
     UITowerSelect::Show(*t);
+    // over the limit: not pressable, and the lock says so beside the colour
     EXPECT_FALSE(panel->upgradeButtons[0].IsInteractable());
+    EXPECT_TRUE(panel->upgradeButtons[0].disabled->gameObject().activeSelf());
     panel->OnUpgradeButton(0);
 
     UnitTower* dear = Template(3, 2);
     for (Stats& s : dear->statsList) s.cost = {500};
     UnitTower* t2 = Build(*dear, 1);
     UITowerSelect::Show(*t2);
+    // pressable, with the cost dimmed while it cannot be paid; the panel follows the resources
+    EXPECT_TRUE(panel->upgradeButtons[0].IsInteractable());
+    EXPECT_FALSE(panel->upgradeButtons[0].disabled->gameObject().activeSelf());
+    EXPECT_LT(panel->upgradeButtons[0].label->color.a, 1);
     panel->OnUpgradeButton(0);
+    RscManager::instance->rscList[0] = 600;
+    RunFrames(1, 0.0);
+    EXPECT_EQ(panel->upgradeButtons[0].label->color.a, 1);
+    RscManager::instance->rscList[0] = 100;
+    RunFrames(1, 0.0);
 
     EXPECT_EQ(popups, (std::vector<std::string>{"Tower Limit Reached", "Insufficient Resources"}));
     EXPECT_TRUE(panel->showing);
@@ -377,15 +395,11 @@ TEST_F(TowerPanelTest, ShowsFromInputControlAndFadesOnRealTime) {
 
 TEST_F(TowerPanelTest, MissingObjectsWarnAndTheRestWorks) {
     engine::LogCapture log;
-    engine::GameObject* bare = Item("BareSell", canvas); // a button without its label
-    bare->AddComponent<engine::ui::Button>();
-    panel = MakePanel({.full = false});
-    panel->buttonSellObj = bare;
-    panel->buttonSell.Init(bare, "buttonSell");
+    panel = MakePanel({.full = false, .bareSell = true});
 
     EXPECT_EQ(log.Count("lbTowerName"), 1);
     EXPECT_EQ(log.Count("upgradeButton"), 1);
-    EXPECT_EQ(log.Count("BareSell"), 1);
+    EXPECT_EQ(log.Count("SellButton has no child \"Text\""), 1);
 
     UnitTower* t = Build(*Template(1, 2));
     UITowerSelect::Show(*t);
@@ -409,7 +423,7 @@ void TowerPanelTest::ExpectTooltips(bool touch) {
     UnitTower* b = Template(12);
     panel = MakePanel({.touch = touch});
     UITowerSelect::Show(*Build(*Template(1, 1, {a, b})));
-    auto* hover = panel->upgradeButtons[1].rootObj->GetComponent<UITowerSelectHover>();
+    auto* hover = panel->upgradeButtons[1].rootObj->GetComponent<UIItemCallback>();
     if (touch) {
         EXPECT_EQ(hover, nullptr);
         panel->OnUpgradeButton(1);
@@ -420,7 +434,7 @@ void TowerPanelTest::ExpectTooltips(bool touch) {
     ASSERT_NE(hover, nullptr);
     hover->OnPointerEnter({});
     hover->OnPointerExit({});
-    panel->buttonSell.rootObj->GetComponent<UITowerSelectHover>()->OnPointerEnter({});
+    panel->buttonSell.rootObj->GetComponent<UIItemCallback>()->OnPointerEnter({});
     EXPECT_EQ(shown, (std::vector<std::string>{"upgrade1", "hide", "sell"}));
 }
 
@@ -455,9 +469,9 @@ TEST_F(TowerPanelTest, SceneFilePanelOpensOnATowerTapAndUpgradesByClick) {
     ASSERT_TRUE(p->showing);
     RunFrames(15, 0.02); // faded in
     EXPECT_EQ(p->lbTowerName->text, "Tower1 lvl-1");
-    EXPECT_EQ(p->buttonTargetMode.Label(), "Nearest To Goal");
+    EXPECT_EQ(p->buttonTargetMode.label->text, "Nearest To Goal");
     ASSERT_EQ(p->upgradeButtons.size(), 3u);
-    EXPECT_EQ(p->upgradeButtons[0].Label(), "10");
+    EXPECT_EQ(p->upgradeButtons[0].label->text, "10");
 
     click(centre(*p->buttonTargetMode.rootObj));
     EXPECT_EQ(t->targetMode, Unit::_TargetMode::NearestToSelf);

@@ -1,0 +1,349 @@
+// The first level's screens as its scene file lays them out - tower panel, pause, game-over and perk
+// screens - pressed through the event system by mouse and by touch, and the hand-over of every
+// manager's static to the next scene when the level restarts.
+#include "support/LevelTest.hpp"
+
+#include "engine/Input.hpp"
+#include "engine/Screen.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Interface.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/building/SelectControl.hpp"
+#include "game/building/TowerManager.hpp"
+#include "game/camera_audio/AudioManager.hpp"
+#include "game/camera_audio/CameraControl.hpp"
+#include "game/core/GameControl.hpp"
+#include "game/core/RscManager.hpp"
+#include "game/frontend/HitPointManager.hpp"
+#include "game/paths/AStar.hpp"
+#include "game/paths/BuildPlatform.hpp"
+#include "game/perks/Perk.hpp"
+#include "game/perks/PerkManager.hpp"
+#include "game/ui/UI.hpp"
+#include "game/ui/UIControl.hpp"
+#include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UIMessage.hpp"
+#include "game/ui/UIOverlayText.hpp"
+#include "game/ui/UIPauseScreen.hpp"
+#include "game/ui/UIPerkScreen.hpp"
+#include "game/ui/UITowerSelect.hpp"
+#include "game/units/UnitTower.hpp"
+#include "game/util/ObjectPoolManager.hpp"
+#include "game/waves/SpawnManager.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Zelvorn;
+
+namespace {
+
+constexpr float kMinButton = 48; // canvas units at the 1366-wide reference: room for a finger
+
+class Level1ScreensTest : public testing_support::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        engine::Screen::width = 1366;
+        engine::Screen::height = 768;
+    }
+    void TearDown() override {
+        engine::Time::timeScale = 1;
+        LevelTest::TearDown();
+    }
+
+    void Load() {
+        std::string error;
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+        RunFrames(3); // every manager has started and the perk manager has begun the level
+    }
+    // Real time runs while game time may be frozen; 0.4 s covers a fade.
+    void Settle() { RunFrames(20, 0.02); }
+
+    static glm::vec2 Centre(const engine::GameObject& o) {
+        const auto c = o.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        return glm::vec2((c[0] + c[2]) * 0.5f);
+    }
+    // A press on `o` with the mouse or with a finger, then a few frames for the event system.
+    void Press(const engine::GameObject& o, bool touch) {
+        const glm::vec2 at = Centre(o);
+        if (touch) {
+            engine::Input::QueueTap(at);
+        } else {
+            engine::Input::QueueFrame(engine::Input::NextFrameBase().MoveMouse(at));
+            engine::Input::QueueClick(at);
+        }
+        RunFrames(4, 0.02);
+    }
+    static engine::GameObject& Find(const std::string& path) {
+        engine::GameObject* o = engine::FindObject(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+};
+
+// ---- the screens in the scene ---------------------------------------------------------------------
+
+// Every screen is in the scene and hidden until asked for; opened, each of its buttons is on screen
+// and big enough for a finger, and so is each slider.
+TEST_F(Level1ScreensTest, ScreensStartHiddenAndOpenWithFingerSizedButtonsOnScreen) {
+    Load();
+    ASSERT_TRUE(UITowerSelect::instance && UIPauseScreen::instance && UIGameOverScreen::instance &&
+                UIPerkScreen::instance);
+    const std::vector<UIScreen*> screens{UITowerSelect::instance.get(), UIPauseScreen::instance.get(),
+                                         UIGameOverScreen::instance.get(), UIPerkScreen::instance.get()};
+    for (UIScreen* s : screens) EXPECT_FALSE(s->gameObject().activeSelf()) << s->gameObject().name;
+
+    UnitTower* prefab = TowerManager::GetBuildableList()->at(0).get();
+    UnitTower* tower = TowerManager::BuildTower(
+        *prefab, engine::FindObject("Maze")->GetComponent<BuildPlatform>(), 10, false);
+    ASSERT_NE(tower, nullptr);
+    RunSeconds(5); // built
+    UITowerSelect::Show(*tower);
+    UIPerkScreen::Show();
+    UIPauseScreen::Show();
+    UIGameOverScreen::Show(true);
+    Settle();
+    for (UIScreen* s : screens) {
+        SCOPED_TRACE(s->gameObject().name);
+        EXPECT_TRUE(s->gameObject().activeSelf());
+        int buttons = 0;
+        for (engine::ui::Button* b : s->gameObject().GetComponentsInChildren<engine::ui::Button>()) {
+            if (!b->gameObject().activeInHierarchy()) continue;
+            ++buttons;
+            const auto c = b->gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+            EXPECT_GE(c[2].x - c[0].x, kMinButton) << b->gameObject().name;
+            EXPECT_GE(c[2].y - c[0].y, kMinButton) << b->gameObject().name;
+            EXPECT_GE(c[0].x, 0) << b->gameObject().name;
+            EXPECT_GE(c[0].y, 0) << b->gameObject().name;
+            EXPECT_LE(c[2].x, 1366) << b->gameObject().name;
+            EXPECT_LE(c[2].y, 768) << b->gameObject().name;
+        }
+        EXPECT_GE(buttons, 3);
+        for (engine::ui::Slider* sl : s->gameObject().GetComponentsInChildren<engine::ui::Slider>()) {
+            if (!sl->gameObject().activeInHierarchy()) continue;
+            const auto c = sl->gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+            EXPECT_GE(c[2].y - c[0].y, kMinButton) << sl->gameObject().name;
+        }
+    }
+}
+
+// The tower panel opens on a tapped tower and upgrades it from its button, by mouse and by touch
+// (where the first tap arms the button and the second upgrades).
+TEST_F(Level1ScreensTest, TowerPanelUpgradesByMouseAndByTouch) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        Load();
+        UIControl::instance->touchMode = touch;
+        UnitTower* prefab = TowerManager::GetBuildableList()->at(0).get();
+        UnitTower* tower = TowerManager::BuildTower(
+            *prefab, engine::FindObject("Maze")->GetComponent<BuildPlatform>(), 10, false);
+        ASSERT_NE(tower, nullptr);
+        RunSeconds(5);
+        ASSERT_FALSE(tower->InConstruction());
+        UITowerSelect::Show(*tower);
+        Settle();
+        UITowerSelect& panel = *UITowerSelect::instance;
+        ASSERT_TRUE(panel.upgradeButtons[0].IsActive());
+        Press(*panel.upgradeButtons[0].rootObj, touch);
+        if (touch) {
+            EXPECT_EQ(tower->level, 0);
+            EXPECT_TRUE(panel.upgradeButtons[0].IsHighlighted());
+            Press(*panel.upgradeButtons[0].rootObj, touch);
+        }
+        EXPECT_TRUE(tower->level == 1 || tower->InConstruction());
+        EXPECT_FALSE(panel.showing);
+    }
+}
+
+// Resume and both volume sliders answer the mouse and a finger alike.
+TEST_F(Level1ScreensTest, PauseScreenResumesAndSetsBothVolumesByMouseAndByTouch) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        Load();
+        engine::Time::timeScale = 2;
+        UIPauseScreen::Show();
+        Settle();
+        UIPauseScreen& pause = *UIPauseScreen::instance;
+        ASSERT_TRUE(pause.sliderVolumeSFX && pause.sliderVolumeUI);
+        EXPECT_FLOAT_EQ(pause.sliderVolumeUI->value(), AudioManager::GetVolumeUI());
+
+        // a press at the middle of each track sets its volume to about one half
+        Press(pause.sliderVolumeSFX->gameObject(), touch);
+        EXPECT_NEAR(AudioManager::GetVolumeSFX(), 0.5f, 0.1f);
+        Press(pause.sliderVolumeUI->gameObject(), touch);
+        EXPECT_NEAR(AudioManager::GetVolumeUI(), 0.5f, 0.1f);
+
+        EXPECT_EQ(engine::Time::timeScale, 0);
+        Press(*pause.buttonClose.rootObj, touch);
+        EXPECT_EQ(engine::Time::timeScale, 2);
+        Settle();
+        EXPECT_FALSE(UIPauseScreen::IsActive());
+        AudioManager::SetVolumeSFX(1);
+        AudioManager::SetVolumeUI(1);
+    }
+}
+
+// A lost level shows "Game Over" with continue crossed out and dead to presses; restart works.
+TEST_F(Level1ScreensTest, LostLevelShowsGameOverWithContinueLockedAndRestartWorking) {
+    Load();
+    GameControl::instance->life = 0;
+    GameControl::EndGame();
+    Settle();
+    UIGameOverScreen& over = *UIGameOverScreen::instance;
+    EXPECT_EQ(over.lbGameOverMsg->text, "Game Over");
+    EXPECT_FALSE(over.buttonContinue.IsInteractable());
+    ASSERT_TRUE(over.buttonContinue.disabled);
+    EXPECT_TRUE(over.buttonContinue.disabled->gameObject().activeSelf());
+    Press(*over.buttonContinue.rootObj, true);
+    EXPECT_EQ(engine::SceneManager::pendingScene(), "");
+    Press(*over.buttonRestart.rootObj, true);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "level_1");
+    EXPECT_NE(UIGameOverScreen::instance.get(), nullptr);
+    EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// The perk screen lays out one item per perk in rows inside its area; a perk waiting on another
+// shows the lock until that one is bought with the buy button.
+TEST_F(Level1ScreensTest, PerkScreenListsEveryPerkAndUnlocksByBuying) {
+    Load();
+    UIPerkScreen::Show();
+    Settle();
+    UIPerkScreen& s = *UIPerkScreen::instance;
+    const std::vector<Perk>& perks = *PerkManager::GetPerkList();
+    ASSERT_EQ(s.itemList.size(), perks.size());
+    const auto area =
+        Find("Canvas/PerkScreen/Items").GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    for (std::size_t i = 0; i < s.itemList.size(); ++i) {
+        const auto c = s.itemList[i].rectT->GetWorldCorners();
+        EXPECT_TRUE(c[0].x >= area[0].x && c[2].x <= area[2].x && c[0].y >= area[0].y && c[2].y <= area[2].y)
+            << s.itemList[i].rootObj->name;
+        for (std::size_t j = 0; j < i; ++j) {
+            const auto d = s.itemList[j].rectT->GetWorldCorners();
+            const bool apart = c[2].x <= d[0].x || d[2].x <= c[0].x || c[2].y <= d[0].y || d[2].y <= c[0].y;
+            EXPECT_TRUE(apart) << s.itemList[i].rootObj->name << " covers " << s.itemList[j].rootObj->name;
+        }
+    }
+    EXPECT_EQ(s.itemList[1].label->text, perks[1].name);
+
+    // a perk with a prerequisite, and the item of that prerequisite
+    int locked = -1;
+    for (std::size_t i = 0; i < perks.size() && locked < 0; ++i)
+        if (!perks[i].prereq.empty()) locked = static_cast<int>(i);
+    ASSERT_GE(locked, 0);
+    int needed = -1;
+    for (std::size_t i = 0; i < perks.size(); ++i)
+        if (perks[i].prefabID == perks[locked].prereq[0]) needed = static_cast<int>(i);
+    ASSERT_GE(needed, 0);
+    EXPECT_TRUE(s.itemList[locked].image2->gameObject().activeSelf());
+
+    Press(*s.itemList[needed].rootObj, true);
+    EXPECT_EQ(s.lbPerkName->text, perks[needed].name);
+    // the selection marker sits on the chosen item's top-left corner
+    const auto item = s.itemList[needed].rectT->GetWorldCorners();
+    const auto mark = s.selectHighlightT->GetWorldCorners();
+    const glm::vec2 markCentre = (mark[0] + mark[2]) * 0.5f;
+    EXPECT_NEAR(markCentre.x, item[1].x, 4);
+    EXPECT_NEAR(markCentre.y, item[1].y, 4);
+    ASSERT_TRUE(s.buttonPurchase.IsActive());
+    Press(*s.buttonPurchase.rootObj, true);
+    EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: " + std::to_string(PerkManager::GetPurchasedPerkCount()));
+    EXPECT_TRUE(perks[needed].IsPurchased());
+    EXPECT_FALSE(s.itemList[locked].image2->gameObject().activeSelf());
+
+    Press(*s.buttonClose.rootObj, false);
+    EXPECT_EQ(engine::Time::timeScale, 1);
+}
+
+// ---- statics across a scene change ------------------------------------------------------------------
+
+// A child of a manager's object: destroyed with it, after the manager's own destroy hook, it reads
+// whether the manager's static still names the manager.
+class InstanceProbe : public engine::Component {
+    ENGINE_COMPONENT(InstanceProbe)
+public:
+    template <class Ar> void Fields(Ar&) {}
+    std::function<engine::Component*()> instance;
+    engine::Component* manager = nullptr;
+    bool* stillNamed = nullptr;
+    void OnDestroy() override { *stillNamed = instance() == manager; }
+};
+
+struct Manager {
+    const char* name;
+    std::function<engine::Component*()> instance;
+    std::function<void()> add; // for the managers level_1 does not carry
+};
+
+template <class T> std::function<engine::Component*()> InstanceOf() {
+    return [] { return static_cast<engine::Component*>(T::instance.get()); };
+}
+template <class T> std::function<void()> Adds(const char* name) {
+    return [name] { engine::CreateObject(name)->AddComponent<T>(); };
+}
+
+// Restarting the level destroys every manager; none leaves its static naming it on the way out,
+// and the restarted level's managers are live, each the only one of its kind.
+TEST_F(Level1ScreensTest, EveryManagerLetsGoOfItsStaticWhenTheSceneGoes) {
+    const std::vector<Manager> managers = {
+        {"GameControl", InstanceOf<GameControl>(), {}},
+        {"RscManager", InstanceOf<RscManager>(), {}},
+        {"SpawnManager", InstanceOf<SpawnManager>(), {}},
+        {"TowerManager", InstanceOf<TowerManager>(), {}},
+        {"PerkManager", InstanceOf<PerkManager>(), {}},
+        {"AbilityManager", InstanceOf<AbilityManager>(), {}},
+        {"AudioManager", InstanceOf<AudioManager>(), {}},
+        {"CameraControl", InstanceOf<CameraControl>(), {}},
+        {"ObjectPoolManager", InstanceOf<ObjectPoolManager>(), {}},
+        {"AStar", InstanceOf<AStar>(), {}},
+        {"SelectControl", InstanceOf<SelectControl>(), Adds<SelectControl>("SelectControl")},
+        {"HitPointManager", InstanceOf<HitPointManager>(), Adds<HitPointManager>("HitPointManager")},
+        {"UIControl", InstanceOf<UIControl>(), {}},
+        {"UI", InstanceOf<UI>(), [] { UI::Init(); }},
+        {"UITowerSelect", InstanceOf<UITowerSelect>(), {}},
+        {"UIPauseScreen", InstanceOf<UIPauseScreen>(), {}},
+        {"UIGameOverScreen", InstanceOf<UIGameOverScreen>(), {}},
+        {"UIPerkScreen", InstanceOf<UIPerkScreen>(), {}},
+        {"UIMessage", InstanceOf<UIMessage>(), {}},
+        {"UIOverlayText", InstanceOf<UIOverlayText>(), {}},
+    };
+    Load();
+    for (const Manager& m : managers)
+        if (m.add && !m.instance()) m.add();
+    RunFrames(1);
+    std::vector<char> stillNamed(managers.size(), false);
+    for (std::size_t i = 0; i < managers.size(); ++i) {
+        engine::Component* live = managers[i].instance();
+        ASSERT_NE(live, nullptr) << managers[i].name;
+        auto* probe =
+            engine::CreateObject("Probe", &live->gameObject().transform())->AddComponent<InstanceProbe>();
+        probe->instance = managers[i].instance;
+        probe->manager = live;
+        probe->stillNamed = reinterpret_cast<bool*>(&stillNamed[i]);
+    }
+
+    engine::LogCapture log;
+    GameControl::RestartLevel();
+    RunFrames(3);
+    for (std::size_t i = 0; i < managers.size(); ++i) {
+        SCOPED_TRACE(managers[i].name);
+        EXPECT_FALSE(stillNamed[i]);
+        if (managers[i].add) continue; // not part of the scene file
+        engine::Component* next = managers[i].instance();
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->gameObject().scene(), &engine::SceneManager::GetActiveScene());
+    }
+    EXPECT_EQ(log.Count("Multiple"), 0);
+    EXPECT_EQ(log.Count("multiple"), 0);
+}
+
+} // namespace
