@@ -3,6 +3,7 @@
 // manager.
 #include "game/building/TowerFixture.hpp"
 
+#include "engine/Log.hpp"
 #include "engine/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -32,6 +33,7 @@ struct BarOptions {
     bool touch = false;
     std::vector<int> greyedOut;
     bool pie = false;
+    bool withTemplate = true;
 };
 
 class BuildButtonTest : public testing_support::TowerFixture {
@@ -98,7 +100,7 @@ protected:
         Item("Text", button)->AddComponent<engine::ui::Text>();
         Item("Lock", button)->AddComponent<engine::ui::Image>();
         Item("Highlight", button)->AddComponent<engine::ui::Image>()->gameObject().SetActive(false);
-        bar->buttonPrefab = button;
+        if (opt.withTemplate) bar->buttonPrefab = button;
         panel->SetActive(true);
         RunFrames(1, 0.0);
         return bar;
@@ -253,6 +255,21 @@ TEST_F(BuildButtonTest, PieButtonsSurroundTheBuildPoint) {
         if (deg < 0) deg += 360;
         EXPECT_NEAR(std::min(deg, 360 - deg), std::min(expected[i], 360 - expected[i]), 0.05f) << i;
     }
+}
+
+TEST_F(BuildButtonTest, ABarWithoutItsTemplateSaysSoOnceAndIgnoresTheRest) {
+    engine::LogCapture log;
+    UIBuildButton* bar = MakeBar({.mode = UIControl::_BuildMode::DragNDrop, .withTemplate = false});
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("UIBuildButton"));
+    EXPECT_TRUE(bar->buildButtons.empty());
+    bar->OnBuildButton(0);
+    Zelvorn::Zelvorn::OnNewBuildable(*towerA);
+    Zelvorn::Zelvorn::OnRscChanged(RscManager::GetResourceList());
+    UIBuildButton::Show(BothTowers());
+    UIBuildButton::Hide();
+    EXPECT_EQ(TowerManager::GetDragNDropTower(), nullptr);
+    EXPECT_TRUE(bar->buildButtons.empty());
 }
 
 TEST_F(BuildButtonTest, ANewBuildableGetsAButtonAndAReplacedOneItsCost) {
