@@ -94,6 +94,10 @@ def resources():
             image("Image", (0, 0.5), (0, 0), (26, 26), "", "#ffe066", raycast=False),
             slider("Slider", (0, 0.5), (34, 0), (130, 14), path="Canvas/AbilityRsc/"),
             text("Text", (0, 0.5), (170, 0), (82, 28), 18)]},
+        # perk points, beside the resources
+        {"name": "PerkRsc", "components": [rt(TOP_LEFT, (290, -52), (100, 36))], "children": [
+            image("Image", (0, 0.5), (0, 0), (28, 28), raycast=False),
+            text("Text", (0, 0.5), (34, 0), (66, 36), 22, align=3)]},
         label("Wave", (0.5, 1), (0, -12), (260, 36)),
     ]
 
@@ -187,7 +191,8 @@ def canvas_items(level):
                                         "lifeItem": {"ref": "Canvas/Life"}, "rscItem": {"ref": "Canvas/RscBar/Rsc"},
                                         "sliderAbilityRsc": {"ref": "Canvas/AbilityRsc/Slider"},
                                         "lbAbilityRsc": {"ref": "Canvas/AbilityRsc/Text"},
-                                        "imgAbilityRsc": {"ref": "Canvas/AbilityRsc/Image"}}]},
+                                        "imgAbilityRsc": {"ref": "Canvas/AbilityRsc/Image"},
+                                        "perkRscItem": {"ref": "Canvas/PerkRsc"}}]},
         {"name": "Messages", "components": [{"type": "RectTransform"},
                                             {"type": "UIMessage", "messageObj": {"ref": "Canvas/TextMessage"}}]},
         {"name": "TextOverlay", "components": [{"type": "RectTransform"},

@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
@@ -79,6 +80,7 @@ void UIHUD::Start() {
 
     if (PerkManager::IsEnabled() && !PerkManager::UseRscManagerForCost() && perkRscObj) {
         perkRscItem = UIObject(perkRscObj.get());
+        perkRscItem.SetImage(Perk_DB::GetRscIcon());
         UpdatePerkRscDisplay(PerkManager::GetRsc());
     } else {
         Hide(perkRscObj);
