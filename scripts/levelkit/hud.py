@@ -81,7 +81,9 @@ def slider(name, anchor, pos, size, fill="#7fd0ff", path=""):
 
 def resources():
     return [
-        label("Life", TOP_LEFT, (16, -12), (200, 36)),
+        {"name": "Life", "components": [rt(TOP_LEFT, (16, -12), (200, 36))], "children": [
+            image("Icon", (0, 0.5), (0, 0), (26, 26), "icon_heart", "#e8505b", raycast=False),
+            text("Text", (0, 0.5), (34, 0), (166, 36), 22, align=3)]},
         # one Rsc item per resource type, cloned beside the first by the bar's layout
         {"name": "RscBar", "components": [rt(TOP_LEFT, (16, -52), (300, 36)),
                                           {"type": "HorizontalLayoutGroup", "spacing": 12}], "children": [
