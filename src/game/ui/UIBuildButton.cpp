@@ -227,6 +227,8 @@ void UIBuildButton::Hide(bool) {
     UIBuildButton* b = instance.get();
     if (!b || !IsActive()) return;
     if (UIControl::UsePointNBuildMode()) TowerManager::HideSampleTower();
+    // a touch selection showed the tooltip, and no pointer exit will take it away
+    if (b->touchModeButtonIdx >= 0) UITooltip::Hide();
     b->ClearTouchSelection();
     b->_Hide(true, 0);
 }

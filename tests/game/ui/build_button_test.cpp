@@ -18,6 +18,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UIBuildButton.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UITooltip.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -147,10 +148,15 @@ TEST_F(BuildButtonTest, APressInTheFrameThePanelAppearedDoesNothing) {
 
 TEST_F(BuildButtonTest, TouchPointAndBuildSelectsOnTheFirstTapAndBuildsOnTheSecond) {
     UIBuildButton* bar = MakeBar({.touch = true});
+    engine::CreateObject("Tooltip")
+        ->AddComponent<engine::ui::RectTransform>()
+        ->gameObject()
+        .AddComponent<UITooltip>();
     UIBuildButton::Show(BothTowers());
     RunFrames(1, 0.0);
 
     bar->OnBuildButton(0); // A
+    EXPECT_TRUE(UITooltip::IsShowing()) << "a first tap shows the tower";
     bar->OnBuildButton(1); // B
     EXPECT_FALSE(Highlighted(bar->buildButtons[0]));
     EXPECT_TRUE(Highlighted(bar->buildButtons[1])) << "B alone is highlighted";
@@ -162,6 +168,16 @@ TEST_F(BuildButtonTest, TouchPointAndBuildSelectsOnTheFirstTapAndBuildsOnTheSeco
     EXPECT_EQ((*TowerManager::GetActiveTowerList())[0]->prefabID, 2) << "B is built";
     EXPECT_EQ(Gold(), 40);
     EXPECT_FALSE(Highlighted(bar->buildButtons[1]));
+    EXPECT_EQ(bar->touchModeButtonIdx, -1);
+    EXPECT_FALSE(UITooltip::IsShowing());
+
+    // a selection left when the panel closes takes its tooltip along
+    UIBuildButton::Show(BothTowers());
+    RunFrames(1, 0.0);
+    bar->OnBuildButton(0);
+    ASSERT_TRUE(UITooltip::IsShowing());
+    UIBuildButton::Hide();
+    EXPECT_FALSE(UITooltip::IsShowing());
     EXPECT_EQ(bar->touchModeButtonIdx, -1);
 }
 
