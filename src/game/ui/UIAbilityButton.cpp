@@ -74,6 +74,11 @@ void UIAbilityButton::OnDestroy() {
 
 void UIAbilityButton::Start() {
     if (instance.get() != this) return;
+    if (!UIControl::instance) { // the target modes live there
+        engine::Log::Warning("UIAbilityButton: no UIControl in the scene, no ability buttons");
+        _Hide(true, 0);
+        return;
+    }
     started_ = true;
     if (!AbilityManager::IsEnabled()) {
         _Hide(true, 0);

@@ -77,6 +77,11 @@ void UIBuildButton::OnDestroy() {
 
 void UIBuildButton::Start() {
     if (instance.get() != this) return;
+    if (!UIControl::instance) { // the build modes live there
+        engine::Log::Warning("UIBuildButton: no UIControl in the scene, no build buttons");
+        _Hide(true, 0);
+        return;
+    }
     started_ = true;
     if (engine::GameObject* prefab = buttonPrefab.get()) {
         prefab->SetActive(false);
@@ -172,7 +177,7 @@ void UIBuildButton::NewBuildable(UnitTower& tower) {
 
 void UIBuildButton::ReplaceBuildable(int idx, UnitTower& tower) {
     UIBuildButton* b = instance.get();
-    if (!b || idx < 0) return;
+    if (!b || !b->started_ || idx < 0) return;
     const auto i = static_cast<std::size_t>(idx);
     if (i < b->buildableList.size()) b->buildableList[i] = &tower;
     b->SetButtonTower(idx, &tower);
@@ -197,18 +202,18 @@ void UIBuildButton::UpdateBuildButtonStatus() {
 }
 
 void UIBuildButton::OnRscChanged(const std::vector<int>&) {
-    if (UIControl::UseDragNDropMode() || IsActive()) UpdateBuildButtonStatus();
+    if (started_ && (UIControl::UseDragNDropMode() || IsActive())) UpdateBuildButtonStatus();
 }
 
 void UIBuildButton::OnNewTower(UnitTower*) {
-    if (UIControl::UseDragNDropMode()) UpdateBuildButtonStatus();
+    if (started_ && UIControl::UseDragNDropMode()) UpdateBuildButtonStatus();
 }
 
 // ---- show and hide ----
 
 void UIBuildButton::Show(const SelectInfo& info, bool) {
     UIBuildButton* b = instance.get();
-    if (!b) return;
+    if (!b || !b->started_) return;
     b->showFrame = engine::Time::frameCount;
     b->sInfo = std::make_shared<SelectInfo>(info);
     b->ClearTouchSelection();
@@ -225,7 +230,7 @@ void UIBuildButton::Show(const SelectInfo& info, bool) {
 
 void UIBuildButton::Hide(bool) {
     UIBuildButton* b = instance.get();
-    if (!b || !IsActive()) return;
+    if (!b || !b->started_ || !IsActive()) return;
     if (UIControl::UsePointNBuildMode()) TowerManager::HideSampleTower();
     // a touch selection showed the tooltip, and no pointer exit will take it away
     if (b->touchModeButtonIdx >= 0) UITooltip::Hide();

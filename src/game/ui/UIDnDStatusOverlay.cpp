@@ -16,7 +16,7 @@ const glm::vec4 kInvalidEmission{1.0f, 0.0f, 0.0f, 1.0f};
 } // namespace
 
 void UIDnDStatusOverlay::Start() {
-    if (!UIControl::UseDragNDropMode() || !dndLabel) {
+    if (!UIControl::instance || !UIControl::UseDragNDropMode() || !dndLabel) {
         gameObject().SetActive(false);
         return;
     }

@@ -35,6 +35,7 @@ struct BarOptions {
     std::vector<int> greyedOut;
     bool pie = false;
     bool withTemplate = true;
+    bool withControl = true;
 };
 
 class BuildButtonTest : public testing_support::TowerFixture {
@@ -77,13 +78,15 @@ protected:
         TowerManager* tm = MakeManager([&](TowerManager& m) { m.greyedOutPrefabIDList = opt.greyedOut; });
         tm->buildableList = {towerA, towerB};
 
-        engine::GameObject* ctl = engine::CreateObject("UIControl");
-        ctl->SetActive(false);
-        UIControl* c = ctl->AddComponent<UIControl>();
-        c->buildMode = opt.mode;
-        c->touchMode = opt.touch;
-        c->usePieMenuForBuild = opt.pie;
-        ctl->SetActive(true);
+        if (opt.withControl) {
+            engine::GameObject* ctl = engine::CreateObject("UIControl");
+            ctl->SetActive(false);
+            UIControl* c = ctl->AddComponent<UIControl>();
+            c->buildMode = opt.mode;
+            c->touchMode = opt.touch;
+            c->usePieMenuForBuild = opt.pie;
+            ctl->SetActive(true);
+        }
 
         engine::GameObject* canvas = engine::CreateObject("Canvas");
         canvas->AddComponent<engine::ui::Canvas>();
@@ -271,6 +274,19 @@ TEST_F(BuildButtonTest, PieButtonsSurroundTheBuildPoint) {
         if (deg < 0) deg += 360;
         EXPECT_NEAR(std::min(deg, 360 - deg), std::min(expected[i], 360 - expected[i]), 0.05f) << i;
     }
+}
+
+TEST_F(BuildButtonTest, ABarInASceneWithoutTheInputControlSaysSoAndStaysOut) {
+    engine::LogCapture log;
+    UIBuildButton* bar = MakeBar({.withControl = false});
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("no UIControl"));
+    EXPECT_FALSE(UIBuildButton::IsActive());
+    EXPECT_TRUE(bar->buildButtons.empty());
+    Zelvorn::Zelvorn::OnRscChanged(RscManager::GetResourceList());
+    UIBuildButton::Show(BothTowers());
+    UIBuildButton::Hide();
+    EXPECT_FALSE(UIBuildButton::IsActive());
 }
 
 TEST_F(BuildButtonTest, ABarWithoutItsTemplateSaysSoOnceAndIgnoresTheRest) {
