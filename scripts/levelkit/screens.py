@@ -148,10 +148,13 @@ def tower_panel():
 # ---- pause and game-over screens -----------------------------------------------------------------
 
 def screen_root(name, size, component, children):
-    """A full panel in the middle of the screen; the screen base adds the canvas group."""
-    return {"name": name, "components": [rt((0.5, 0.5), (0, 0), size), {"type": "CanvasGroup"},
-                                         {"type": "Image", "color": PANEL_BG}, component],
-            "children": children}
+    """A screen over the whole canvas: a dim backdrop that keeps presses off the field while the
+    screen is open, and its panel of `size` in the middle. The screen base adds the canvas group."""
+    return {"name": name, "components": [stretch(), {"type": "CanvasGroup"},
+                                         {"type": "Image", "color": "#0000005a"}, component],
+            "children": [{"name": "Panel", "components": [rt((0.5, 0.5), (0, 0), size),
+                                                          {"type": "Image", "color": PANEL_BG}],
+                          "children": children}]}
 
 
 def volume_slider(path, name, caption, top):
@@ -162,7 +165,7 @@ def volume_slider(path, name, caption, top):
 
 
 def pause_screen():
-    p = ("PauseScreen",)
+    p = ("PauseScreen", "Panel")
     buttons = [("Close", "Resume"), ("Restart", "Restart"), ("Load", "Load Wave"), ("MainMenu", "Main Menu")]
     return screen_root("PauseScreen", (480, 470), {
         "type": "UIPauseScreen",
@@ -175,7 +178,7 @@ def pause_screen():
 
 
 def game_over_screen():
-    p = ("GameOverScreen",)
+    p = ("GameOverScreen", "Panel")
     row_buttons = [("Continue", "Continue"), ("Restart", "Restart"), ("MainMenu", "Main Menu")]
     return screen_root("GameOverScreen", (560, 240), {
         "type": "UIGameOverScreen", "lbGameOverMsg": ref(*p, "Message"),
@@ -209,7 +212,7 @@ def perk_item():
 
 
 def perk_screen():
-    p = ("PerkScreen",)
+    p = ("PerkScreen", "Panel")
     cost = {"name": "Cost", "components": [rt((0, 0.5), (0, 0), (110, 36))], "children": [
         image("Image", rt((0, 0.5), (0, 0), (28, 28))),
         text("Text", rt((0, 0.5), (34, 0), (76, 36)), 20, MIDDLE_CENTER)]}

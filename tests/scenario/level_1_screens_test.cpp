@@ -165,6 +165,38 @@ TEST_F(Level1ScreensTest, TowerPanelUpgradesByMouseAndByTouch) {
     }
 }
 
+// While a screen is open its backdrop keeps presses off the field: the input control sees the
+// pointer over the interface anywhere on screen, beside the panel too, and over the field again once
+// the screen is closed.
+TEST_F(Level1ScreensTest, AnOpenScreenKeepsPressesOffTheField) {
+    struct Case {
+        const char* screen;
+        std::function<void()> show, hide;
+    };
+    const std::vector<Case> cases = {
+        {"pause", [] { UIPauseScreen::Show(); }, [] { UIPauseScreen::Hide(); }},
+        {"perks", [] { UIPerkScreen::Show(); }, [] { UIPerkScreen::Hide(); }},
+        {"game over", [] { UIGameOverScreen::Show(false); }, [] { UIGameOverScreen::Hide(); }},
+    };
+    const glm::vec2 field(300, 250); // the south-west pad, clear of every panel
+    auto overInterface = [this, field] {
+        engine::Input::QueueFrame(engine::Input::NextFrameBase().MoveMouse(field));
+        RunFrames(2, 0.02);
+        return UI::IsCursorOnUI();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        Load();
+        EXPECT_FALSE(overInterface());
+        c.show();
+        Settle();
+        EXPECT_TRUE(overInterface());
+        c.hide();
+        Settle();
+        EXPECT_FALSE(overInterface());
+    }
+}
+
 // Resume and both volume sliders answer the mouse and a finger alike.
 TEST_F(Level1ScreensTest, PauseScreenResumesAndSetsBothVolumesByMouseAndByTouch) {
     for (const bool touch : {false, true}) {
@@ -222,7 +254,7 @@ TEST_F(Level1ScreensTest, PerkScreenListsEveryPerkAndUnlocksByBuying) {
     const std::vector<Perk>& perks = *PerkManager::GetPerkList();
     ASSERT_EQ(s.itemList.size(), perks.size());
     const auto area =
-        Find("Canvas/PerkScreen/Items").GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        Find("Canvas/PerkScreen/Panel/Items").GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
     for (std::size_t i = 0; i < s.itemList.size(); ++i) {
         const auto c = s.itemList[i].rectT->GetWorldCorners();
         EXPECT_TRUE(c[0].x >= area[0].x && c[2].x <= area[2].x && c[0].y >= area[0].y && c[2].y <= area[2].y)

@@ -13,6 +13,7 @@
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -46,9 +47,13 @@ void SetCostIcon(engine::GameObject* item, const std::string& icon) {
     if (engine::ui::Image* img = item ? ChildComponent<engine::ui::Image>(*item, "Image") : nullptr)
         img->sprite = icon;
 }
-void SetCostLabel(engine::GameObject* item, const std::string& text) {
-    if (engine::ui::Text* lb = item ? ChildComponent<engine::ui::Text>(*item, "Text") : nullptr)
+// The amount, dimmed while the player holds less than it.
+void SetCostLabel(engine::GameObject* item, const std::string& text, bool affordable) {
+    constexpr float kDimmedAlpha = 0.4f;
+    if (engine::ui::Text* lb = item ? ChildComponent<engine::ui::Text>(*item, "Text") : nullptr) {
         lb->text = text;
+        lb->color.a = affordable ? 1.0f : kDimmedAlpha;
+    }
 }
 } // namespace
 
@@ -214,10 +219,15 @@ void UIPerkScreen::OnItem(int idx) {
 
     if (PerkManager::UseRscManagerForCost()) {
         const std::vector<float> price = perk->GetPurchaseCostRsc();
-        for (std::size_t i = 0; i < price.size() && i < costItemList.size(); ++i)
-            SetCostLabel(costItemList[i].get(), NoDecimals(price[i]));
+        const std::vector<int>& held = RscManager::GetResourceList();
+        for (std::size_t i = 0; i < price.size() && i < costItemList.size(); ++i) {
+            const bool enough = i < held.size() && static_cast<float>(held[i]) >= price[i];
+            SetCostLabel(costItemList[i].get(), NoDecimals(price[i]), enough || price[i] <= 0);
+        }
     } else if (!costItemList.empty()) {
-        SetCostLabel(costItemList[0].get(), NoDecimals(static_cast<float>(perk->GetPurchaseCost())));
+        const int cost = perk->GetPurchaseCost();
+        SetCostLabel(costItemList[0].get(), NoDecimals(static_cast<float>(cost)),
+                     PerkManager::GetRsc() >= cost);
     }
     const bool available = perk->IsAvailable();
     ShowPurchaseButton(available && !perk->IsPurchased());

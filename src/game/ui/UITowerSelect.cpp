@@ -1,10 +1,7 @@
 #include "game/ui/UITowerSelect.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/ui/Button.hpp"
-#include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
@@ -17,7 +14,6 @@
 #include "game/ui/UIControl.hpp"
 #include "game/units/UnitTower.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Zelvorn {

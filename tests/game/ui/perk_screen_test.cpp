@@ -63,6 +63,14 @@ protected:
         return img && img->gameObject().activeSelf();
     }
     static bool BuyShown(UIPerkScreen& s) { return s.buttonPurchase.IsActive(); }
+    static bool CostDimmed(UIPerkScreen& s, std::size_t i) {
+        return s.costItemList[i]
+                   ->transform()
+                   .Find("Text")
+                   ->gameObject()
+                   .GetComponent<engine::ui::Text>()
+                   ->color.a < 1;
+    }
     static std::string CostText(UIPerkScreen& s, std::size_t i) {
         return s.costItemList[i]
             ->transform()
@@ -124,6 +132,7 @@ TEST_F(PerkScreenTest, BuyingHidesTheButtonCountsAndUnlocksTheNextPerk) {
 TEST_F(PerkScreenTest, RefusedPurchaseChangesNothing) {
     MakeChain(2); // perk 1 costs 5
     UIPerkScreen& s = *MakeScreen();
+    EXPECT_TRUE(CostDimmed(s, 0));
     s.buttonPurchase.button->onClick.Invoke();
     EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: 0");
     EXPECT_FALSE(Active(s.itemList[0].highlight));
@@ -131,7 +140,7 @@ TEST_F(PerkScreenTest, RefusedPurchaseChangesNothing) {
 
 TEST_F(PerkScreenTest, ResourcePriceShowsOneCostItemPerTypeWithoutDecimals) {
     SetRscTypes({"Gold", "Mana", "Stone"});
-    RscManager::instance->rscList = {100, 50, 20};
+    RscManager::instance->rscList = {100, 2, 20}; // short of the second resource
     MakePerkManager({MakePerk(1, PerkType::RscGain, EffType::Modifier,
                               [](Perk& p) {
                                   p.costRsc = {12.6f, 2.5f, 0};
@@ -146,6 +155,9 @@ TEST_F(PerkScreenTest, ResourcePriceShowsOneCostItemPerTypeWithoutDecimals) {
     EXPECT_EQ(CostText(s, 0), "13");
     EXPECT_EQ(CostText(s, 1), "3");
     EXPECT_EQ(CostText(s, 2), "0");
+    // what the player cannot pay is dimmed, not only coloured
+    const std::vector<bool> dimmed{CostDimmed(s, 0), CostDimmed(s, 1), CostDimmed(s, 2)};
+    EXPECT_EQ(dimmed, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(PerkScreenTest, InALevelItOpensFrozenAndCloseGivesTheSpeedBack) {
