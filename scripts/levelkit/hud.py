@@ -1,5 +1,18 @@
-# The heads-up display of a level: life, resources, wave, messages and floating texts.
+# The heads-up display of a level: life, resources, the ability pool and the ability bar (top left),
+# wave (top centre), perk, fast-forward and pause buttons (top right), the build bar (bottom centre),
+# the spawn button with its count-down (bottom right), the drag status, messages, floating texts and
+# the tooltip. Every button is at least 48 canvas units square (64 here) at the 1366-wide reference.
 # Refs name objects by their path from the scene root ("Canvas/...").
+
+BUTTON = "#26303ce6"      # button face
+HIGHLIGHT = "#ffd75ac0"   # the touch-mode selection ring
+MIDDLE_CENTER = 4         # text alignment (engine TextAnchor)
+LOWER_CENTER = 7
+UPPER_RIGHT = 2
+
+# where the layout puts the main groups: (anchor, anchored position, size); the layout test reads
+# these from the scene
+TOP_LEFT, TOP_RIGHT, BOTTOM_CENTER, BOTTOM_RIGHT = (0, 1), (1, 1), (0.5, 0), (1, 0)
 
 
 def rt(anchor, pos, size, pivot=None):
@@ -8,30 +21,183 @@ def rt(anchor, pos, size, pivot=None):
             "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
+def stretch(inset=0):
+    """A rectangle that fills its parent, less `inset` on every side."""
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [0, 0], "sizeDelta": [-2 * inset, -2 * inset]}
+
+
+def text(name, anchor, pos, size, font=22, align=MIDDLE_CENTER, color=None, active=True, raycast=True):
+    t = {"type": "Text", "fontSize": font, "alignment": align}
+    if not raycast:
+        t["raycastTarget"] = False
+    if color:
+        t["color"] = color
+    o = {"name": name, "components": [rt(anchor, pos, size), t]}
+    if not active:
+        o["active"] = False
+    return o
+
+
+def image(name, anchor, pos, size, sprite="", color=None, active=True, raycast=True):
+    i = {"type": "Image", "sprite": sprite}
+    if color:
+        i["color"] = color
+    if not raycast:
+        i["raycastTarget"] = False
+    o = {"name": name, "components": [rt(anchor, pos, size), i]}
+    if not active:
+        o["active"] = False
+    return o
+
+
 def label(name, anchor, pos, size, font=22, children=()):
     return {"name": name, "components": [rt(anchor, pos, size)], "children": [
         {"name": "Text", "components": [rt((0.5, 0.5), (0, 0), size), {"type": "Text", "fontSize": font}]}]
         + list(children)}
 
 
-def canvas_items(level):
-    """Items under the level's canvas, in drawing order."""
+def button(name, anchor, pos, size, caption="", icon="", font=22, children=()):
+    """A button: a face, an optional icon (child "Image") and caption (child "Text")."""
+    kids = []
+    if icon:
+        kids.append(image("Image", (0.5, 0.5), (0, 0), (40, 40), icon, raycast=False))
+    kids.append(text("Text", (0.5, 0.5), (0, 0), size, font))
+    if caption:
+        kids[-1]["components"][1]["text"] = caption
+    return {"name": name, "components": [rt(anchor, pos, size), {"type": "Image", "color": BUTTON},
+                                         {"type": "Button"}], "children": kids + list(children)}
+
+
+def slider(name, anchor, pos, size, fill="#7fd0ff", path=""):
+    """A read-only bar: the slider's rectangle is the track, its child "Fill" the filled part."""
+    return {"name": name, "components": [
+        rt(anchor, pos, size), {"type": "Slider", "interactable": False, "fillRect": {"ref": path + name + "/Fill"}}],
+        "children": [{"name": "Track", "components": [stretch(), {"type": "Image", "color": "#00000080",
+                                                                 "raycastTarget": False}]},
+                     {"name": "Fill", "components": [stretch(), {"type": "Image", "color": fill,
+                                                                "raycastTarget": False}]}]}
+
+
+def resources():
     return [
-        label("Life", (0, 1), (16, -12), (200, 36)),
+        {"name": "Life", "components": [rt(TOP_LEFT, (16, -12), (200, 36))], "children": [
+            image("Icon", (0, 0.5), (0, 0), (26, 26), "icon_heart", "#e8505b", raycast=False),
+            text("Text", (0, 0.5), (34, 0), (166, 36), 22, align=3)]},
         # one Rsc item per resource type, cloned beside the first by the bar's layout
-        {"name": "RscBar", "components": [rt((0, 1), (16, -52), (300, 36)),
+        {"name": "RscBar", "components": [rt(TOP_LEFT, (16, -52), (300, 36)),
                                           {"type": "HorizontalLayoutGroup", "spacing": 12}], "children": [
             {"name": "Rsc", "components": [rt((0, 0.5), (0, 0), (120, 36))], "children": [
                 {"name": "Image", "components": [rt((0, 0.5), (0, 0), (28, 28)), {"type": "Image"}]},
                 {"name": "Text", "components": [rt((0, 0.5), (34, 0), (86, 36)),
                                                 {"type": "Text", "fontSize": 22}]}]}]},
+        # the ability pool: icon, points / cap and a bar
+        {"name": "AbilityRsc", "components": [rt(TOP_LEFT, (16, -92), (252, 28))], "children": [
+            image("Image", (0, 0.5), (0, 0), (26, 26), "", "#ffe066", raycast=False),
+            slider("Slider", (0, 0.5), (34, 0), (130, 14), path="Canvas/AbilityRsc/"),
+            text("Text", (0, 0.5), (170, 0), (82, 28), 18)]},
+        # perk points, beside the resources
+        {"name": "PerkRsc", "components": [rt(TOP_LEFT, (290, -52), (100, 36))], "children": [
+            image("Image", (0, 0.5), (0, 0), (28, 28), raycast=False),
+            text("Text", (0, 0.5), (34, 0), (66, 36), 22, align=3)]},
         label("Wave", (0.5, 1), (0, -12), (260, 36)),
-        {"name": "TextMessage", "components": [rt((0.5, 0.5), (0, 160), (700, 40)), {"type": "Text", "fontSize": 24}]},
-        {"name": "OverlayText", "components": [rt((0.5, 0.5), (0, 0), (160, 30)), {"type": "Text", "fontSize": 18}]},
+    ]
+
+
+def build_bar():
+    """The build buttons: a row at the bottom centre, one clone of `Button` per tower."""
+    template = button("Button", (0, 1), (0, 0), (64, 64), font=18, children=[
+        image("Lock", (1, 1), (-3, -3), (22, 22), "icon_lock", "#ffffff", raycast=False, active=False),
+        image("Highlight", (0.5, 0.5), (0, 0), (72, 72), "ring", HIGHLIGHT, raycast=False, active=False)])
+    # the icon above the cost
+    template["children"][0] = image("Image", (0.5, 1), (0, -4), (38, 38), raycast=False)
+    template["children"][1] = text("Text", (0.5, 0), (0, 2), (64, 20), 16)
+    return {"name": "BuildButtons", "components": [stretch(), {"type": "CanvasGroup"}, {
+        "type": "UIBuildButton", "buttonLayoutGroup": {"ref": "Canvas/BuildButtons/Bar"},
+        "buttonPrefab": {"ref": "Canvas/BuildButtons/Bar/Button"}}], "children": [
+        {"name": "Bar", "components": [rt(BOTTOM_CENTER, (-60, 16), (860, 64)),
+                                       {"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": 4}],
+         "children": [template]}]}
+
+
+def ability_bar():
+    """The ability buttons in a row under the pool, and the button that cancels a waiting target."""
+    base = "Canvas/AbilityButtons/Bar/Button/"
+    template = button("Button", (0, 1), (0, 0), (64, 64))
+    template["children"] = [
+        # the first child's slider is the cooldown bar
+        slider("Cooldown", (0.5, 0), (0, 3), (56, 6), fill="#ffe066", path=base),
+        image("Image", (0.5, 0.5), (0, 2), (44, 44), raycast=False),
+        text("Text", (1, 1), (-3, -2), (40, 18), 14, align=UPPER_RIGHT),
+        image("ImageAlt", (0.5, 0.5), (0, 0), (64, 64), "", "#000000a0", raycast=False, active=False),
+        text("CooldownTime", (0.5, 0.5), (0, 0), (64, 24), 18, active=False),
+        image("Highlight", (0.5, 0.5), (0, 0), (70, 70), "ring", HIGHLIGHT, raycast=False, active=False)]
+    return {"name": "AbilityButtons", "components": [stretch(), {"type": "CanvasGroup"}, {
+        "type": "UIAbilityButton", "buttonPrefab": {"ref": base.rstrip("/")},
+        "buttonClearSelect": {"ref": "Canvas/AbilityButtons/Clear"}}], "children": [
+        {"name": "Bar", "components": [rt(TOP_LEFT, (16, -128), (400, 64)),
+                                       {"type": "HorizontalLayoutGroup", "spacing": 8}], "children": [template]},
+        button("Clear", TOP_LEFT, (16, -200), (120, 48), caption="Cancel", font=18)]}
+
+
+def hud_buttons():
+    """Perk, fast-forward and pause at the top right; the spawn button and its count-down bottom right."""
+    return [
+        button("ButtonPerk", TOP_RIGHT, (-160, -12), (64, 64), icon="icon_star"),
+        button("ButtonFF", TOP_RIGHT, (-88, -12), (64, 64), icon="icon_fast"),
+        button("ButtonPause", TOP_RIGHT, (-16, -12), (64, 64), icon="icon_pause"),
+        slider("SpawnTimer", BOTTOM_RIGHT, (-16, 88), (200, 10), fill="#ffd75a", path="Canvas/"),
+        button("ButtonSpawn", BOTTOM_RIGHT, (-16, 16), (200, 64), caption="Spawn", font=22),
+        {"name": "HUDButtons", "components": [{
+            "type": "UIHUDButton", "buttonSpawn": {"ref": "Canvas/ButtonSpawn"},
+            "sliderSpawnTimer": {"ref": "Canvas/SpawnTimer"}, "buttonPerk": {"ref": "Canvas/ButtonPerk"},
+            "buttonFF": {"ref": "Canvas/ButtonFF"}, "buttonPause": {"ref": "Canvas/ButtonPause"}}]},
+    ]
+
+
+def tooltip():
+    """Name, description and one cost item per resource type (cloned in the cost row)."""
+    return {"name": "Tooltip", "components": [
+        rt((0, 0), (0, 0), (280, 120), pivot=(0, 0)), {"type": "Image", "color": "#141a22f0", "raycastTarget": False},
+        {"type": "CanvasGroup", "alpha": 0, "interactable": False, "blocksRaycasts": False},
+        {"type": "UITooltip", "labelName": {"ref": "Canvas/Tooltip/Name"}, "labelDesp": {"ref": "Canvas/Tooltip/Desp"},
+         "rscItem": {"ref": "Canvas/Tooltip/Costs/Rsc"}}], "children": [
+        text("Name", (0, 1), (10, -6), (260, 28), 20, align=0, color="#ffd75a"),
+        text("Desp", (0, 1), (10, -36), (260, 44), 15, align=0),
+        {"name": "Costs", "components": [rt((0, 0), (10, 6), (260, 30)),
+                                         {"type": "HorizontalLayoutGroup", "spacing": 10}], "children": [
+            {"name": "Rsc", "components": [rt((0, 0.5), (0, 0), (80, 30))], "children": [
+                image("Image", (0, 0.5), (0, 0), (24, 24), raycast=False),
+                text("Text", (0, 0.5), (28, 0), (52, 30), 18, align=3)]}]}]}
+
+
+def overlays():
+    return [
+        {"name": "DnDStatus", "components": [{"type": "RectTransform"}, {
+            "type": "UIDnDStatusOverlay", "dndLabel": {"ref": "Canvas/DnDStatus/Label"}}], "children": [
+            text("Label", (0, 0), (0, 0), (200, 30), 22, color="#ff5a5a", active=False, raycast=False)]},
+        # read-outs over the field let taps through
+        {"name": "TextMessage", "components": [rt((0.5, 0.5), (0, 160), (700, 40)),
+                                               {"type": "Text", "fontSize": 24, "alignment": MIDDLE_CENTER,
+                                                "raycastTarget": False}]},
+        {"name": "OverlayText", "components": [rt((0.5, 0.5), (0, 0), (160, 30)),
+                                               {"type": "Text", "fontSize": 18, "alignment": MIDDLE_CENTER,
+                                                "raycastTarget": False}]},
+    ]
+
+
+def canvas_items(level):
+    """Items under the level's canvas, in drawing order."""
+    return (resources() + [ability_bar(), build_bar()] + hud_buttons() + overlays() + [
         {"name": "HUD", "components": [{"type": "UIHUD", "waveItem": {"ref": "Canvas/Wave"},
-                                        "lifeItem": {"ref": "Canvas/Life"}, "rscItem": {"ref": "Canvas/RscBar/Rsc"}}]},
+                                        "lifeItem": {"ref": "Canvas/Life"}, "rscItem": {"ref": "Canvas/RscBar/Rsc"},
+                                        "sliderAbilityRsc": {"ref": "Canvas/AbilityRsc/Slider"},
+                                        "lbAbilityRsc": {"ref": "Canvas/AbilityRsc/Text"},
+                                        "imgAbilityRsc": {"ref": "Canvas/AbilityRsc/Image"},
+                                        "perkRscItem": {"ref": "Canvas/PerkRsc"}}]},
         {"name": "Messages", "components": [{"type": "RectTransform"},
                                             {"type": "UIMessage", "messageObj": {"ref": "Canvas/TextMessage"}}]},
         {"name": "TextOverlay", "components": [{"type": "RectTransform"},
                                                {"type": "UIOverlayText", "rootOverlayItem": {"ref": "Canvas/OverlayText"}}]},
-    ]
+        tooltip(),
+    ])

@@ -33,7 +33,9 @@ def platform(name, center, tiles_x, tiles_z, color="#c9c2b4"):
             "components": [{"type": "BuildPlatform", "nodeVisualizerPrefab": {"prefab": "visuals/NodeBlocked"}},
                            {"type": "MeshRenderer", "shape": "quad",
                             "material": {"color": color, "texture": "grid", "textureScale": [tiles_x, tiles_z]},
-                            "sortingOrder": -1}]}
+                            "sortingOrder": -1},
+                           # what a tap on a build point hits
+                           {"type": "BoxCollider", "size": [1, 1, 0.1]}]}
 
 
 def pad(name, center, tx, tz):
@@ -125,6 +127,15 @@ def managers(waves, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, s
         {"name": "PerkManager", "components": [{"type": "PerkManager", "rsc": perk_points}]},
         # One synthesised clip per game event.
         {"name": "AudioManager", "components": [dict({"type": "AudioManager"}, **AUDIO_CLIPS)]},
+        # The selected tower's range and the highlighted build node.
+        {"name": "SelectControl", "components": [{"type": "SelectControl", "nIndicator": {"ref": "NodeIndicator"},
+                                                  "rIndicator": {"ref": "RangeIndicator"}}]},
+        {"name": "NodeIndicator", "active": False, "rotation": [90, 0, 0], "components": [
+            {"type": "MeshRenderer", "shape": "quad", "sortingOrder": 0,
+             "material": {"color": "#ffe06699", "texture": "square"}}]},
+        {"name": "RangeIndicator", "active": False, "components": [
+            {"type": "LineRenderer", "loop": True, "startWidth": 0.12, "endWidth": 0.12, "sortingOrder": 1,
+             "material": {"color": "#ffffffc0"}}, {"type": "RangeIndicator"}]},
         # Abilities from DB/AbilityDB.json, paid from the regenerating ability pool.
         {"name": "AbilityManager", "components": [{"type": "AbilityManager", "rscCap": 100, "rscRegenRate": 2}]},
         # Wave save files; the first one kept survives scene loads, the copies of later scenes go.

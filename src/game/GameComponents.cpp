@@ -35,8 +35,12 @@
 #include "game/paths/PathIndicator.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/ui/HudIcons.hpp"
 #include "game/ui/UI.hpp"
+#include "game/ui/UIAbilityButton.hpp"
+#include "game/ui/UIBuildButton.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UIDnDStatusOverlay.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
 #include "game/ui/UIHUD.hpp"
 #include "game/ui/UIHUDButton.hpp"
@@ -117,9 +121,13 @@ void RegisterGameComponents() {
     engine::ComponentRegistry::Register<UIOverlayConstruct>();
     engine::ComponentRegistry::Register<UIOverlayText>();
     engine::ComponentRegistry::Register<UITooltip>();
+    engine::ComponentRegistry::Register<UIBuildButton>();
+    engine::ComponentRegistry::Register<UIAbilityButton>();
+    engine::ComponentRegistry::Register<UIDnDStatusOverlay>();
     engine::ComponentRegistry::Register<CameraControl>();
     engine::ComponentRegistry::Register<AudioManager>();
     CreepSpriteFrames::RegisterAll();
+    HudIcons::RegisterAll();
 }
 
 } // namespace Zelvorn

@@ -302,7 +302,11 @@ void TowerManager::Update() {
 
 void TowerManager::HandleDragNDrop() {
     UnitTower& tower = *dndTower;
-    const glm::vec3 pointer = engine::Input::mousePosition() + dndOffset;
+    // The dragging pointer: the first finger while one is down (a touch drag), else the mouse.
+    const bool finger = engine::Input::touchCount() > 0;
+    const engine::Touch touch = finger ? engine::Input::GetTouch(0) : engine::Touch{};
+    const glm::vec3 pointer =
+        (finger ? glm::vec3(touch.position, 0.0f) : engine::Input::mousePosition()) + dndOffset;
     const glm::vec3 moved = pointer - lastDnDCursorPos;
     if (glm::dot(moved, moved) >= 1e-10f || !sInfo) {
         lastDnDCursorPos = pointer;
@@ -313,7 +317,13 @@ void TowerManager::HandleDragNDrop() {
         else
             tower.transform().SetPosition(sInfo->GetPos());
     }
-    if (engine::Input::GetMouseButtonUp(0) && !engine::ui::EventSystem::IsPointerOverUI()) {
+    // A finger lifted over the field drops the tower; the finger's press began on the build button,
+    // so what counts is what lies under it now.
+    const bool released =
+        finger ? (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) &&
+                     !engine::ui::EventSystem::Raycast(touch.position)
+               : engine::Input::GetMouseButtonUp(0) && !engine::ui::EventSystem::IsPointerOverUI();
+    if (released) {
         DropTower(tower);
         return;
     }

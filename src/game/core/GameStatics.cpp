@@ -26,6 +26,8 @@
 #include "game/paths/Path.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
+#include "game/ui/UIAbilityButton.hpp"
+#include "game/ui/UIBuildButton.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
 #include "game/ui/UIMessage.hpp"
@@ -82,6 +84,8 @@ void ResetAllForTests() {
     UIMessage::ResetForTests();
     UIOverlayText::ResetForTests();
     UITooltip::ResetForTests();
+    UIBuildButton::ResetForTests();
+    UIAbilityButton::ResetForTests();
     CameraControl::ResetForTests();
     AudioManager::ResetForTests();
 }

@@ -3,11 +3,13 @@
 #include "engine/Log.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UITooltip.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
@@ -68,6 +70,7 @@ void UIHUD::Start() {
     }
 
     if (inLevel && AbilityManager::IsEnabled() && !AbilityManager::UseRscManagerForCost()) {
+        if (imgAbilityRsc) imgAbilityRsc->sprite = UITooltip::kAbilityRscIcon;
         UpdateAbilityRscDisplay(AbilityManager::GetRsc());
         lastSpacer = spaceObjAbility.get();
     } else {
@@ -77,6 +80,7 @@ void UIHUD::Start() {
 
     if (PerkManager::IsEnabled() && !PerkManager::UseRscManagerForCost() && perkRscObj) {
         perkRscItem = UIObject(perkRscObj.get());
+        perkRscItem.SetImage(Perk_DB::GetRscIcon());
         UpdatePerkRscDisplay(PerkManager::GetRsc());
     } else {
         Hide(perkRscObj);

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
+#include "engine/ui/Image.hpp"     // a field read from the scene
 #include "engine/ui/Slider.hpp"    // a field read from the scene
 #include "engine/ui/Text.hpp"      // a field read from the scene
 #include "game/ui/UIObject.hpp"
@@ -33,6 +34,7 @@ public:
     engine::Ref<engine::GameObject> spaceObjRsc;
     engine::Ref<engine::ui::Slider> sliderAbilityRsc;
     engine::Ref<engine::ui::Text> lbAbilityRsc;
+    engine::Ref<engine::ui::Image> imgAbilityRsc;
     engine::Ref<engine::GameObject> spaceObjAbility;
     UIObject perkRscItem;
 
@@ -45,6 +47,7 @@ public:
         ar("spaceObjRsc", spaceObjRsc);
         ar("sliderAbilityRsc", sliderAbilityRsc);
         ar("lbAbilityRsc", lbAbilityRsc);
+        ar("imgAbilityRsc", imgAbilityRsc);
         ar("spaceObjAbility", spaceObjAbility);
         ar("perkRscItem", perkRscObj);
     }

@@ -7,6 +7,9 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/perks/PerkManager.hpp"
+#include "game/ui/UIPauseScreen.hpp"
+#include "game/ui/UIPerkScreen.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <cmath>
@@ -37,17 +40,31 @@ void UIHUDButton::Start() {
         engine::Log::Warning("UIHUDButton: no spawn button");
     }
     SetSliderShown(false);
-    if (ffButtonObj) {
-        buttonFF = UIButton(ffButtonObj.get());
-        if (buttonFF.button) {
-            engine::Ref<UIHUDButton> self = this;
-            buttonFF.button->onClick.AddListener([self] {
-                if (UIHUDButton* h = self.get()) h->OnFFButton();
-            });
-        }
-    }
+    if (PerkManager::IsEnabled() && perkButtonObj)
+        Wire(buttonPerk, perkButtonObj.get(), &UIHUDButton::OnPerkButton);
+    else if (perkButtonObj)
+        perkButtonObj->SetActive(false);
+    Wire(buttonFF, ffButtonObj.get(), &UIHUDButton::OnFFButton);
+    Wire(buttonPause, pauseButtonObj.get(), &UIHUDButton::OnPauseButton);
     UpdatePulseState();
 }
+
+void UIHUDButton::Wire(UIButton& button, engine::GameObject* obj, void (UIHUDButton::*handler)()) {
+    if (!obj) return;
+    button = UIButton(obj);
+    if (!button.button) {
+        engine::Log::Warning("UIHUDButton: " + obj->name + " has no button");
+        return;
+    }
+    engine::Ref<UIHUDButton> self = this;
+    button.button->onClick.AddListener([self, handler] {
+        if (UIHUDButton* h = self.get()) (h->*handler)();
+    });
+}
+
+void UIHUDButton::OnPerkButton() { UIPerkScreen::Show(); }
+
+void UIHUDButton::OnPauseButton() { UIPauseScreen::Show(); }
 
 void UIHUDButton::OnEnable() {
     Zelvorn::onNewWaveE.Add(this, &UIHUDButton::OnNewWave);

@@ -1,5 +1,6 @@
-// UIHUDButton: the spawn (next wave) button with its countdown, and the fast-forward button. On the
-// first level the spawn button pulses until the first wave starts, to show where play begins.
+// UIHUDButton: the spawn (next wave) button with its countdown, and the perk, fast-forward and pause
+// buttons. On the first level the spawn button pulses until the first wave starts, to show where
+// play begins. The perk button is hidden in a level without a perk manager.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -25,11 +26,15 @@ public:
 
     // scene objects of the buttons
     engine::Ref<engine::GameObject> spawnButtonObj;
+    engine::Ref<engine::GameObject> perkButtonObj;
     engine::Ref<engine::GameObject> ffButtonObj;
+    engine::Ref<engine::GameObject> pauseButtonObj;
     engine::Ref<engine::ui::Slider> sliderSpawnTimer;
 
     UIButton buttonSpawn;
+    UIButton buttonPerk;
     UIButton buttonFF;
+    UIButton buttonPause;
     float sizeSpeed = 3;
     float sizeAmplitude = 3;
     engine::Ref<engine::ui::RectTransform> spawnButtonRect;
@@ -39,7 +44,9 @@ public:
 
     template <class Ar> void Fields(Ar& ar) {
         ar("buttonSpawn", spawnButtonObj);
+        ar("buttonPerk", perkButtonObj);
         ar("buttonFF", ffButtonObj);
+        ar("buttonPause", pauseButtonObj);
         ar("sliderSpawnTimer", sliderSpawnTimer);
         ar("sizeSpeed", sizeSpeed);
         ar("sizeAmplitude", sizeAmplitude);
@@ -55,6 +62,8 @@ public:
 
     void OnSpawnButton();
     void OnFFButton();
+    void OnPerkButton();
+    void OnPauseButton();
 
 private:
     bool started_ = false;
@@ -63,6 +72,7 @@ private:
     void OnEnableSpawn();
     void OnSpawnCountDown();
     void SetSliderShown(bool shown);
+    void Wire(UIButton& button, engine::GameObject* obj, void (UIHUDButton::*handler)());
 };
 
 } // namespace Zelvorn

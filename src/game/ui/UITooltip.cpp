@@ -4,6 +4,8 @@
 #include "engine/core/Transform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/abilities/Ability.hpp"
+#include "game/abilities/AbilityManager.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
@@ -50,14 +52,18 @@ UITooltip* UITooltip::Ready() {
 void UITooltip::SetAmounts(const std::vector<float>& amounts) {
     for (std::size_t i = 0; i < rscItemList.size(); ++i) {
         rscItemList[i].SetActive(true);
+        rscItemList[i].SetImage(RscManager::GetRscIcon(static_cast<int>(i)));
         // f0: rounded, no decimals; a shorter cost list means nothing of that resource
         rscItemList[i].SetLabel(i < amounts.size() ? std::to_string(std::lround(amounts[i])) : "0");
     }
 }
 
 void UITooltip::Open(const glm::vec3& pos, int pivotCorner, const glm::vec3& offset) {
-    if (auto* rect = gameObject().GetComponent<engine::ui::RectTransform>()) UI::SetPivot(pivotCorner, *rect);
-    transform().SetPosition(pos + offset);
+    // An interface item is placed by its rectangle (screen pixels), not by its transform.
+    if (auto* rect = gameObject().GetComponent<engine::ui::RectTransform>()) {
+        UI::SetPivot(pivotCorner, *rect);
+        rect->SetPosition(glm::vec2(pos + offset));
+    }
     if (auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>()) group->alpha = 1;
     gameObject().SetActive(true);
 }
@@ -73,6 +79,44 @@ void UITooltip::Show(const UnitTower& tower, const glm::vec3& pos, int pivotCorn
     t->SetAmounts(tower.GetCost(-1));
     t->minHeight = kDefaultMinHeight;
     t->Open(pos, pivotCorner, offset);
+}
+
+void UITooltip::Show(const UnitTower& tower) {
+    UITooltip* t = Ready();
+    if (!t) return;
+    auto* rect = t->gameObject().GetComponent<engine::ui::RectTransform>();
+    if (!rect) return;
+    UI::SetPivot(0, *rect);
+    rect->anchoredPosition = {10, 10};
+    Show(tower, glm::vec3(rect->position(), 0.0f), 0, glm::vec3(0.0f));
+}
+
+void UITooltip::Show(const Ability& ability, const glm::vec3& pos, int pivotCorner, const glm::vec3& offset) {
+    UITooltip* t = Ready();
+    if (!t) return;
+    if (t->labelName) t->labelName->text = ability.name;
+    if (t->labelDesp) {
+        t->labelDesp->text = ability.desp;
+        t->labelDesp->gameObject().SetActive(true);
+    }
+    if (AbilityManager::UseRscManagerForCost()) {
+        t->SetAmounts(ability.GetCostRsc());
+    } else {
+        for (std::size_t i = 0; i < t->rscItemList.size(); ++i) t->rscItemList[i].SetActive(i == 0);
+        if (!t->rscItemList.empty()) {
+            t->rscItemList[0].SetImage(kAbilityRscIcon);
+            t->rscItemList[0].SetLabel(std::to_string(ability.GetCost()));
+        }
+    }
+    t->minHeight = kDefaultMinHeight;
+    t->Open(pos, pivotCorner, offset);
+}
+
+bool UITooltip::IsShowing() {
+    UITooltip* t = instance.get();
+    if (!t) return false;
+    auto* group = t->gameObject().GetComponent<engine::ui::CanvasGroup>();
+    return group && group->alpha > 0 && t->gameObject().activeInHierarchy();
 }
 
 void UITooltip::ShowSell(const UnitTower& tower, const glm::vec3& pos, int pivotCorner,

@@ -1,5 +1,6 @@
 // UITooltip: the one tooltip of the level, for towers (build, sale, upgrade) and abilities. It
-// hides by going transparent, never inactive, so showing it again costs nothing.
+// hides by going transparent, never inactive, so showing it again costs nothing. An ability paid
+// from the ability pool shows its cost on the first item with the pool's icon and hides the others.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -16,12 +17,14 @@
 namespace Zelvorn {
 
 class UnitTower;
+struct Ability;
 
 class UITooltip : public engine::Component {
     ENGINE_COMPONENT(UITooltip)
 public:
     static constexpr float kDefaultMinHeight = 120;
-    static constexpr float kLabelGap = 43; // between the name and the description
+    static constexpr float kLabelGap = 43;                      // between the name and the description
+    static constexpr const char* kAbilityRscIcon = "icon_bolt"; // the ability pool's points
 
     engine::Ref<engine::ui::Text> labelName;
     engine::Ref<engine::ui::Text> labelDesp;
@@ -44,6 +47,10 @@ public:
     void Update() override;
 
     static void Show(const UnitTower& tower, const glm::vec3& pos, int pivotCorner, const glm::vec3& offset);
+    // At the tooltip's own place (the pie-menu build buttons).
+    static void Show(const UnitTower& tower);
+    static void Show(const Ability& ability, const glm::vec3& pos, int pivotCorner, const glm::vec3& offset);
+    static bool IsShowing();
     static void ShowSell(const UnitTower& tower, const glm::vec3& pos, int pivotCorner,
                          const glm::vec3& offset);
     static void ShowUpgrade(const UnitTower& tower, int upgradeIdx, const glm::vec3& pos, int pivotCorner,

@@ -18,6 +18,7 @@
 #include "game/ui/UIHUDButton.hpp"
 #include "game/ui/UIPieLayout.hpp"
 
+#include "game/perks/PerkManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 #include <cmath>
 #include <numbers>
@@ -69,12 +70,16 @@ protected:
         engine::GameObject* spawn = ButtonObj("ButtonSpawn");
         spawn->GetComponent<engine::ui::RectTransform>()->sizeDelta = {100, 40};
         engine::GameObject* ff = ButtonObj("ButtonFF");
+        engine::GameObject* perk = ButtonObj("ButtonPerk");
+        engine::GameObject* pause = ButtonObj("ButtonPause");
         slider = Item("SliderSpawn", canvas)->AddComponent<engine::ui::Slider>();
         engine::GameObject* o = engine::CreateObject("HUDButtons");
         o->SetActive(false);
         UIHUDButton* h = o->AddComponent<UIHUDButton>();
         h->spawnButtonObj = spawn;
         h->ffButtonObj = ff;
+        h->perkButtonObj = perk;
+        h->pauseButtonObj = pause;
         h->sliderSpawnTimer = slider;
         o->SetActive(true);
         return h;
@@ -147,6 +152,21 @@ TEST_F(HudTest, FastForwardSwitchesBetweenNormalAndDoubleSpeed) {
         h->buttonFF.button->onClick.Invoke();
         EXPECT_FLOAT_EQ(engine::Time::timeScale, after.first) << before;
         EXPECT_EQ(h->buttonFF.label->text, after.second) << before;
+    }
+}
+
+TEST_F(HudTest, ThePerkButtonShowsOnlyWithAPerkManager) {
+    for (bool withPerks : {false, true}) {
+        SCOPED_TRACE(withPerks ? "perk manager" : "none");
+        UIHUDButton* h = MakeHud("level_2");
+        if (withPerks) engine::CreateObject("PerkManager")->AddComponent<PerkManager>();
+        RunFrames(1);
+        EXPECT_EQ(h->perkButtonObj->activeSelf(), withPerks);
+        EXPECT_TRUE(h->pauseButtonObj->activeSelf());
+        // without the screens in the scene the buttons do nothing, and say nothing is wrong
+        h->buttonPause.button->onClick.Invoke();
+        if (withPerks) h->buttonPerk.button->onClick.Invoke();
+        EXPECT_FLOAT_EQ(engine::Time::timeScale, 1);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/abilities/Ability.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/UnitCreep.hpp"
@@ -272,6 +273,50 @@ TEST_F(OverlayTest, ATowerTooltipShowsZeroForAResourceTheTowerDoesNotCost) {
     UITooltip::Hide();
     EXPECT_FLOAT_EQ(group->alpha, 0);
     EXPECT_TRUE(tip->gameObject().activeSelf()) << "hidden, not deactivated";
+}
+
+// An ability paid from the ability pool shows its points with the pool's icon on the first cost
+// item alone; the next tower tooltip has every resource item back with its own icon.
+TEST_F(OverlayTest, AnAbilityTooltipShowsItsPoolCostAndATowerTooltipRestoresTheResources) {
+    engine::GameObject* rsc = Item("Rsc");
+    TextItem("Text", rsc);
+    Item("Image", rsc)->AddComponent<engine::ui::Image>();
+    engine::GameObject* name = TextItem("Name");
+    engine::GameObject* desp = TextItem("Desp");
+    UITooltip* tip = Make<UITooltip>("Tooltip", [&](UITooltip& t) {
+        t.rscObj = rsc;
+        t.labelName = name->GetComponent<engine::ui::Text>();
+        t.labelDesp = desp->GetComponent<engine::ui::Text>();
+    });
+    RunFrames(1);
+    ASSERT_EQ(tip->rscItemList.size(), 2u);
+
+    Ability ability;
+    ability.name = "Fire Storm";
+    ability.desp = "Burns an area";
+    ability.cost = 35;
+    UITooltip::Show(ability, {300, 200, 0}, 1, {0, 5, 0});
+    auto* rect = tip->gameObject().GetComponent<engine::ui::RectTransform>();
+    EXPECT_EQ(rect->pivot, glm::vec2(0, 1)) << "pivot corner 1: top-left";
+    EXPECT_EQ(rect->position(), glm::vec2(300, 205)) << "placed on the screen at the anchor plus the offset";
+    EXPECT_EQ(tip->labelName->text, "Fire Storm");
+    EXPECT_EQ(tip->labelDesp->text, "Burns an area");
+    EXPECT_TRUE(desp->activeSelf());
+    EXPECT_EQ(tip->rscItemList[0].label->text, "35");
+    EXPECT_EQ(tip->rscItemList[0].image->sprite, UITooltip::kAbilityRscIcon);
+    EXPECT_FALSE(tip->rscItemList[1].rootObj->activeSelf());
+    EXPECT_TRUE(UITooltip::IsShowing());
+
+    engine::GameObject* towerObj = engine::CreateObject("Tower");
+    towerObj->SetActive(false);
+    auto* tower = towerObj->AddComponent<UnitTower>();
+    tower->statsList[0].cost = {20, 3};
+    UITooltip::Show(*tower, {0, 0, 0}, 0, {0, 0, 0});
+    EXPECT_TRUE(tip->rscItemList[1].rootObj->activeSelf());
+    EXPECT_EQ(tip->rscItemList[0].image->sprite, RscManager::GetRscIcon(0));
+    EXPECT_EQ(tip->rscItemList[1].label->text, "3");
+    UITooltip::Hide();
+    EXPECT_FALSE(UITooltip::IsShowing());
 }
 
 TEST_F(OverlayTest, ConstructionBarsFollowTheWorkAndAreReleasedWhenItEnds) {

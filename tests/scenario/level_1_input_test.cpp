@@ -1,0 +1,191 @@
+// level_1 played from a recorded session of taps (tests/assets/input/level_1_session.txt): two
+// towers built from the build bar, one upgraded from its panel, the next wave called from the spawn
+// button and an ability fired from the ability bar at the road - with the mouse and, unchanged, with
+// a finger. The binary's summary shows the result; a run in this process shows the details.
+#include "app/InputScript.hpp"
+#include "engine/Input.hpp"
+#include "engine/Screen.hpp"
+#include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/building/TowerManager.hpp"
+#include "game/ui/UIBuildButton.hpp"
+#include "game/ui/UIControl.hpp"
+#include "game/units/UnitTower.hpp"
+#include "game/waves/SpawnManager.hpp"
+#include "support/LevelTest.hpp"
+#include "support/RunBinary.hpp"
+
+#include <string>
+
+using namespace Zelvorn;
+
+namespace {
+
+constexpr int kFrames = 1600; // the session's last tap is on frame 1520
+
+std::string SessionPath() { return testing_support::TestAssetsDir() + "/input/level_1_session.txt"; }
+
+class Level1InputTest : public testing_support::LevelTest {
+protected:
+    void TearDown() override {
+        engine::Input::touchSupported = false;
+        engine::Input::mousePresent = true;
+        LevelTest::TearDown();
+    }
+
+    // Loads level_1 and plays the session on it frame by frame, as the binary does.
+    void Play(bool touch) {
+        engine::Screen::width = 1366;
+        engine::Screen::height = 768;
+        engine::Input::touchSupported = touch;
+        engine::Input::mousePresent = !touch;
+        std::string error;
+        const app::InputScript script = app::InputScript::Load(SessionPath(), error);
+        ASSERT_EQ(error, "");
+        engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+        for (int frame = 1; frame <= kFrames; ++frame) {
+            script.Inject(frame, touch);
+            RunFrames(1);
+        }
+    }
+
+    // Each mode in a test of its own: the fixture gives each a fresh process state.
+    void PlayAndCheck(bool touch) {
+        Play(touch);
+        ASSERT_TRUE(UIControl::instance);
+        EXPECT_EQ(UIControl::InTouchMode(), touch);
+
+        const auto* towers = TowerManager::GetActiveTowerList();
+        ASSERT_NE(towers, nullptr);
+        ASSERT_EQ(towers->size(), 2u);
+        int upgraded = 0;
+        for (const auto& t : *towers) {
+            ASSERT_TRUE(t);
+            EXPECT_EQ(t->unitName, "Cannon");
+            if (t->GetDisplayLevel() == 2) ++upgraded;
+        }
+        EXPECT_EQ(upgraded, 1) << "one cannon upgraded from its panel";
+
+        EXPECT_GE(SpawnManager::GetCurrentWaveIndex(), 0) << "the spawn button called the first wave";
+
+        const std::vector<Ability>* abilities = AbilityManager::GetAbilityList();
+        ASSERT_NE(abilities, nullptr);
+        ASSERT_FALSE(abilities->empty());
+        EXPECT_EQ(abilities->front().useCount, 1) << "Fire Storm, the first button of the bar";
+    }
+};
+
+TEST_F(Level1InputTest, TheSessionBuildsUpgradesCallsAWaveAndFiresAnAbilityByMouse) { PlayAndCheck(false); }
+
+TEST_F(Level1InputTest, TheSameSessionDoesTheSameByTouch) { PlayAndCheck(true); }
+
+// The scene's other build mode, as its UIControl setting "buildMode": 1 gives it: the bar shows
+// from the start and a cannon taken from it and dragged onto the crossing platform is built there.
+// The mouse clicks the cannon's button and drags from open ground; a finger drags from the button.
+TEST_F(Level1InputTest, InDragAndDropModeATowerIsDraggedFromTheBar) {
+    struct Case {
+        bool touch;
+        const char* script;
+    };
+    const Case cases[] = {{false, "frame 10 tap 238 720\nframe 40 drag 238 600 700 330 10\n"},
+                          {true, "frame 10 drag 238 720 700 330 40\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.touch ? "touch" : "mouse");
+        TearDown();
+        SetUp();
+        engine::Screen::width = 1366;
+        engine::Screen::height = 768;
+        engine::Input::touchSupported = c.touch;
+        engine::Input::mousePresent = !c.touch;
+        engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
+        std::string error;
+        const app::InputScript script = app::InputScript::Parse(c.script, error);
+        ASSERT_EQ(error, "");
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+        ASSERT_TRUE(UIControl::instance);
+        UIControl::instance->buildMode = UIControl::_BuildMode::DragNDrop; // before the first frame
+        for (int frame = 1; frame <= 30; ++frame) {
+            script.Inject(frame, c.touch);
+            RunFrames(1);
+        }
+        EXPECT_TRUE(UIBuildButton::IsActive()) << "the bar is always there";
+        ASSERT_NE(TowerManager::GetDragNDropTower(), nullptr) << "the press on the cannon's button";
+        for (int frame = 31; frame <= 80; ++frame) {
+            script.Inject(frame, c.touch);
+            RunFrames(1);
+        }
+        EXPECT_EQ(TowerManager::GetDragNDropTower(), nullptr);
+        const auto* towers = TowerManager::GetActiveTowerList();
+        ASSERT_NE(towers, nullptr);
+        ASSERT_EQ(towers->size(), 1u);
+        EXPECT_EQ((*towers)[0]->unitName, "Cannon");
+    }
+}
+
+// Where the layout puts the HUD on a 1366 x 768 screen: every button in its corner or edge, none
+// under 48 units, the build bar (point-and-build) hidden until a build point is tapped.
+TEST_F(Level1InputTest, TheHudSitsWhereTheLayoutPutsIt) {
+    engine::Screen::width = 1366;
+    engine::Screen::height = 768;
+    engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+    RunFrames(3);
+    struct Case {
+        const char* path;
+        glm::vec2 min, max; // the rectangle's corners must lie in this screen area (origin bottom-left)
+    };
+    const Case cases[] = {
+        {"Canvas/Life", {0, 700}, {300, 768}},
+        {"Canvas/RscBar/Rsc", {0, 660}, {320, 730}},
+        {"Canvas/AbilityRsc", {0, 630}, {300, 700}},
+        {"Canvas/AbilityButtons/Bar/Button0", {0, 560}, {120, 660}},
+        {"Canvas/Wave", {500, 700}, {866, 768}},
+        {"Canvas/ButtonPerk", {1100, 680}, {1366, 768}},
+        {"Canvas/ButtonFF", {1100, 680}, {1366, 768}},
+        {"Canvas/ButtonPause", {1250, 680}, {1366, 768}},
+        {"Canvas/ButtonSpawn", {1100, 0}, {1366, 100}},
+    };
+    for (const Case& c : cases) {
+        engine::GameObject* o = engine::FindObject(c.path);
+        ASSERT_NE(o, nullptr) << c.path;
+        EXPECT_TRUE(o->activeInHierarchy()) << c.path;
+        auto* rect = o->GetComponent<engine::ui::RectTransform>();
+        ASSERT_NE(rect, nullptr) << c.path;
+        const auto corners = rect->GetWorldCorners();
+        for (const glm::vec3& p : corners) {
+            EXPECT_GE(p.x, c.min.x) << c.path;
+            EXPECT_GE(p.y, c.min.y) << c.path;
+            EXPECT_LE(p.x, c.max.x) << c.path;
+            EXPECT_LE(p.y, c.max.y) << c.path;
+        }
+        if (o->GetComponent<engine::ui::Button>()) {
+            EXPECT_GE(corners[2].x - corners[0].x, 48) << c.path << " is wide enough for a finger";
+            EXPECT_GE(corners[2].y - corners[0].y, 48) << c.path << " is tall enough for a finger";
+        }
+    }
+    EXPECT_FALSE(UIBuildButton::IsActive()) << "point-and-build: the bar waits for a build point";
+    ASSERT_TRUE(UIBuildButton::instance && UIBuildButton::instance->buttonLayoutGroup);
+    engine::GameObject& bar = UIBuildButton::instance->buttonLayoutGroup->gameObject();
+    const auto barCorners = bar.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    EXPECT_LT(barCorners[1].y, 100) << "at the bottom";
+    EXPECT_LT(barCorners[2].x, 1150) << "clear of the spawn button";
+}
+
+TEST(Level1InputRun, TheBinaryPlaysTheSessionHeadlessWithTheMouseAndWithTouch) {
+    for (bool touch : {false, true}) {
+        std::vector<std::string> args = {
+            "--headless",           "--scene", "level_1", "--input", SessionPath(), "--frames",
+            std::to_string(kFrames)};
+        if (touch) args.push_back("--touch");
+        const auto r = testing_support::RunBrindlemoor(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find("towers=2 "), std::string::npos) << (touch ? "touch: " : "mouse: ") << r.out;
+        EXPECT_NE(r.out.find("abilities=1 "), std::string::npos) << (touch ? "touch: " : "mouse: ") << r.out;
+    }
+}
+
+} // namespace
