@@ -116,8 +116,10 @@ void UnitGrid::Add(Unit& unit) {
 void UnitGrid::Finish(const void* data, std::size_t size, const Unit* back) {
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     bool any = false;
+    positions.clear(); // each unit's position is read once per rebuild
     for (const Entry& e : entries) {
-        glm::vec3 p = e.unit->GetPos();
+        const glm::vec3 p = e.unit->GetPos();
+        positions.push_back(p);
         if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
         minX = any ? std::min(minX, p.x) : p.x;
         maxX = any ? std::max(maxX, p.x) : p.x;
@@ -129,9 +131,11 @@ void UnitGrid::Finish(const void* data, std::size_t size, const Unit* back) {
     originZ = minZ;
     cols = std::clamp(static_cast<int>((maxX - minX) / cellSize) + 1, 1, kMaxCellsPerAxis);
     rows = std::clamp(static_cast<int>((maxZ - minZ) / cellSize) + 1, 1, kMaxCellsPerAxis);
-    cells.assign(static_cast<std::size_t>(cols * rows), {});
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        Place(static_cast<int>(i), CellOf(entries[i].unit->GetPos()));
+    // The cell lists are emptied, not freed: a grid rebuilt every step keeps their capacity.
+    cellCount = static_cast<std::size_t>(cols * rows);
+    if (cells.size() < cellCount) cells.resize(cellCount);
+    for (std::size_t c = 0; c < cellCount; ++c) cells[c].clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) Place(static_cast<int>(i), CellOf(positions[i]));
     listData = data;
     listSize = size;
     listBack = back;
@@ -186,7 +190,7 @@ void UnitGrid::Query(const glm::vec3& pos, float range, int tgtGroup, std::vecto
     if (std::isnan(reach) || std::isnan(pos.x) || std::isnan(pos.z)) return; // the walk finds nothing either
 
     std::size_t touched = static_cast<std::size_t>(c1 - c0 + 1) * static_cast<std::size_t>(r1 - r0 + 1);
-    if (touched * 2 >= cells.size()) { // most of the grid: walking the entries in order is cheaper
+    if (touched * 2 >= cellCount) { // most of the grid: walking the entries in order is cheaper
         for (const Entry& e : entries)
             if (Unit* u = e.unit.get(); u && Passes(*u, pos, range, tgtGroup)) out.push_back(u);
         return;

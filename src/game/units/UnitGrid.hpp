@@ -87,8 +87,10 @@ private:
     float originX = 0, originZ = 0;
     int cols = 1, rows = 1;
     float maxRadius = 0;
-    std::vector<Entry> entries;                 // list order
-    std::vector<std::vector<int>> cells;        // entry indices per cell, unordered
+    std::vector<Entry> entries;          // list order
+    std::vector<std::vector<int>> cells; // entry indices per cell, unordered; the first cellCount in use
+    std::size_t cellCount = 0;
+    std::vector<glm::vec3> positions;           // rebuild scratch
     std::vector<int> byInstance;                // run-time id -> entry, -1 for none
     std::unordered_map<const Unit*, int> index; // unit -> entry, for units the table cannot hold
 
