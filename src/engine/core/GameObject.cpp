@@ -24,8 +24,6 @@ LayerField& LayerField::operator=(int value) {
     return *this;
 }
 
-bool GameObject::activeInHierarchy() const { return transform_->ActiveInHierarchy(); }
-
 void GameObject::AddFrameHooks(unsigned hooks) {
     frameHooks_ |= hooks;
     if (scene_) scene_->NoteFrameHooks(*this, hooks);

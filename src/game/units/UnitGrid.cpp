@@ -88,16 +88,22 @@ void UnitGrid::Unplace(int entryIdx) {
 void UnitGrid::Begin() {
     for (const Entry& e : entries) // unmark the previous build's ids rather than clearing the table
         if (e.tableID >= 0) byInstance[static_cast<std::size_t>(e.tableID)] = -1;
-    entries.clear();
+    built = 0; // entries are overwritten in place and the rest dropped in Finish
     index.clear();
     maxRadius = 0;
 }
 
 void UnitGrid::Add(Unit& unit) {
     maxRadius = std::max(maxRadius, unit.GetRadius());
+    const int entry = static_cast<int>(built++);
+    if (static_cast<std::size_t>(entry) == entries.size()) entries.emplace_back();
+    Entry& e = entries[static_cast<std::size_t>(entry)];
+    // A unit at the place it had in the last rebuild keeps its handle (no reference count traffic).
+    if (e.unit.get() != &unit) e.unit = engine::Ref<Unit>(&unit);
+    e.transform = &unit.transform();
+    e.tableID = -1;
     // Run-time ids are dense and unique among the listed units: a flat table finds a mover quickly;
     // anything else (no id yet, a far id, an id taken twice) goes to the map.
-    const int entry = static_cast<int>(entries.size());
     const int id = unit.instanceID;
     if (id >= 0 && id < kMaxTableID) {
         if (static_cast<std::size_t>(id) >= byInstance.size())
@@ -105,20 +111,20 @@ void UnitGrid::Add(Unit& unit) {
         int& slot = byInstance[static_cast<std::size_t>(id)];
         if (slot < 0) {
             slot = entry;
-            entries.push_back({engine::Ref<Unit>(&unit), 0, 0, id});
+            e.tableID = id;
             return;
         }
     }
     index[&unit] = entry;
-    entries.push_back({engine::Ref<Unit>(&unit), 0, 0, -1});
 }
 
 void UnitGrid::Finish(const void* data, std::size_t size, const Unit* back) {
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     bool any = false;
+    entries.resize(built);
     positions.clear(); // each unit's position is read once per rebuild
     for (const Entry& e : entries) {
-        const glm::vec3 p = e.unit->GetPos();
+        const glm::vec3 p = e.transform->position();
         positions.push_back(p);
         if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
         minX = any ? std::min(minX, p.x) : p.x;
@@ -203,8 +209,15 @@ void UnitGrid::Query(const glm::vec3& pos, float range, int tgtGroup, std::vecto
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             for (int idx : cells[static_cast<std::size_t>(r * cols + c)]) {
-                Unit* u = entries[static_cast<std::size_t>(idx)].unit.get();
-                if (!u || !Passes(*u, pos, range, tgtGroup)) continue;
+                const Entry& e = entries[static_cast<std::size_t>(idx)];
+                Unit* u = e.unit.get();
+                if (!u) continue;
+                // Passes, with the position read through the cached transform and the units beyond
+                // every radius turned away before the unit itself is read.
+                const float d = glm::distance(pos, e.transform->position());
+                if (!(d < reach)) continue;
+                if ((tgtGroup == 1 || tgtGroup == 2) && u->IsFlying() != (tgtGroup == 2)) continue;
+                if (!(d < range + u->GetRadius())) continue;
                 const std::size_t w = static_cast<std::size_t>(idx) / 64;
                 marks[w] |= std::uint64_t{1} << (idx % 64);
                 lo = std::min(lo, w);

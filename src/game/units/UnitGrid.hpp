@@ -67,6 +67,7 @@ public:
 private:
     struct Entry {
         engine::Ref<Unit> unit;
+        const engine::Transform* transform = nullptr; // the unit's, valid while `unit` is
         int cell = 0;
         int slotInCell = 0;
         int tableID = -1; // its run-time id when byInstance finds it, else -1 (the map does)
@@ -88,6 +89,7 @@ private:
     int cols = 1, rows = 1;
     float maxRadius = 0;
     std::vector<Entry> entries;          // list order
+    std::size_t built = 0;               // entries added by the rebuild under way
     std::vector<std::vector<int>> cells; // entry indices per cell, unordered; the first cellCount in use
     std::size_t cellCount = 0;
     std::vector<glm::vec3> positions;           // rebuild scratch
