@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace Zelvorn {
 
@@ -13,7 +15,7 @@ namespace {
 
 // Enough columns and rows for any level; a unit beyond them sits in an edge cell.
 constexpr int kMaxCellsPerAxis = 512;
-// Ids beyond this (a level that has spawned a million creeps) are found through the map.
+// Ids beyond this (a level that has spawned a million creeps) are found through a sorted list.
 constexpr int kMaxTableID = 1 << 20;
 
 UnitGrid& CreepGrid() {
@@ -89,7 +91,7 @@ void UnitGrid::Begin() {
     for (const Entry& e : entries) // unmark the previous build's ids rather than clearing the table
         if (e.tableID >= 0) byInstance[static_cast<std::size_t>(e.tableID)] = -1;
     built = 0; // entries are overwritten in place and the rest dropped in Finish
-    index.clear();
+    others.clear();
     maxRadius = 0;
 }
 
@@ -103,7 +105,7 @@ void UnitGrid::Add(Unit& unit) {
     e.transform = &unit.transform();
     e.tableID = -1;
     // Run-time ids are dense and unique among the listed units: a flat table finds a mover quickly;
-    // anything else (no id yet, a far id, an id taken twice) goes to the map.
+    // anything else (no id yet, a far id, an id taken twice) goes to a list sorted when first searched.
     const int id = unit.instanceID;
     if (id >= 0 && id < kMaxTableID) {
         if (static_cast<std::size_t>(id) >= byInstance.size())
@@ -115,13 +117,14 @@ void UnitGrid::Add(Unit& unit) {
             return;
         }
     }
-    index[&unit] = entry;
+    others.emplace_back(&unit, entry);
 }
 
 void UnitGrid::Finish(const void* data, std::size_t size, const Unit* back) {
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     bool any = false;
     entries.resize(built);
+    othersSorted = others.empty();
     positions.clear(); // each unit's position is read once per rebuild
     for (const Entry& e : entries) {
         const glm::vec3 p = e.transform->position();
@@ -174,9 +177,18 @@ void UnitGrid::Moved(const Unit& unit) {
             entry = e;
     }
     if (entry < 0) {
-        auto it = index.find(&unit);
-        if (it == index.end()) return;
-        entry = it->second;
+        if (!othersSorted) { // sorted at the first move after a rebuild, in place
+            std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
+                return a.first != b.first ? std::less<>()(a.first, b.first) : a.second < b.second;
+            });
+            othersSorted = true;
+        }
+        // the last entry of a unit listed twice, as a map assigned in list order would keep
+        const auto it =
+            std::upper_bound(others.begin(), others.end(), &unit,
+                             [](const Unit* u, const auto& o) { return std::less<>()(u, o.first); });
+        if (it == others.begin() || std::prev(it)->first != &unit) return;
+        entry = std::prev(it)->second;
     }
     int cell = CellOf(unit.GetPos());
     maxRadius = std::max(maxRadius, unit.GetRadius());

@@ -13,7 +13,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Zelvorn {
@@ -70,7 +70,7 @@ private:
         const engine::Transform* transform = nullptr; // the unit's, valid while `unit` is
         int cell = 0;
         int slotInCell = 0;
-        int tableID = -1; // its run-time id when byInstance finds it, else -1 (the map does)
+        int tableID = -1; // its run-time id when byInstance finds it, else -1 (`others` does)
     };
 
     void Begin();
@@ -92,9 +92,10 @@ private:
     std::size_t built = 0;               // entries added by the rebuild under way
     std::vector<std::vector<int>> cells; // entry indices per cell, unordered; the first cellCount in use
     std::size_t cellCount = 0;
-    std::vector<glm::vec3> positions;           // rebuild scratch
-    std::vector<int> byInstance;                // run-time id -> entry, -1 for none
-    std::unordered_map<const Unit*, int> index; // unit -> entry, for units the table cannot hold
+    std::vector<glm::vec3> positions;                // rebuild scratch
+    std::vector<int> byInstance;                     // run-time id -> entry, -1 for none
+    std::vector<std::pair<const Unit*, int>> others; // (unit, entry), for units the table cannot hold
+    bool othersSorted = true;
 
     // what the last rebuild was made from
     const void* listData = nullptr;
