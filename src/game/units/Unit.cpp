@@ -182,8 +182,6 @@ void Unit::CountDownCooldowns(float step) {
 
 // ---- accessors ----------------------------------------------------------------------------------
 
-glm::vec3 Unit::GetPos() const { return transform().position(); }
-
 glm::vec3 Unit::GetTargetPoint() const {
     if (engine::Transform* t = targetPoint.get()) return t->position();
     return GetPos();

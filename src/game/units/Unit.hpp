@@ -193,7 +193,7 @@ public:
     Unit* GetUnit() { return this; }
     engine::GameObject* GetObj() const { return &gameObject(); }
     engine::Transform* GetT() const { return &transform(); }
-    glm::vec3 GetPos() const;
+    glm::vec3 GetPos() const { return transform().position(); }
     float GetRadius() const { return unitRadius; }
     glm::vec3 GetTargetPoint() const;
     float GetHP() const { return hp; }
