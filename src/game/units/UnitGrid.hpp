@@ -2,7 +2,8 @@
 // over a list of units exactly as walking the list does - the units strictly closer than range plus
 // their radius, passing the target group, in list order - while visiting only the cells the range
 // touches. The final test reads each unit's current position, radius and flying flag, so the
-// answer is the walk's; the cells only have to hold every unit that might pass.
+// answer is the walk's; the cells only have to hold every unit that might pass. Both the cells a
+// query visits and its first distance cut use the largest radius seen at the rebuild or a move.
 // Choices: a unit outside the area the grid was built over sits in the nearest edge cell (queries
 // clamp the same way, so none is missed); a rebuild is due whenever the list's membership or the
 // engine's step may have changed (see `Sync`), and moves in between are reported through `Moved`.
