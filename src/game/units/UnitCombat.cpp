@@ -372,12 +372,12 @@ engine::Routine Unit::Shoot(engine::Ref<Unit> targetUnit) {
     const float delay = AnimPlayAttack();
     if (delay > 0) co_await engine::Seconds{delay};
 
-    const std::vector<engine::Ref<engine::Transform>> points = shootPoint;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    // The shoot points are read where they stand (only start-up changes them), not copied per attack.
+    for (std::size_t i = 0; i < shootPoint.size(); ++i) {
         if (IsDestroyed()) co_return; // sold, replaced, killed or parked meanwhile
-        engine::Transform* sp = points[i].get();
+        engine::Transform* sp = shootPoint[i].get();
         if (!sp) continue;
-        const bool carriesAttack = damagePerShootPoint || i + 1 == points.size();
+        const bool carriesAttack = damagePerShootPoint || i + 1 == shootPoint.size();
 
         ShootObject* tmpl = shootObject ? shootObject->GetComponent<ShootObject>() : nullptr;
         if (!tmpl) {
@@ -409,10 +409,10 @@ void Unit::FireMiscEffect(engine::GameObject* vObj, float activeDuration) {
     if (!vObj) return;
     engine::Ref<engine::GameObject> visual(vObj);
     StartRoutine([](Unit* self, engine::Ref<engine::GameObject> v, float life) -> engine::Routine {
-        const std::vector<engine::Ref<engine::Transform>> points = self->shootPoint;
-        for (const auto& p : points) {
+        for (std::size_t i = 0; i < self->shootPoint.size(); ++i) {
             if (!v || self->IsDestroyed()) co_return;
-            if (p) ObjectPoolManager::Spawn(v.get(), p->position(), kIdentity, life);
+            if (engine::Transform* p = self->shootPoint[i].get())
+                ObjectPoolManager::Spawn(v.get(), p->position(), kIdentity, life);
             co_await engine::Seconds{std::max(self->shootPointSpacing, 0.0f)};
         }
     }(this, visual, activeDuration));
