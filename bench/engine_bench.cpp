@@ -2,6 +2,7 @@
 // brute-force reference, destruction at scale, a late-wave fixed step and render collection.
 // Run: build/release/brindlemoor_bench (never part of the test run). Compare cases of one run with
 // each other (ratios); absolute times depend on the machine.
+#include "alloc_count.hpp"
 #include "engine/Log.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
@@ -25,6 +26,8 @@
 namespace {
 std::atomic<long long> allocations{0};
 }
+
+long long BenchAllocations() { return allocations.load(); }
 
 // g++ sees the replaced new and delete inlined as malloc and free and takes them for a mismatch.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"

@@ -5,6 +5,7 @@
 // never links it). All three give the same answers: the counter `identical` says so. Then one whole
 // fixed step of level_1-like content with 20 000 walking creeps and 1 000 firing towers.
 // Run: build/release/brindlemoor_bench --benchmark_filter='Range|Level1'
+#include "alloc_count.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
@@ -276,7 +277,10 @@ void MakeLevel(int creepCount, int towerCount, bool withSupport) {
 
 void BM_Level1FixedStep(benchmark::State& state) {
     MakeLevel(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+    const long long before = BenchAllocations();
     for (auto _ : state) engine::Engine::RunFrame(engine::Time::fixedDeltaTime); // one fixed step a frame
+    state.counters["allocs/step"] =
+        static_cast<double>(BenchAllocations() - before) / static_cast<double>(state.iterations());
     state.counters["creeps"] = static_cast<double>(Zelvorn::SpawnManager::GetActiveUnitList().size());
     state.counters["towers"] = static_cast<double>(Zelvorn::TowerManager::GetActiveTowerList()->size());
     double support = 0;

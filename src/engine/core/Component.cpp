@@ -38,8 +38,6 @@ Component::~Component() {
 
 unsigned Component::frameHooks() const { return detail::AllHooks; }
 
-Transform& Component::transform() const { return owner_->transform(); }
-
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

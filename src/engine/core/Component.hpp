@@ -31,7 +31,7 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; } // the owner's, cached: read on every pose query
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
@@ -85,6 +85,7 @@ private:
     void CompactRoutines();
 
     GameObject* owner_ = nullptr;
+    Transform* transform_ = nullptr; // owner_'s transform, set with owner_
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableNotified_ = false; // OnEnable ran and OnDisable has not yet

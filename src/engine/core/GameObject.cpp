@@ -8,6 +8,7 @@ namespace engine {
 GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     auto t = std::make_unique<Transform>();
     t->owner_ = this;
+    t->transform_ = t.get();
     transform_ = t.get();
     components_.push_back(std::move(t));
 }
@@ -23,8 +24,6 @@ LayerField& LayerField::operator=(int value) {
     owner_.transform().CollidersChanged();
     return *this;
 }
-
-bool GameObject::activeInHierarchy() const { return transform_->ActiveInHierarchy(); }
 
 void GameObject::AddFrameHooks(unsigned hooks) {
     frameHooks_ |= hooks;
@@ -47,6 +46,7 @@ void GameObject::SetActive(bool on) {
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->transform_ = transform_;
     Component* c = component.get();
     c->frameHooks_ = c->frameHooks();
     AddFrameHooks(c->frameHooks_);

@@ -48,7 +48,7 @@ public:
     Scene* scene() const { return scene_; }
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return transform_->ActiveInHierarchy(); }
     // Activation runs Awake (first time) and OnEnable on the subtree's components; deactivation
     // runs OnDisable and stops their routines.
     void SetActive(bool on);

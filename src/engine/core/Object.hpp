@@ -24,15 +24,20 @@ public:
     virtual ~Object() { life_->target = nullptr; }
 
     const std::shared_ptr<detail::LifeToken>& lifeToken() const { return life_; }
-    // True from Destroy's end-of-frame pass on; the memory may still exist for a moment.
-    bool IsDestroyed() const { return life_->target == nullptr; }
+    // True from Destroy's end-of-frame pass on; the memory may still exist for a moment. Read from
+    // the object itself (the frame passes ask it of every object), not from the token.
+    bool IsDestroyed() const { return destroyed_; }
 
 protected:
     friend struct detail::WorldInternals;
-    void MarkDestroyed() { life_->target = nullptr; }
+    void MarkDestroyed() {
+        life_->target = nullptr;
+        destroyed_ = true;
+    }
 
 private:
     std::shared_ptr<detail::LifeToken> life_;
+    bool destroyed_ = false; // mirrors the token's cleared target
 };
 
 } // namespace engine

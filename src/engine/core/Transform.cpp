@@ -42,11 +42,9 @@ void Transform::Refresh() const {
     inverseStale_ = true;
 }
 
-bool Transform::ActiveInHierarchy() const {
-    if (activity_ == Activity::Unknown)
-        activity_ = gameObject().activeSelf() && (!parent_ || parent_->ActiveInHierarchy())
-                        ? Activity::Active
-                        : Activity::Inactive;
+bool Transform::MeasureActivity() const {
+    activity_ = gameObject().activeSelf() && (!parent_ || parent_->ActiveInHierarchy()) ? Activity::Active
+                                                                                        : Activity::Inactive;
     return activity_ == Activity::Active;
 }
 
@@ -89,8 +87,6 @@ const glm::mat4& Transform::worldToLocalMatrix() const {
     }
     return inverse_;
 }
-
-glm::vec3 Transform::position() const { return Fresh()->position_; }
 
 void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);

@@ -46,7 +46,7 @@ public:
     void SetLocalPose(const glm::vec3& p, const glm::quat& q, const glm::vec3& s);
 
     // world space
-    glm::vec3 position() const;
+    glm::vec3 position() const { return Fresh()->position_; }
     void SetPosition(const glm::vec3& p);
     glm::quat rotation() const;
     void SetRotation(const glm::quat& q);
@@ -104,13 +104,23 @@ private:
     }
     // Active-in-hierarchy of the object, cached like the pose; forgotten for the subtree whenever an
     // active flag or a parent changes.
-    bool ActiveInHierarchy() const;
+    bool ActiveInHierarchy() const {
+        return activity_ == Activity::Unknown ? MeasureActivity() : activity_ == Activity::Active;
+    }
+    bool MeasureActivity() const;
     void ForgetActivity();
     void Refresh() const; // recomputes the world cache from the parent's
     const Transform* Fresh() const {
         if (stale_) Refresh();
         return this;
     }
+
+    // What the per-step readers touch (the stale flag, the activity and the world position) comes
+    // first, so that a fresh transform answers them from one cache line.
+    mutable bool stale_ = true;
+    enum class Activity : unsigned char { Unknown, Active, Inactive };
+    mutable Activity activity_ = Activity::Unknown; // a known one's ancestors are all known
+    mutable glm::vec3 position_{0.0f};
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -119,15 +129,11 @@ private:
     std::vector<Transform*> children_;
 
     // world cache; a fresh transform's ancestors are all fresh, so a stale one's subtree is stale
-    mutable bool stale_ = true;
     mutable bool inverseStale_ = true;
     mutable glm::mat4 world_{1.0f};
     mutable glm::mat4 inverse_{1.0f};
-    mutable glm::vec3 position_{0.0f};
     mutable glm::quat rotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 lossyScale_{1.0f};
-    enum class Activity : unsigned char { Unknown, Active, Inactive };
-    mutable Activity activity_ = Activity::Unknown; // a known one's ancestors are all known
     // The registered colliders on this object (a list through the colliders): physics hears when
     // the world pose goes stale, the activity is forgotten, the layer or an enabled flag changes.
     Collider* colliders_ = nullptr;

@@ -179,11 +179,16 @@ std::vector<Unit*> TowerManager::GetUnitsWithinRange(const Unit& srcUnit, float 
 
 std::vector<Unit*> TowerManager::GetUnitsWithinRange(const glm::vec3& pos, float range) {
     std::vector<Unit*> out;
+    GetUnitsWithinRange(pos, range, out);
+    return out;
+}
+
+void TowerManager::GetUnitsWithinRange(const glm::vec3& pos, float range, std::vector<Unit*>& out) {
+    out.clear();
     TowerManager* tm = Live();
-    if (!tm) return out;
+    if (!tm) return;
     UnitGrid::Towers().Answer(tm->activeTowerList, tm->towerCounter, pos, range, 0,
                               out); // as the walk, indexed
-    return out;
 }
 
 // ---- build points -------------------------------------------------------------------------------

@@ -83,6 +83,8 @@ public:
     // Standing towers closer than range + their radius, in registration order.
     static std::vector<Unit*> GetUnitsWithinRange(const Unit& srcUnit, float range);
     static std::vector<Unit*> GetUnitsWithinRange(const glm::vec3& pos, float range);
+    // The same answer written into `out` (emptied first), for the per-step callers that reuse a list.
+    static void GetUnitsWithinRange(const glm::vec3& pos, float range, std::vector<Unit*>& out);
 
     // set-up (the level controller calls Init at start-up)
     static void Init();

@@ -12,6 +12,7 @@
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
+#include "game/units/UnitBuffer.hpp"
 #include "game/units/UnitGrid.hpp" // creeps report their moves to the range index
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -664,16 +665,22 @@ void UnitCreep::SupportScan(float step) {
     // The targets are marked for the scan, so telling a new candidate from a current target costs the
     // same however many are buffed; the marks are cleared before the scan ends.
     for (const engine::Ref<UnitCreep>& t : supportTgtList) t->supportMarkBy = this;
-    std::vector<Effect> buffs;
-    for (Unit* u : SpawnManager::GetUnitsWithinRange(*this, range, 0)) {
+    std::vector<Effect> buffs; // made at the first new target, then applied as they are
+    bool buffsMade = false;
+    UnitBuffer found;
+    SpawnManager::GetUnitsWithinRange(pos, range, 0, found.list());
+    for (Unit* u : found.list()) {
         UnitCreep* c = u->GetCreep();
         if (!c || c == this || c->isSupport || c->supportMarkBy == this) continue;
-        if (buffs.empty()) buffs = GetEffectOnHit_Support();
-        for (Effect e : buffs) {
-            e.fromSupport = true;
-            e.duration = std::numeric_limits<float>::infinity();
-            c->ApplyEffect(e);
+        if (!buffsMade) {
+            buffs = GetEffectOnHit_Support();
+            for (Effect& e : buffs) {
+                e.fromSupport = true;
+                e.duration = std::numeric_limits<float>::infinity();
+            }
+            buffsMade = true;
         }
+        for (const Effect& e : buffs) c->ApplyEffect(e);
         c->supportSrcList.emplace_back(this);
         supportTgtList.emplace_back(c);
         c->supportMarkBy = this;

@@ -5,6 +5,7 @@
 #include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/core/Rsc_DB.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -35,6 +36,20 @@ void FoldMultiplier(Effect& into, const Effect& eff) {
     std::vector<float>& rsc = into.stats.rscGain;
     for (std::size_t i = 0; i < rsc.size() && i < eff.stats.rscGain.size(); ++i)
         rsc[i] *= eff.stats.rscGain[i];
+}
+
+// The fold's starting point, NeutralEffect kept per kind and made again when the number of resource
+// types changes. Copied into a unit's fold it reuses the fold's storage, so refolding allocates nothing.
+const Effect& NeutralFold(bool isMultiplier) {
+    static Effect cache[2];
+    static int madeFor[2] = {-1, -1};
+    const int types = Rsc_DB::GetCount();
+    const std::size_t k = isMultiplier ? 1 : 0;
+    if (madeFor[k] != types) {
+        cache[k] = Unit::NeutralEffect(isMultiplier);
+        madeFor[k] = types;
+    }
+    return cache[k];
 }
 
 // Same source: the same level, kind and template of the applying unit; effects that ignore their
@@ -166,8 +181,6 @@ void Unit::CountDownCooldowns(float step) {
 }
 
 // ---- accessors ----------------------------------------------------------------------------------
-
-glm::vec3 Unit::GetPos() const { return transform().position(); }
 
 glm::vec3 Unit::GetTargetPoint() const {
     if (engine::Transform* t = targetPoint.get()) return t->position();
@@ -301,8 +314,8 @@ void Unit::IterateEffect() {
 }
 
 void Unit::UpdateActiveEffect() {
-    activeEffectMod = NeutralEffect(false);
-    activeEffectMul = NeutralEffect(true);
+    activeEffectMod = NeutralFold(false);
+    activeEffectMul = NeutralFold(true);
     for (const Effect& e : allEffectList) {
         if (e.stats.rscGain.size() < activeEffectMod.stats.rscGain.size()) WarnShortEffect(e);
         activeEffectMod.stun = activeEffectMod.stun || e.stun;

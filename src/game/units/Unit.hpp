@@ -193,7 +193,7 @@ public:
     Unit* GetUnit() { return this; }
     engine::GameObject* GetObj() const { return &gameObject(); }
     engine::Transform* GetT() const { return &transform(); }
-    glm::vec3 GetPos() const;
+    glm::vec3 GetPos() const { return transform().position(); }
     float GetRadius() const { return unitRadius; }
     glm::vec3 GetTargetPoint() const;
     float GetHP() const { return hp; }
@@ -386,8 +386,10 @@ public:
     bool UseDirectionalTargeting() const { return targetingFov > 0 && targetingFov < 360; }
     // Spawns `vObj` at each shoot point in turn (area, resource and mine visuals).
     void FireMiscEffect(engine::GameObject* vObj, float activeDuration = -1);
-    // Units a scan may pick from: creeps in the target group for towers, towers for creeps.
-    virtual std::vector<Unit*> GetTargetCandidates(float range);
+    // Units a scan may pick from: creeps in the target group for towers, towers for creeps. The
+    // scan's form writes them into `out` (emptied first), a list it reuses.
+    virtual void GetTargetCandidates(float range, std::vector<Unit*>& out);
+    std::vector<Unit*> GetTargetCandidates(float range);
     // Reports, once per effect id, an effect whose resource list is shorter than the resource types
     // (the fold treats the missing entries as neutral).
     static void WarnShortEffect(const Effect& effect);

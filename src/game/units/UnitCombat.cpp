@@ -15,6 +15,7 @@
 #include "game/units/AttackInfo.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/Unit.hpp"
+#include "game/units/UnitBuffer.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -135,8 +136,12 @@ void Unit::ApplyAttack(AttackInfo& aInfo) {
     if (aInfo.aoeRange > 0 && src && src->IsTower()) {
         // Held as handles: an earlier splash hit may destroy or release creeps.
         std::vector<engine::Ref<Unit>> around;
-        for (Unit* u : SpawnManager::GetUnitsWithinRange(*this, aInfo.aoeRange, 0))
-            if (u != this) around.emplace_back(u);
+        {
+            UnitBuffer found;
+            SpawnManager::GetUnitsWithinRange(GetPos(), aInfo.aoeRange, 0, found.list());
+            for (Unit* u : found.list())
+                if (u != this) around.emplace_back(u);
+        }
         for (const engine::Ref<Unit>& ref : around) {
             Unit* u = ref.get();
             if (!u || !aInfo.srcUnit) continue;
@@ -201,9 +206,65 @@ std::vector<Effect> Unit::GetEffectOnHit_Mine() {
 
 // ---- targeting --------------------------------------------------------------------------------------
 
+namespace {
+
+// What a target mode compares, read from a candidate once per scan rather than at every comparison.
+struct TargetKey {
+    float value = 0; // path distance, distance to the scanning unit, or hit points plus shield
+    int wp = 0, subWp = 0;
+    float distToTarget = 0;
+    bool taken = false;
+};
+
+TargetKey KeyOf(Unit::_TargetMode mode, const Unit& c, const glm::vec3& pos) {
+    TargetKey k;
+    switch (mode) {
+    case Unit::_TargetMode::NearestToDestination:
+        k.value = c.GetPathDist();
+        k.wp = c.GetWPIdx();
+        k.subWp = c.GetSubWPIdx();
+        k.distToTarget = c.GetDistToTargetPos();
+        break;
+    case Unit::_TargetMode::NearestToSelf: k.value = glm::distance(pos, c.GetPos()); break;
+    case Unit::_TargetMode::MostHP:
+    case Unit::_TargetMode::LeastHP: k.value = c.hp + c.sh; break;
+    default: break;
+    }
+    return k;
+}
+
+// True when candidate a should be picked over the current best b (ties keep the earlier).
+bool Better(Unit::_TargetMode mode, const TargetKey& a, const TargetKey& b) {
+    switch (mode) {
+    case Unit::_TargetMode::NearestToDestination:
+        if (a.value != b.value) return a.value < b.value;
+        if (a.wp != b.wp) return a.wp > b.wp;
+        if (a.subWp != b.subWp) return a.subWp > b.subWp;
+        return a.distToTarget < b.distToTarget;
+    case Unit::_TargetMode::NearestToSelf:
+    case Unit::_TargetMode::LeastHP: return a.value < b.value;
+    case Unit::_TargetMode::MostHP: return a.value > b.value;
+    default: return false;
+    }
+}
+
+// The scans' key list, reused; nothing a scan calls while it holds the list scans again.
+std::vector<TargetKey>& KeyScratch() {
+    static std::vector<TargetKey> keys;
+    return keys;
+}
+
+} // namespace
+
+void Unit::GetTargetCandidates(float range, std::vector<Unit*>& out) {
+    if (IsTower()) return SpawnManager::GetUnitsWithinRange(GetPos(), range, GetTargetGroup(), out);
+    TowerManager::GetUnitsWithinRange(GetPos(), range, out); // creeps attack towers
+}
+
 std::vector<Unit*> Unit::GetTargetCandidates(float range) {
-    if (IsTower()) return SpawnManager::GetUnitsWithinRange(*this, range, GetTargetGroup());
-    return TowerManager::GetUnitsWithinRange(*this, range); // creeps attack towers
+    std::vector<Unit*> out;
+    GetTargetCandidates(range, out);
+    return out;
 }
 
 bool Unit::CheckTargetLOS(const Unit* tgtUnit) const {
@@ -225,7 +286,9 @@ void Unit::ScanForTarget() {
     });
     if (static_cast<int>(attackTargetList.size()) >= targetCountPerAttack || CreepIsOnAttackCD()) return;
 
-    std::vector<Unit*> cands = GetTargetCandidates(GetAttackRange());
+    UnitBuffer buffer;
+    std::vector<Unit*>& cands = buffer.list();
+    GetTargetCandidates(GetAttackRange(), cands);
     std::erase_if(cands, [&](const Unit* c) {
         if (!c->canBeTargeted) return true;
         return std::any_of(attackTargetList.begin(), attackTargetList.end(),
@@ -258,40 +321,27 @@ void Unit::ScanForTarget() {
     if (IsCreep() && targetMode == _TargetMode::NearestToDestination) targetMode = _TargetMode::Random;
 
     const int n = targetCountPerAttack - static_cast<int>(attackTargetList.size());
-    if (n >= static_cast<int>(cands.size())) {
+    const int count = static_cast<int>(cands.size());
+    if (n >= count) {
         for (Unit* c : cands) attackTargetList.emplace_back(c);
     } else {
-        std::vector<bool> taken(cands.size(), false);
-        // True when candidate a should be picked over the current best b (ties keep the earlier).
-        auto better = [&](const Unit* a, const Unit* b) {
-            switch (targetMode) {
-            case _TargetMode::NearestToDestination:
-                if (a->GetPathDist() != b->GetPathDist()) return a->GetPathDist() < b->GetPathDist();
-                if (a->GetWPIdx() != b->GetWPIdx()) return a->GetWPIdx() > b->GetWPIdx();
-                if (a->GetSubWPIdx() != b->GetSubWPIdx()) return a->GetSubWPIdx() > b->GetSubWPIdx();
-                return a->GetDistToTargetPos() < b->GetDistToTargetPos();
-            case _TargetMode::NearestToSelf:
-                return glm::distance(pos, a->GetPos()) < glm::distance(pos, b->GetPos());
-            case _TargetMode::MostHP: return a->hp + a->sh > b->hp + b->sh;
-            case _TargetMode::LeastHP: return a->hp + a->sh < b->hp + b->sh;
-            default: return false;
-            }
-        };
-        const int count = static_cast<int>(cands.size());
+        // Each candidate's key is read once; then n passes over the keys pick the best not yet taken.
+        std::vector<TargetKey>& keys = KeyScratch();
+        keys.clear();
+        for (const Unit* c : cands) keys.push_back(KeyOf(targetMode, *c, pos));
         for (int k = 0; k < n; ++k) {
             int pick = -1;
             if (targetMode == _TargetMode::Random) {
                 do pick = engine::Random::Range(0, count);
-                while (taken[static_cast<std::size_t>(pick)]);
+                while (keys[static_cast<std::size_t>(pick)].taken);
             } else {
                 for (int i = 0; i < count; ++i) {
-                    if (taken[static_cast<std::size_t>(i)]) continue;
-                    if (pick < 0 ||
-                        better(cands[static_cast<std::size_t>(i)], cands[static_cast<std::size_t>(pick)]))
-                        pick = i;
+                    const TargetKey& key = keys[static_cast<std::size_t>(i)];
+                    if (key.taken) continue;
+                    if (pick < 0 || Better(targetMode, key, keys[static_cast<std::size_t>(pick)])) pick = i;
                 }
             }
-            taken[static_cast<std::size_t>(pick)] = true;
+            keys[static_cast<std::size_t>(pick)].taken = true;
             attackTargetList.emplace_back(cands[static_cast<std::size_t>(pick)]);
         }
     }
@@ -322,12 +372,12 @@ engine::Routine Unit::Shoot(engine::Ref<Unit> targetUnit) {
     const float delay = AnimPlayAttack();
     if (delay > 0) co_await engine::Seconds{delay};
 
-    const std::vector<engine::Ref<engine::Transform>> points = shootPoint;
-    for (std::size_t i = 0; i < points.size(); ++i) {
+    // The shoot points are read where they stand (only start-up changes them), not copied per attack.
+    for (std::size_t i = 0; i < shootPoint.size(); ++i) {
         if (IsDestroyed()) co_return; // sold, replaced, killed or parked meanwhile
-        engine::Transform* sp = points[i].get();
+        engine::Transform* sp = shootPoint[i].get();
         if (!sp) continue;
-        const bool carriesAttack = damagePerShootPoint || i + 1 == points.size();
+        const bool carriesAttack = damagePerShootPoint || i + 1 == shootPoint.size();
 
         ShootObject* tmpl = shootObject ? shootObject->GetComponent<ShootObject>() : nullptr;
         if (!tmpl) {
@@ -359,10 +409,10 @@ void Unit::FireMiscEffect(engine::GameObject* vObj, float activeDuration) {
     if (!vObj) return;
     engine::Ref<engine::GameObject> visual(vObj);
     StartRoutine([](Unit* self, engine::Ref<engine::GameObject> v, float life) -> engine::Routine {
-        const std::vector<engine::Ref<engine::Transform>> points = self->shootPoint;
-        for (const auto& p : points) {
+        for (std::size_t i = 0; i < self->shootPoint.size(); ++i) {
             if (!v || self->IsDestroyed()) co_return;
-            if (p) ObjectPoolManager::Spawn(v.get(), p->position(), kIdentity, life);
+            if (engine::Transform* p = self->shootPoint[i].get())
+                ObjectPoolManager::Spawn(v.get(), p->position(), kIdentity, life);
             co_await engine::Seconds{std::max(self->shootPointSpacing, 0.0f)};
         }
     }(this, visual, activeDuration));

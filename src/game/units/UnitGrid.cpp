@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <iterator>
 
 namespace Zelvorn {
 
@@ -13,7 +15,7 @@ namespace {
 
 // Enough columns and rows for any level; a unit beyond them sits in an edge cell.
 constexpr int kMaxCellsPerAxis = 512;
-// Ids beyond this (a level that has spawned a million creeps) are found through the map.
+// Ids beyond this (a level that has spawned a million creeps) are found through a sorted list.
 constexpr int kMaxTableID = 1 << 20;
 
 UnitGrid& CreepGrid() {
@@ -88,18 +90,25 @@ void UnitGrid::Unplace(int entryIdx) {
 void UnitGrid::Begin() {
     for (const Entry& e : entries) // unmark the previous build's ids rather than clearing the table
         if (e.tableID >= 0) byInstance[static_cast<std::size_t>(e.tableID)] = -1;
-    entries.clear();
-    index.clear();
+    built = 0; // entries are overwritten in place and the rest dropped in Finish
+    others.clear();
     tableBase = -1;
     maxRadius = 0;
 }
 
 void UnitGrid::Add(Unit& unit) {
     maxRadius = std::max(maxRadius, unit.GetRadius());
+    const int entry = static_cast<int>(built++);
+    if (static_cast<std::size_t>(entry) == entries.size()) entries.emplace_back();
+    Entry& e = entries[static_cast<std::size_t>(entry)];
+    // A unit at the place it had in the last rebuild keeps its handle (no reference count traffic).
+    if (e.unit.get() != &unit) e.unit = engine::Ref<Unit>(&unit);
+    e.transform = &unit.transform();
+    e.tableID = -1;
     // Run-time ids are dense and unique among the listed units: a flat table finds a mover quickly;
     // anything else (no id yet, an id before the first listed or far after it, an id taken twice)
-    // goes to the map. Lists hold the oldest units first, so the first id is about the lowest.
-    const int entry = static_cast<int>(entries.size());
+    // goes to a list sorted when first searched. Lists hold the oldest units first, so the first id
+    // is about the lowest.
     const int id = unit.instanceID;
     if (id >= 0 && tableBase < 0) tableBase = id;
     const int at = id >= 0 ? id - tableBase : -1;
@@ -109,19 +118,22 @@ void UnitGrid::Add(Unit& unit) {
         int& slot = byInstance[static_cast<std::size_t>(at)];
         if (slot < 0) {
             slot = entry;
-            entries.push_back({engine::Ref<Unit>(&unit), 0, 0, at});
+            e.tableID = at;
             return;
         }
     }
-    index[&unit] = entry;
-    entries.push_back({engine::Ref<Unit>(&unit), 0, 0, -1});
+    others.emplace_back(&unit, entry);
 }
 
 void UnitGrid::Finish(const void* data, std::size_t size, const Unit* back) {
     float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
     bool any = false;
+    entries.resize(built);
+    othersSorted = others.empty();
+    positions.clear(); // each unit's position is read once per rebuild
     for (const Entry& e : entries) {
-        glm::vec3 p = e.unit->GetPos();
+        const glm::vec3 p = e.transform->position();
+        positions.push_back(p);
         if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
         minX = any ? std::min(minX, p.x) : p.x;
         maxX = any ? std::max(maxX, p.x) : p.x;
@@ -133,9 +145,11 @@ void UnitGrid::Finish(const void* data, std::size_t size, const Unit* back) {
     originZ = minZ;
     cols = std::clamp(static_cast<int>((maxX - minX) / cellSize) + 1, 1, kMaxCellsPerAxis);
     rows = std::clamp(static_cast<int>((maxZ - minZ) / cellSize) + 1, 1, kMaxCellsPerAxis);
-    cells.assign(static_cast<std::size_t>(cols * rows), {});
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        Place(static_cast<int>(i), CellOf(entries[i].unit->GetPos()));
+    // The cell lists are emptied, not freed: a grid rebuilt every step keeps their capacity.
+    cellCount = static_cast<std::size_t>(cols * rows);
+    if (cells.size() < cellCount) cells.resize(cellCount);
+    for (std::size_t c = 0; c < cellCount; ++c) cells[c].clear();
+    for (std::size_t i = 0; i < entries.size(); ++i) Place(static_cast<int>(i), CellOf(positions[i]));
     listData = data;
     listSize = size;
     listBack = back;
@@ -168,9 +182,18 @@ void UnitGrid::Moved(const Unit& unit) {
             entry = e;
     }
     if (entry < 0) {
-        auto it = index.find(&unit);
-        if (it == index.end()) return;
-        entry = it->second;
+        if (!othersSorted) { // sorted at the first move after a rebuild, in place
+            std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
+                return a.first != b.first ? std::less<>()(a.first, b.first) : a.second < b.second;
+            });
+            othersSorted = true;
+        }
+        // the last entry of a unit listed twice, as a map assigned in list order would keep
+        const auto it =
+            std::upper_bound(others.begin(), others.end(), &unit,
+                             [](const Unit* u, const auto& o) { return std::less<>()(u, o.first); });
+        if (it == others.begin() || std::prev(it)->first != &unit) return;
+        entry = std::prev(it)->second;
     }
     int cell = CellOf(unit.GetPos());
     maxRadius = std::max(maxRadius, unit.GetRadius());
@@ -190,7 +213,7 @@ void UnitGrid::Query(const glm::vec3& pos, float range, int tgtGroup, std::vecto
     if (std::isnan(reach) || std::isnan(pos.x) || std::isnan(pos.z)) return; // the walk finds nothing either
 
     std::size_t touched = static_cast<std::size_t>(c1 - c0 + 1) * static_cast<std::size_t>(r1 - r0 + 1);
-    if (touched * 2 >= cells.size()) { // most of the grid: walking the entries in order is cheaper
+    if (touched * 2 >= cellCount) { // most of the grid: walking the entries in order is cheaper
         for (const Entry& e : entries)
             if (Unit* u = e.unit.get(); u && Passes(*u, pos, range, tgtGroup)) out.push_back(u);
         return;
@@ -203,8 +226,15 @@ void UnitGrid::Query(const glm::vec3& pos, float range, int tgtGroup, std::vecto
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c)
             for (int idx : cells[static_cast<std::size_t>(r * cols + c)]) {
-                Unit* u = entries[static_cast<std::size_t>(idx)].unit.get();
-                if (!u || !Passes(*u, pos, range, tgtGroup)) continue;
+                const Entry& e = entries[static_cast<std::size_t>(idx)];
+                Unit* u = e.unit.get();
+                if (!u) continue;
+                // Passes, with the position read through the cached transform and the units beyond
+                // every radius turned away before the unit itself is read.
+                const float d = glm::distance(pos, e.transform->position());
+                if (!(d < reach)) continue;
+                if ((tgtGroup == 1 || tgtGroup == 2) && u->IsFlying() != (tgtGroup == 2)) continue;
+                if (!(d < range + u->GetRadius())) continue;
                 const std::size_t w = static_cast<std::size_t>(idx) / 64;
                 marks[w] |= std::uint64_t{1} << (idx % 64);
                 lo = std::min(lo, w);

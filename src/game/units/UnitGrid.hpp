@@ -2,7 +2,8 @@
 // over a list of units exactly as walking the list does - the units strictly closer than range plus
 // their radius, passing the target group, in list order - while visiting only the cells the range
 // touches. The final test reads each unit's current position, radius and flying flag, so the
-// answer is the walk's; the cells only have to hold every unit that might pass.
+// answer is the walk's; the cells only have to hold every unit that might pass. Both the cells a
+// query visits and its first distance cut use the largest radius seen at the rebuild or a move.
 // Choices: a unit outside the area the grid was built over sits in the nearest edge cell (queries
 // clamp the same way, so none is missed); a rebuild is due whenever the list's membership or the
 // engine's step may have changed (see `Sync`), and moves in between are reported through `Moved`.
@@ -13,7 +14,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Zelvorn {
@@ -69,9 +70,10 @@ public:
 private:
     struct Entry {
         engine::Ref<Unit> unit;
+        const engine::Transform* transform = nullptr; // the unit's, valid while `unit` is
         int cell = 0;
         int slotInCell = 0;
-        int tableID = -1; // its slot in byInstance when the table finds it, else -1 (the map does)
+        int tableID = -1; // its slot in byInstance when the table finds it, else -1 (`others` does)
     };
 
     void Begin();
@@ -90,12 +92,16 @@ private:
     int cols = 1, rows = 1;
     float maxRadius = 0;
     std::vector<Entry> entries;          // list order
-    std::vector<std::vector<int>> cells; // entry indices per cell, unordered
+    std::size_t built = 0;               // entries added by the rebuild under way
+    std::vector<std::vector<int>> cells; // entry indices per cell, unordered; the first cellCount in use
+    std::size_t cellCount = 0;
+    std::vector<glm::vec3> positions; // rebuild scratch
     // run-time id - tableBase -> entry, -1 for none. The base is the first listed id, so the table
     // spans the ids of the units listed now rather than every id ever handed out.
     std::vector<int> byInstance;
-    int tableBase = -1;                         // -1: no id listed yet
-    std::unordered_map<const Unit*, int> index; // unit -> entry, for units the table cannot hold
+    int tableBase = -1;                              // -1: no id listed yet
+    std::vector<std::pair<const Unit*, int>> others; // (unit, entry), for units the table cannot hold
+    bool othersSorted = true;
 
     // what the last rebuild was made from
     const void* listData = nullptr;

@@ -12,6 +12,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/units/UnitBuffer.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -197,8 +198,9 @@ void UnitTower::TowerFunction() {
 
     const int group = GetTargetGroup();
     if (isAOE && cooldownAOE <= 0) {
-        const std::vector<Unit*> found =
-            SpawnManager::GetUnitsWithinRange(*this, GetAttackRange_AOE(), group);
+        UnitBuffer buffer;
+        std::vector<Unit*>& found = buffer.list();
+        SpawnManager::GetUnitsWithinRange(GetPos(), GetAttackRange_AOE(), group, found);
         if (found.empty()) {
             cooldownAOE = 0.1f;
         } else {
@@ -209,10 +211,11 @@ void UnitTower::TowerFunction() {
     }
     if (isMine && cooldownMine <= 0) {
         const float trigger = TowerManager::GetGridSize() * 0.25f;
-        const std::vector<Unit*> near = SpawnManager::GetUnitsWithinRange(*this, trigger, group);
+        UnitBuffer buffer;
+        std::vector<Unit*>& hit = buffer.list();
+        SpawnManager::GetUnitsWithinRange(GetPos(), trigger, group, hit);
         // a creep that sets the mine off but stands outside its hit radius waits for the next look
-        const std::vector<Unit*> hit =
-            near.empty() ? near : SpawnManager::GetUnitsWithinRange(*this, GetAOERange_Mine(), group);
+        if (!hit.empty()) SpawnManager::GetUnitsWithinRange(GetPos(), GetAOERange_Mine(), group, hit);
         if (hit.empty()) {
             cooldownMine = 0.1f;
         } else {

@@ -136,11 +136,17 @@ std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const Unit& srcUnit, float 
 
 std::vector<Unit*> SpawnManager::GetUnitsWithinRange(const glm::vec3& pos, float range, int tgtGroup) {
     std::vector<Unit*> result;
-    SpawnManager* sm = Live();
-    if (!sm) return result;
-    // The grid answers exactly the walk over activeUnitList, in its order, without the far creeps.
-    UnitGrid::Creeps().Answer(sm->activeUnitList, sm->totalCreepCount, pos, range, tgtGroup, result);
+    GetUnitsWithinRange(pos, range, tgtGroup, result);
     return result;
+}
+
+void SpawnManager::GetUnitsWithinRange(const glm::vec3& pos, float range, int tgtGroup,
+                                       std::vector<Unit*>& out) {
+    out.clear();
+    SpawnManager* sm = Live();
+    if (!sm) return;
+    // The grid answers exactly the walk over activeUnitList, in its order, without the far creeps.
+    UnitGrid::Creeps().Answer(sm->activeUnitList, sm->totalCreepCount, pos, range, tgtGroup, out);
 }
 
 // ---- starting waves -----------------------------------------------------------------------------

@@ -85,6 +85,8 @@ public:
     // its radius, in live-list order. The one place creeps are searched by position.
     static std::vector<Unit*> GetUnitsWithinRange(const Unit& srcUnit, float range, int tgtGroup = 0);
     static std::vector<Unit*> GetUnitsWithinRange(const glm::vec3& pos, float range, int tgtGroup = 0);
+    // The same answer written into `out` (emptied first), for the per-step callers that reuse a list.
+    static void GetUnitsWithinRange(const glm::vec3& pos, float range, int tgtGroup, std::vector<Unit*>& out);
 
     // start-up (game control) and the player's request for the next wave
     static void Init();

@@ -43,12 +43,12 @@ public:
     float GetDistToTargetPos() const override { return distToTargetPos; }
     void Destroyed(bool, bool) override { ++destroyedCount; }
 
-    std::vector<Unit*> GetTargetCandidates(float range) override {
-        if (tower || !towers) return Unit::GetTargetCandidates(range);
-        std::vector<Unit*> found;
+    using Unit::GetTargetCandidates;
+    void GetTargetCandidates(float range, std::vector<Unit*>& found) override {
+        if (tower || !towers) return Unit::GetTargetCandidates(range, found);
+        found.clear();
         for (auto& t : *towers)
             if (t && glm::distance(GetPos(), t->GetPos()) < range + t->GetRadius()) found.push_back(t.get());
-        return found;
     }
 };
 

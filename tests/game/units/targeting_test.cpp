@@ -123,6 +123,44 @@ TEST_F(TargetingTest, EachModePicksItsTargetAndTiesGoAsDocumented) {
     }
 }
 
+TEST_F(TargetingTest, PickingSeveralTakesTheBestNotYetTakenEachTime) {
+    struct Creep {
+        float pathDist;
+        int wp;
+        float x, hp;
+    };
+    struct Case {
+        Mode mode;
+        std::vector<Creep> creeps;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {Mode::NearestToDestination, {{5, 0, 1, 5}, {3, 1, 1, 5}, {3, 2, 1, 5}, {7, 0, 1, 5}}, {"c2", "c1"}},
+        {Mode::NearestToSelf, {{0, 0, 4, 5}, {0, 0, 1, 5}, {0, 0, -2, 5}, {0, 0, -1, 5}}, {"c1", "c3"}},
+        {Mode::MostHP, {{0, 0, 1, 5}, {0, 0, 1, 9}, {0, 0, 1, 9}, {0, 0, 1, 2}}, {"c1", "c2"}},
+        {Mode::LeastHP, {{0, 0, 1, 5}, {0, 0, 1, 2}, {0, 0, 1, 9}, {0, 0, 1, 2}}, {"c1", "c3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        SpawnManager::GetActiveUnitList().clear();
+        for (std::size_t i = 0; i < c.creeps.size(); ++i) {
+            const Creep& k = c.creeps[i];
+            Named("c" + std::to_string(i), {k.x, 0, 0}, [&](TestUnit& u) {
+                u.pathDist = k.pathDist;
+                u.wpIdx = k.wp;
+                u.statsList[0].hp = k.hp;
+                u.hp = k.hp;
+            });
+        }
+        TestUnit* t = Turret([&](TestUnit& u) {
+            u.targetMode = c.mode;
+            u.targetCountPerAttack = 2;
+        });
+        t->ScanForTarget();
+        EXPECT_EQ(Targets(*t), c.expected);
+    }
+}
+
 TEST_F(TargetingTest, RandomPicksDistinctCandidatesRedrawingTakenOnes) {
     for (const char* n : {"a", "b", "c"}) Named(n, {1, 0, 0});
     TestUnit* t = Turret([](TestUnit& u) {
