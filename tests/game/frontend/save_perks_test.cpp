@@ -81,28 +81,31 @@ protected:
 
 TEST_F(SavePerksTest, PerksBoughtInTheLevelComeBackWithThePointsLeftAndNoGainTwice) {
     const std::size_t abilitiesBefore = AbilityManager::GetAbilityList()->size();
+    PerkManager::GainRsc(5); // 7 points
     Buy(kGoldRush);
     Buy(kLightningCall);
-    ASSERT_EQ(PerkManager::GetRsc(), 0);
+    Buy(kProsperity);
+    ASSERT_EQ(PerkManager::GetRsc(), 3);
     const std::vector<int> resources = RscManager::GetResourceList();
     ASSERT_TRUE(TowerSaveManager::SaveGame());
 
     std::string why;
     auto save = GameSaveData::Parse(ReadAll(FileFor(1)), FileFor(1), why);
     ASSERT_TRUE(save) << why;
-    EXPECT_EQ(save->perkPoints, 0);
-    EXPECT_EQ(save->purchasedPerks, (std::vector<int>{kGoldRush, kLightningCall}));
+    EXPECT_EQ(save->perkPoints, 3);
+    EXPECT_EQ(save->purchasedPerks, (std::vector<int>{kGoldRush, kLightningCall, kProsperity}));
 
     PointLog log;
     Zelvorn::Zelvorn::onPerkRscChangedE.Add(&log, &PointLog::OnPoints);
     Resume(1);
-    EXPECT_TRUE(Bought(kGoldRush));
-    EXPECT_TRUE(Bought(kLightningCall));
-    EXPECT_FALSE(Bought(kProsperity));
-    EXPECT_EQ(PerkManager::GetRsc(), 0);                 // not the level's starting 2
-    EXPECT_EQ(log.points, std::vector<int>{0});          // announced once
+    for (int id : {kGoldRush, kLightningCall, kProsperity}) EXPECT_TRUE(Bought(id)) << id;
+    EXPECT_EQ(PerkManager::GetRsc(), 3);                 // not the level's starting 2
+    EXPECT_EQ(log.points, std::vector<int>{3});          // announced once
     EXPECT_EQ(RscManager::GetResourceList(), resources); // Gold Rush's 100 not paid out again
     EXPECT_EQ(AbilityManager::GetAbilityList()->size(), abilitiesBefore + 1);
+    // Prosperity's +10% is in force after the restore, not reset by the level's own start-up.
+    RscManager::GainRsc(std::vector<int>{100, 0});
+    EXPECT_EQ(RscManager::GetResourceList()[0], resources[0] + 110);
     Zelvorn::Zelvorn::onPerkRscChangedE.Remove(&log, &PointLog::OnPoints);
 }
 
