@@ -54,6 +54,7 @@ objects = (camera() + scenery() +
             path("PathNorth", north, nexts=["PathTrunk"]), path("PathSouth", south, nexts=["PathTrunk"]),
             path("PathTrunk", trunk)]) + indicators("PathNorth", "PathSouth") +
            managers(waves, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8,
+                    # winning level 1 earns the one star level 2 needs
                     game={"nextLevelName": "level_2"}) +
            interface("level_1"))
 

@@ -1,5 +1,6 @@
-// The end screens' exits of every authored level: "Main Menu" opens the menu and "Continue" the
-// level after it on the strip, through the buttons of the game-over screen.
+// The end screens' exits of every authored level: "Main Menu" opens the menu; "Continue" opens level 2
+// after level 1, whose win earns the star level 2 needs, and the menu after the others, whose next
+// levels need more stars than a win of each level before gives (the menu keeps their locks).
 #include "support/LevelTest.hpp"
 
 #include "engine/core/World.hpp"
@@ -30,7 +31,7 @@ TEST_F(LevelExitsTest, MainMenuOpensTheMenuAndContinueTheNextLevel) {
     struct Case {
         const char* level;
         const char* next;
-    } cases[] = {{"level_1", "level_2"}, {"level_2", "level_3"}, {"level_3", "level_endless"}};
+    } cases[] = {{"level_1", "level_2"}, {"level_2", "Menu"}, {"level_3", "Menu"}};
     for (const Case& c : cases) {
         EXPECT_EQ(SceneAfter(c.level, GameControl::MainMenu), "Menu") << c.level;
         EXPECT_EQ(SceneAfter(c.level, GameControl::NextLevel), c.next) << c.level;
