@@ -89,7 +89,8 @@ objects = (camera(back=7) + scenery() +
                path("PathSouth", south, nexts=["PathGate"]), path("PathGate", trunk)]) +
            indicators("PathNorth", "PathMiddle", "PathSouth") +
            managers(waves, life=20, rsc=(180, 3), rsc_on_win=(150, 6), perk_points=2, start_timer=10,
-                    game={"levelID": 3}) +
+                    # Continue goes back to the strip, where the endless level's star lock holds
+                    game={"levelID": 3, "nextLevelName": "Menu"}) +
            interface("level_3"))
 
 write_scene("level_3", objects)

@@ -116,7 +116,9 @@ def managers(waves, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, s
     sm.update(spawn or {})
     tm = {"type": "TowerManager", "gridSize": 1}
     tm.update(tower or {})
-    gc = {"type": "GameControl", "life": life, "lifeCap": life, "rscGainOnWin": list(rsc_on_win)}
+    # The end screens' Main Menu button leads to the menu; a level with a next one names it in `game`.
+    gc = {"type": "GameControl", "life": life, "lifeCap": life, "rscGainOnWin": list(rsc_on_win),
+          "mainMenuName": "Menu"}
     gc.update(game or {})
     return [
         {"name": "GameControl", "components": [gc]},

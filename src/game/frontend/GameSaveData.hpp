@@ -1,7 +1,8 @@
 // The records of a wave save file: one GameSaveData per file, with its towers and ability cooldowns.
 // Fields are written in declaration order, which is the key order of the file. The tower record
 // carries four fields after the original ones (level, rotation, targetingDir, typeID); a file without
-// them reads level 0, no rotation, direction 0 and typeID -1, so older files still load.
+// them reads level 0, no rotation, direction 0 and typeID -1, so older files still load. Likewise the
+// game record ends with the perk points and bought perks; a file without them restores no perks.
 // Reading goes through the guarded JSON parser (nesting and size limits, every parser error caught);
 // a file that is not a save (wrong type, missing lists) is refused as a whole, while a record whose
 // values are out of range is dropped on its own by the restore (ValidateRecords).
@@ -86,6 +87,9 @@ struct GameSaveData {
     int waveNumber = 0;
     int difficulty = 0;
     int totalWaves = 0;
+    // added after the original fields; absent in older files, which leave the perks as they are
+    int perkPoints = -1;             // the perk manager's points; -1: the level had no perk manager
+    std::vector<int> purchasedPerks; // prefabIDs of the perks bought, in purchase order
 
     template <class Ar> void Fields(Ar& ar) {
         ar("towers", towers);
@@ -99,6 +103,8 @@ struct GameSaveData {
         ar("waveNumber", waveNumber);
         ar("difficulty", difficulty);
         ar("totalWaves", totalWaves);
+        ar("perkPoints", perkPoints);
+        ar("purchasedPerks", purchasedPerks);
     }
 
     // The pretty-printed file text.

@@ -17,6 +17,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/perks/PerkManager.hpp"
 #include "game/ui/UIHUD.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -39,9 +40,10 @@ namespace Log = engine::Log;
 namespace {
 
 // Limits on what a save file may hold; beyond them a record is refused.
-constexpr float kMaxCoordinate = 1e5f;  // world units
-constexpr float kMaxAmount = 1e9f;      // hit points, shield
-constexpr float kMaxSeconds = 1e6f;     // construction time, cooldown
+constexpr float kMaxCoordinate = 1e5f; // world units
+constexpr float kMaxAmount = 1e9f;     // hit points, shield
+constexpr float kMaxSeconds = 1e6f;    // construction time, cooldown
+constexpr int kMaxPerkPoints = 1000000000;
 constexpr int kManagerWaitFrames = 10;  // frames a reloaded level has to show its managers
 constexpr int kTargetModeCount = 5;     // Unit::_TargetMode
 constexpr int kConstructStateCount = 3; // UnitTower::_ConstructState
@@ -366,6 +368,10 @@ bool TowerSaveManager::_SaveGame() {
                 Log::Info("Saved ability - InstanceID: " + Num(a.instanceID) +
                           ", Cooldown: " + Fixed1(a.currentCD));
         }
+    if (PerkManager* perks = PerkManager::instance.get()) {
+        save.perkPoints = perks->rsc;
+        save.purchasedPerks = perks->purchasedPrefabIDList;
+    }
     save.lives = GameControl::GetLife();
     save.resources = RscManager::GetResourceList();
     save.waveNumber = SpawnManager::GetCurrentWaveIndex() + 2;
@@ -500,6 +506,9 @@ engine::Routine TowerSaveManager::LoadRoutine(int levelNumber, int waveNumber) {
     if (debugMode)
         Log::Info("Starting to load game data for Level " + Num(levelNumber) + ", Wave " + Num(waveNumber));
 
+    // Perks first, as a level applies its bought perks before anything is built: they may unlock
+    // towers and abilities or change their stats, and life and resources are set after them.
+    RestorePerks(save);
     RemoveScenePlacedTowers();
     for (const TowerSaveData& rec : save.towers) {
         co_await engine::NextFrame{};
@@ -595,6 +604,30 @@ void TowerSaveManager::RestoreTower(const TowerSaveData& rec) {
         Log::Info("Placed tower - PrefabID: " + Num(rec.prefabID) + ", Position: " + VectorText(pos) +
                   ", HP: " + Fixed1(tower->hp) + ", SH: " + Fixed1(tower->sh) +
                   ", ConstructRemained: " + Fixed1(tower->constructRemained));
+}
+
+// Buys again, without paying, the saved perks the reloaded level has not bought itself, then sets the
+// saved perk points (announced once). A file without perk fields leaves the perks as they are.
+void TowerSaveManager::RestorePerks(const GameSaveData& save) {
+    PerkManager* perks = PerkManager::instance.get();
+    if (!perks || save.perkPoints < 0) return;
+    for (int id : save.purchasedPerks) {
+        std::vector<Perk>& list = perks->perkList;
+        auto it = std::find_if(list.begin(), list.end(), [id](const Perk& p) { return p.prefabID == id; });
+        if (it == list.end()) {
+            Log::Warning("Saved perk " + Num(id) + " refused: the level has no such perk");
+            continue;
+        }
+        if (!it->IsPurchased()) perks->_PurchasePerk(static_cast<int>(it - list.begin()), false);
+    }
+    if (save.perkPoints > kMaxPerkPoints) {
+        Log::Warning("Saved perk points " + Num(save.perkPoints) + " refused: more than " +
+                     Num(kMaxPerkPoints));
+        return;
+    }
+    if (perks->rsc == save.perkPoints) return;
+    perks->rsc = save.perkPoints;
+    Zelvorn::OnPerkRscChanged(perks->rsc);
 }
 
 void TowerSaveManager::RestoreAbilities(const GameSaveData& save) {

@@ -10,6 +10,8 @@
 // - Resources and life are restored directly (RscManager::SetResourceList, GameControl::SetLife,
 //   clamped to the cap), so perk gain modifiers, the lost-life sound and the end of the level never
 //   take part; each change event fires once.
+// - The perks bought and the perk points are saved after the original fields and restored before
+//   the towers (bought again without paying); a file without them leaves the perks as they are.
 // - A file that does not parse: LoadGame logs "Error initiating game load: ..." naming the file and
 //   leaves the level as it is; the file is renamed aside to "<name>.damaged" (never removed).
 //   GetTotalWavesForLevel takes the latest readable file; GetAvailableWaveSaves lists only files
@@ -125,6 +127,7 @@ private:
     engine::Routine LoadRoutine(int levelNumber, int waveNumber);
     void RemoveScenePlacedTowers();
     void RestoreTower(const TowerSaveData& rec);
+    void RestorePerks(const GameSaveData& save);
     void RestoreAbilities(const GameSaveData& save);
     engine::Routine RestoreRoutine(const GameSaveData& save);
     void FinishRestore(SpawnManager* sm, const GameSaveData& save);

@@ -84,7 +84,7 @@ TEST_F(SaveFilesTest, AFileListsItsKeysInRecordOrderAndReadsBackTheSame) {
     for (const auto& [key, _] : doc.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"towers", "abilities", "lastSaveTime", "saveDateTime",
                                               "userLogin", "lives", "resources", "levelNumber", "waveNumber",
-                                              "difficulty", "totalWaves"}));
+                                              "difficulty", "totalWaves", "perkPoints", "purchasedPerks"}));
     std::vector<std::string> towerKeys;
     for (const auto& [key, _] : doc["towers"][0].items()) towerKeys.push_back(key);
     EXPECT_EQ(towerKeys,
