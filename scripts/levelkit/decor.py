@@ -87,14 +87,15 @@ def banner(name, x, z, color="#c0392b"):
 
 
 def legend(text="Creep route"):
-    """A canvas of its own under the level's interface (sortingOrder -1), bottom right: a pulsing
-    arrow (UI_AnimateScale) and a flashing label (UI_Flashing). Nothing in it takes the pointer."""
+    """A canvas of its own under the level's interface (sortingOrder -1), bottom right above the spawn
+    button and its count-down, which take the corner: a pulsing arrow (UI_AnimateScale) and a flashing
+    label (UI_Flashing). Nothing in it takes the pointer."""
     def rect(anchor, pivot, pos, size):
         return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
                 "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
     return {"name": "LegendCanvas", "components": [{"type": "Canvas", "sortingOrder": -1}], "children": [
-        {"name": "RouteLegend", "components": [rect((1, 0), (1, 0), (-16, 16), (220, 40)),
+        {"name": "RouteLegend", "components": [rect((1, 0), (1, 0), (-16, 108), (220, 40)),
                                                {"type": "Image", "color": "#142032b0", "raycastTarget": False}],
          "children": [
              {"name": "Arrow", "components": [
