@@ -176,6 +176,32 @@ TEST_F(Level1InputTest, TheHudSitsWhereTheLayoutPutsIt) {
     EXPECT_LT(barCorners[2].x, 1150) << "clear of the spawn button";
 }
 
+// Colour is not the only sign of a tower the player cannot build: in the scene's build bar a
+// greyed-out tower shows the lock marker on its button once the bar opens for a build point, the
+// others none, and its button is off.
+TEST_F(Level1InputTest, AGreyedOutTowerInTheBarShowsItsLock) {
+    engine::Screen::width = 1366;
+    engine::Screen::height = 768;
+    engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+    RunFrames(3);
+    UIBuildButton* bar = UIBuildButton::instance.get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->buildButtons.size(), 2u);
+    ASSERT_EQ(bar->lockImages.size(), bar->buildButtons.size());
+    TowerManager::GetInstance()->greyedOutPrefabIDList = {bar->buildableList[1]->prefabID};
+    engine::Input::QueueTap({700, 768 - 330}); // the crossing platform opens the bar
+    RunFrames(20);
+    ASSERT_TRUE(UIBuildButton::IsActive());
+    for (std::size_t i = 0; i < bar->buildButtons.size(); ++i) {
+        SCOPED_TRACE(bar->buildableList[i]->unitName);
+        ASSERT_TRUE(bar->lockImages[i]) << "every button has its lock marker";
+        EXPECT_EQ(bar->lockImages[i]->gameObject().activeSelf(), i == 1);
+        EXPECT_EQ(bar->buildButtons[i].button->interactable, i != 1);
+    }
+}
+
 // The route legend shares the bottom-right corner with the spawn button and its count-down bar:
 // it sits above them, so neither hides the other's text.
 TEST_F(Level1InputTest, TheRouteLegendStaysClearOfTheSpawnButtonAndItsCountdown) {
