@@ -91,4 +91,36 @@ TEST_F(Level1TooltipTest, ATowerPanelTooltipIsDrawnOverThePanelByMouseAndByTouch
     }
 }
 
+// The tower panel sits at the right edge, and its tooltips open to the right of the buttons: the
+// sell tooltip would start at the sell button's right edge and run off the screen. It is moved in
+// to be read whole, for the sell and the upgrade button alike.
+TEST_F(Level1TooltipTest, ATowerPanelTooltipStaysOnScreenBesideTheRightEdge) {
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+    RunFrames(3);
+    UnitTower* prefab = TowerManager::GetBuildableList()->at(0).get();
+    UnitTower* tower = TowerManager::BuildTower(
+        *prefab, engine::FindObject("Maze")->GetComponent<BuildPlatform>(), 10, false);
+    ASSERT_NE(tower, nullptr);
+    RunSeconds(5);
+    UITowerSelect::Show(*tower);
+    RunFrames(20, 0.02);
+    UITowerSelect& panel = *UITowerSelect::instance;
+    for (engine::GameObject* button :
+         {panel.buttonSell.rootObj.get(), panel.upgradeButtons[0].rootObj.get()}) {
+        SCOPED_TRACE(button->name);
+        engine::Input::QueueFrame(engine::Input::NextFrameBase().MoveMouse(Centre(*button)));
+        RunFrames(3, 0.02);
+        ASSERT_TRUE(UITooltip::IsShowing());
+        const auto c =
+            UITooltip::instance->gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+        EXPECT_GE(c[0].x, 0);
+        EXPECT_GE(c[0].y, 0);
+        EXPECT_LE(c[2].x, 1366);
+        EXPECT_LE(c[2].y, 768);
+        engine::Input::QueueFrame(engine::Input::NextFrameBase().MoveMouse({683, 100}));
+        RunFrames(2, 0.02);
+    }
+}
+
 } // namespace
