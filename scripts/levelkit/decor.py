@@ -88,8 +88,8 @@ def banner(name, x, z, color="#c0392b"):
 
 def legend(text="Creep route"):
     """A canvas of its own under the level's interface (sortingOrder -1), bottom right above the spawn
-    button and its timer, which would hide it: a pulsing arrow (UI_AnimateScale) and a flashing label
-    (UI_Flashing). Nothing in it takes the pointer."""
+    button and its count-down, which take the corner: a pulsing arrow (UI_AnimateScale) and a flashing
+    label (UI_Flashing). Nothing in it takes the pointer."""
     def rect(anchor, pivot, pos, size):
         return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
                 "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}

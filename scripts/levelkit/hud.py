@@ -106,12 +106,13 @@ def resources():
 
 def build_bar():
     """The build buttons: a row at the bottom centre, one clone of `Button` per tower."""
-    template = button("Button", (0, 1), (0, 0), (64, 64), font=18, children=[
+    template = button("Button", (0, 1), (0, 0), (64, 64), font=18)
+    # the icon above the cost, the lock marker of a greyed-out tower and the touch selection ring
+    template["children"] = [
+        image("Image", (0.5, 1), (0, -4), (38, 38), raycast=False),
+        text("Text", (0.5, 0), (0, 2), (64, 20), 16),
         image("Lock", (1, 1), (-3, -3), (22, 22), "icon_lock", "#ffffff", raycast=False, active=False),
-        image("Highlight", (0.5, 0.5), (0, 0), (72, 72), "ring", HIGHLIGHT, raycast=False, active=False)])
-    # the icon above the cost
-    template["children"][0] = image("Image", (0.5, 1), (0, -4), (38, 38), raycast=False)
-    template["children"][1] = text("Text", (0.5, 0), (0, 2), (64, 20), 16)
+        image("Highlight", (0.5, 0.5), (0, 0), (72, 72), "ring", HIGHLIGHT, raycast=False, active=False)]
     return {"name": "BuildButtons", "components": [stretch(), {"type": "CanvasGroup"}, {
         "type": "UIBuildButton", "buttonLayoutGroup": {"ref": "Canvas/BuildButtons/Bar"},
         "buttonPrefab": {"ref": "Canvas/BuildButtons/Bar/Button"}}], "children": [

@@ -174,7 +174,7 @@ def pause_screen():
         "buttonLoad": ref(*p, "Load"), "buttonMainMenu": ref(*p, "MainMenu")},
         [text("Title", row(14, 40), 30, MIDDLE_CENTER, "Paused")] +
         [button(name, row(66 + 62 * i, 54, 180), caption, font=20) for i, (name, caption) in enumerate(buttons)] +
-        [volume_slider(p, "VolumeUI", "Music", 326), volume_slider(p, "VolumeSFX", "Sound Effects", 388)])
+        [volume_slider(p, "VolumeUI", "Event Sounds", 326), volume_slider(p, "VolumeSFX", "Sound Effects", 388)])
 
 
 def game_over_screen():

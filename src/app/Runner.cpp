@@ -103,7 +103,8 @@ private:
     bool WantsShot() const {
         if (options_.screenshot.empty() || shotTaken_) return false;
         if (plan_.shotFrame) return frames_ >= *plan_.shotFrame;
-        return plan_.shotAtEnd && LimitReached(plan_, frames_);
+        // a frozen game never reaches its limit: its last frame is the one it stands still on
+        return plan_.shotAtEnd && (LimitReached(plan_, frames_) || FrozenForGood());
     }
     bool Finished() const {
         bool shotPending = !options_.screenshot.empty() && !shotTaken_;

@@ -2,7 +2,10 @@
 #include "support/EngineTest.hpp"
 #include "support/RunBinary.hpp"
 
+#include <filesystem>
 #include <regex>
+#include <string>
+#include <vector>
 
 TEST(LevelRun, BranchesLevelIsLostWhenNothingShootsAndTheSummaryCountsItsWaves) {
     auto data = testing_support::MakeTempDir("paths-branches");
@@ -36,16 +39,25 @@ TEST(LevelRun, AWonLevelIsReportedWonAfterTheMenuTakesOver) {
 // A loss opens the load screen, which stops game time: with nothing scripted left to press, the
 // headless run ends a second after the freeze instead of waiting for a game time it cannot reach.
 TEST(LevelRun, ALostLevelFrozenByItsLoadScreenEndsASecondLater) {
-    auto data = testing_support::MakeTempDir("lost-level");
-    auto r = testing_support::RunBrindlemoor(
-        {"--headless", "--scene", "level_1", "--seconds", "900", "--data-dir", data.string()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    std::smatch m;
-    ASSERT_TRUE(
-        std::regex_search(r.out, m, std::regex(R"(result=lost .* frames=(\d+) game_seconds=([0-9.]+))")))
-        << r.out;
-    const double playedFrames = std::stod(m[2]) * 60;
-    EXPECT_GE(std::stoll(m[1]), playedFrames + 55);
-    EXPECT_LE(std::stoll(m[1]), playedFrames + 70);
-    std::filesystem::remove_all(data);
+    // with a screenshot at the end too: it is taken on the frozen frame instead of the run waiting
+    // out the real-time guard for a limit the game cannot reach
+    for (const bool shot : {false, true}) {
+        SCOPED_TRACE(shot ? "with a screenshot at the end" : "no screenshot");
+        auto data = testing_support::MakeTempDir("lost-level");
+        const std::string png = (data / "end.png").string();
+        std::vector<std::string> args = {"--headless", "--scene",    "level_1",    "--seconds",
+                                         "900",        "--data-dir", data.string()};
+        if (shot) args.insert(args.end(), {"--screenshot", png});
+        auto r = testing_support::RunBrindlemoor(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(
+            std::regex_search(r.out, m, std::regex(R"(result=lost .* frames=(\d+) game_seconds=([0-9.]+))")))
+            << r.out;
+        const double playedFrames = std::stod(m[2]) * 60;
+        EXPECT_GE(std::stoll(m[1]), playedFrames + 55);
+        EXPECT_LE(std::stoll(m[1]), playedFrames + 70);
+        EXPECT_EQ(std::filesystem::exists(png), shot);
+        std::filesystem::remove_all(data);
+    }
 }

@@ -12,6 +12,7 @@
 #include "game/building/TowerManager.hpp"
 #include "game/ui/UIBuildButton.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UIHUDButton.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 #include "support/LevelTest.hpp"
@@ -173,6 +174,62 @@ TEST_F(Level1InputTest, TheHudSitsWhereTheLayoutPutsIt) {
     const auto barCorners = bar.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
     EXPECT_LT(barCorners[1].y, 100) << "at the bottom";
     EXPECT_LT(barCorners[2].x, 1150) << "clear of the spawn button";
+}
+
+// Colour is not the only sign of a tower the player cannot build: in the scene's build bar a
+// greyed-out tower shows the lock marker on its button once the bar opens for a build point, the
+// others none, and its button is off.
+TEST_F(Level1InputTest, AGreyedOutTowerInTheBarShowsItsLock) {
+    engine::Screen::width = 1366;
+    engine::Screen::height = 768;
+    engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+    RunFrames(3);
+    UIBuildButton* bar = UIBuildButton::instance.get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->buildButtons.size(), 2u);
+    ASSERT_EQ(bar->lockImages.size(), bar->buildButtons.size());
+    TowerManager::GetInstance()->greyedOutPrefabIDList = {bar->buildableList[1]->prefabID};
+    engine::Input::QueueTap({700, 768 - 330}); // the crossing platform opens the bar
+    RunFrames(20);
+    ASSERT_TRUE(UIBuildButton::IsActive());
+    for (std::size_t i = 0; i < bar->buildButtons.size(); ++i) {
+        SCOPED_TRACE(bar->buildableList[i]->unitName);
+        ASSERT_TRUE(bar->lockImages[i]) << "every button has its lock marker";
+        EXPECT_EQ(bar->lockImages[i]->gameObject().activeSelf(), i == 1);
+        EXPECT_EQ(bar->buildButtons[i].button->interactable, i != 1);
+    }
+}
+
+// The route legend shares the bottom-right corner with the spawn button and its count-down bar:
+// it sits above them, so neither hides the other's text.
+TEST_F(Level1InputTest, TheRouteLegendStaysClearOfTheSpawnButtonAndItsCountdown) {
+    engine::Screen::width = 1366;
+    engine::Screen::height = 768;
+    engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+    RunFrames(3);
+    auto corners = [](engine::GameObject* o) {
+        auto* rect = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
+        EXPECT_NE(rect, nullptr);
+        return rect ? rect->GetWorldCorners() : std::array<glm::vec3, 4>{};
+    };
+    auto* hud = engine::FindObjectOfType<UIHUDButton>();
+    ASSERT_TRUE(hud && hud->sliderSpawnTimer);
+    const auto legend = corners(engine::FindObject("LegendCanvas/RouteLegend"));
+    struct Other {
+        const char* what;
+        engine::GameObject* obj;
+    };
+    for (const Other& o : {Other{"the spawn button", engine::FindObject("Canvas/ButtonSpawn")},
+                           Other{"the count-down bar", &hud->sliderSpawnTimer->gameObject()}}) {
+        const auto other = corners(o.obj);
+        const bool apart = legend[0].y >= other[2].y || legend[2].y <= other[0].y ||
+                           legend[0].x >= other[2].x || legend[2].x <= other[0].x;
+        EXPECT_TRUE(apart) << o.what << " overlaps the legend";
+    }
 }
 
 TEST(Level1InputRun, TheBinaryPlaysTheSessionHeadlessWithTheMouseAndWithTouch) {

@@ -1,6 +1,7 @@
 #include "game/ui/UI.hpp"
 
 #include "engine/Input.hpp"
+#include "engine/Log.hpp"
 #include "engine/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
@@ -82,6 +83,20 @@ std::string UI::IntToString(long long val) {
 }
 
 std::string UI::Color(const std::string& txt) { return "<color=#ff9632ff>" + txt + "</color>"; }
+
+bool UI::WarnMissingChildren(const engine::GameObject& obj, std::initializer_list<const char*> names,
+                             const std::string& owner) {
+    std::string missing;
+    for (const char* name : names) {
+        bool found = false;
+        for (engine::Transform* child : obj.transform().children())
+            found = found || child->gameObject().name == name;
+        if (!found) missing += std::string(missing.empty() ? "" : ", ") + "\"" + name + "\"";
+    }
+    if (missing.empty()) return true;
+    engine::Log::Warning(owner + ": " + obj.name + " has no child " + missing);
+    return false;
+}
 
 engine::Routine UI::WaitForRealSeconds(float time) {
     const float start = engine::Time::realtimeSinceStartup;

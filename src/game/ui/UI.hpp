@@ -12,6 +12,7 @@
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 
 #include <glm/glm.hpp>
+#include <initializer_list>
 #include <string>
 
 namespace engine::ui {
@@ -39,6 +40,10 @@ public:
                                      const glm::vec3& posOffset = glm::vec3(0.0f));
     static glm::vec3 GetCorner(const engine::ui::RectTransform& rectT, int corner);
     static void SetPivot(int pivotCorner, engine::ui::RectTransform& rect);
+    // Warns once, naming `obj` and `owner`, when `obj` has none of some of the direct children
+    // `names` a part finds by name; answers whether all are there.
+    static bool WarnMissingChildren(const engine::GameObject& obj, std::initializer_list<const char*> names,
+                                    const std::string& owner);
 
     static std::string IntToString(long long val); // thousands grouped with ','
     static std::string Color(const std::string& txt);

@@ -84,10 +84,13 @@ void UIAbilityButton::Start() {
         _Hide(true, 0);
         return;
     }
-    if (engine::GameObject* prefab = buttonPrefab.get())
+    if (engine::GameObject* prefab = buttonPrefab.get()) {
         prefab->SetActive(false);
-    else
+        // the icon, the use limit, the cooldown overlay and its time
+        UI::WarnMissingChildren(*prefab, {"Image", "Text", "ImageAlt", "CooldownTime"}, "UIAbilityButton");
+    } else {
         engine::Log::Warning("UIAbilityButton: no buttonPrefab, no ability buttons");
+    }
     if (std::vector<Ability>* list = AbilityManager::GetAbilityList())
         for (std::size_t i = 0; i < list->size(); ++i) AddButton(static_cast<int>(i), (*list)[i]);
 

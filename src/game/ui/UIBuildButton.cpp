@@ -85,6 +85,8 @@ void UIBuildButton::Start() {
     started_ = true;
     if (engine::GameObject* prefab = buttonPrefab.get()) {
         prefab->SetActive(false);
+        // the icon, the cost and the lock marker: without them a button says nothing but its colour
+        UI::WarnMissingChildren(*prefab, {"Image", "Text", "Lock"}, "UIBuildButton");
     } else {
         engine::Log::Warning("UIBuildButton: no buttonPrefab, no build buttons");
     }

@@ -12,6 +12,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UITooltip.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <cmath>
@@ -55,9 +56,21 @@ void UITowerSelect::OnDestroy() {
     UIControl::panels.hideTowerPanel = nullptr;
 }
 
+UITowerSelect::Tooltip UITowerSelect::SceneTooltip() {
+    Tooltip t;
+    t.showUpgrade = [](UnitTower& tower, int idx, const glm::vec3& pos, int pivot, const glm::vec3& offset) {
+        UITooltip::ShowUpgrade(tower, idx, pos, pivot, offset);
+    };
+    t.showSell = [](UnitTower& tower, const glm::vec3& pos, int pivot, const glm::vec3& offset) {
+        UITooltip::ShowSell(tower, pos, pivot, offset);
+    };
+    t.hide = [] { UITooltip::Hide(); };
+    return t;
+}
+
 void UITowerSelect::ResetForTests() {
     instance.Reset();
-    tooltip = Tooltip{};
+    tooltip = SceneTooltip();
 }
 
 // The wrapper of one of the panel's buttons; a button showing a cost needs its label.

@@ -31,7 +31,8 @@ public:
     static constexpr int kUpgradeButtonCount = 3;
     static constexpr float kDimmedAlpha = 0.4f; // the cost of an upgrade the player cannot pay for
 
-    // The tooltip the buttons show; unset entries do nothing, so the panel works without one.
+    // The tooltip the buttons show: the scene's UITooltip unless a test puts its own in; unset
+    // entries do nothing.
     struct Tooltip {
         std::function<void(UnitTower&, int upgradeIdx, const glm::vec3& pos, int pivotCorner,
                            const glm::vec3& offset)>
@@ -40,7 +41,8 @@ public:
             showSell;
         std::function<void()> hide;
     };
-    static inline Tooltip tooltip;
+    static Tooltip SceneTooltip();
+    static inline Tooltip tooltip = SceneTooltip();
 
     bool showTowerLevel = false;
     engine::Ref<engine::ui::Text> lbTowerName;

@@ -36,6 +36,7 @@ struct BarOptions {
     bool pie = false;
     bool withTemplate = true;
     bool withControl = true;
+    std::vector<std::string> missingChildren; // of the template button
 };
 
 class BuildButtonTest : public testing_support::TowerFixture {
@@ -100,9 +101,13 @@ protected:
         engine::GameObject* button = Item("Button", row);
         button->AddComponent<engine::ui::Image>();
         button->AddComponent<engine::ui::Button>();
-        Item("Image", button)->AddComponent<engine::ui::Image>();
-        Item("Text", button)->AddComponent<engine::ui::Text>();
-        Item("Lock", button)->AddComponent<engine::ui::Image>();
+        auto wanted = [&](const char* name) {
+            return std::find(opt.missingChildren.begin(), opt.missingChildren.end(), name) ==
+                   opt.missingChildren.end();
+        };
+        if (wanted("Image")) Item("Image", button)->AddComponent<engine::ui::Image>();
+        if (wanted("Text")) Item("Text", button)->AddComponent<engine::ui::Text>();
+        if (wanted("Lock")) Item("Lock", button)->AddComponent<engine::ui::Image>();
         Item("Highlight", button)->AddComponent<engine::ui::Image>()->gameObject().SetActive(false);
         if (opt.withTemplate) bar->buttonPrefab = button;
         panel->SetActive(true);
@@ -302,6 +307,33 @@ TEST_F(BuildButtonTest, ABarWithoutItsTemplateSaysSoOnceAndIgnoresTheRest) {
     UIBuildButton::Hide();
     EXPECT_EQ(TowerManager::GetDragNDropTower(), nullptr);
     EXPECT_TRUE(bar->buildButtons.empty());
+}
+
+// A template without its cost text or lock marker would leave the bar with colour as its only
+// signal: one warning names the button and what it lacks, and the buttons still build.
+TEST_F(BuildButtonTest, ATemplateMissingAChildSaysWhichOnceAndTheBarStillWorks) {
+    struct Case {
+        std::vector<std::string> missing;
+        const char* warning;
+    };
+    const Case cases[] = {{{"Text"}, "UIBuildButton: Button has no child \"Text\""},
+                          {{"Image", "Lock"}, "UIBuildButton: Button has no child \"Image\", \"Lock\""},
+                          {{}, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning ? c.warning : "complete");
+        TearDown();
+        SetUp();
+        engine::LogCapture log;
+        UIBuildButton* bar =
+            MakeBar({.mode = UIControl::_BuildMode::DragNDrop, .missingChildren = c.missing});
+        EXPECT_EQ(log.Count(engine::LogLevel::Warning), c.warning ? 1 : 0);
+        if (c.warning) {
+            EXPECT_TRUE(log.Contains(c.warning));
+        }
+        ASSERT_EQ(bar->buildButtons.size(), 2u);
+        bar->buildButtons[0].button->onClick.Invoke();
+        EXPECT_NE(TowerManager::GetDragNDropTower(), nullptr);
+    }
 }
 
 TEST_F(BuildButtonTest, ANewBuildableGetsAButtonAndAReplacedOneItsCost) {

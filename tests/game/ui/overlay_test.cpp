@@ -295,10 +295,10 @@ TEST_F(OverlayTest, AnAbilityTooltipShowsItsPoolCostAndATowerTooltipRestoresTheR
     ability.name = "Fire Storm";
     ability.desp = "Burns an area";
     ability.cost = 35;
-    UITooltip::Show(ability, {300, 200, 0}, 1, {0, 5, 0});
+    UITooltip::Show(ability, {300, 600, 0}, 1, {0, 5, 0}); // room below for the whole tooltip
     auto* rect = tip->gameObject().GetComponent<engine::ui::RectTransform>();
     EXPECT_EQ(rect->pivot, glm::vec2(0, 1)) << "pivot corner 1: top-left";
-    EXPECT_EQ(rect->position(), glm::vec2(300, 205)) << "placed on the screen at the anchor plus the offset";
+    EXPECT_EQ(rect->position(), glm::vec2(300, 605)) << "placed on the screen at the anchor plus the offset";
     EXPECT_EQ(tip->labelName->text, "Fire Storm");
     EXPECT_EQ(tip->labelDesp->text, "Burns an area");
     EXPECT_TRUE(desp->activeSelf());
