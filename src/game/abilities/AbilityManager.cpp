@@ -11,6 +11,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/util/SceneInstance.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -56,11 +57,7 @@ AbilityManager* AbilityManager::Live() { return instance.get(); }
 // ---- lifecycle ------------------------------------------------------------------------------------
 
 void AbilityManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple AbilityManager in scene! ");
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
 
     abilityList.clear();
     for (const Ability& a : Ability_DB::GetList())
@@ -116,8 +113,7 @@ void AbilityManager::Update() {
 }
 
 void AbilityManager::OnDestroy() {
-    if (instance.get() != this) return;
-    instance.Reset();
+    if (!ReleaseInstance(instance, *this)) return;
     pendingTgtAbilityIdx = -1;
 }
 

@@ -19,6 +19,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/ui/UIHUD.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/SceneInstance.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -133,11 +134,7 @@ std::string TowerRecordProblem(const TowerSaveData& t) {
 // ---- lifecycle ------------------------------------------------------------------------------------
 
 void TowerSaveManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::DestroyObject)) return;
     engine::DontDestroyOnLoad(gameObject());
     Initialise();
 }
@@ -153,9 +150,7 @@ void TowerSaveManager::OnDisable() {
     sceneLoadedHandler = -1;
 }
 
-void TowerSaveManager::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
-}
+void TowerSaveManager::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void TowerSaveManager::Initialise() {
     saveDirectory = SaveDirectory();

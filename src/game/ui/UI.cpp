@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,7 @@
 
 namespace Zelvorn {
 
-void UI::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void UI::OnDestroy() { ReleaseInstance(instance, *this); }
 
 UI* UI::Init() {
     if (UI* ui = instance.get()) return ui;

@@ -16,6 +16,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -55,19 +56,14 @@ std::string UIAbilityButton::CooldownText(float seconds) {
 
 void UIAbilityButton::Awake() {
     UIScreen::Awake();
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple UIAbilityButton in scene! ");
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     UIControl::panels.clearAbilityButtons = [] { ClearSelect(); };
     UIControl::panels.newAbility = [](Ability& a) { NewAbility(a); };
 }
 
 void UIAbilityButton::OnDestroy() {
     UIScreen::OnDestroy();
-    if (instance.get() != this) return;
-    instance.Reset();
+    if (!ReleaseInstance(instance, *this)) return;
     UIControl::panels.clearAbilityButtons = nullptr;
     UIControl::panels.newAbility = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 
@@ -35,7 +36,7 @@ UIMessage::UIMsgItem::UIMsgItem(engine::GameObject* obj) : rootObj(obj) {
 void UIMessage::Awake() {
     engine::ui::CanvasGroup& g = PassiveGroup(gameObject());
     g.alpha = 1;
-    instance = this;
+    ClaimInstance(instance, *this, IfTaken::Replace);
     gameObject().SetActive(true);
 }
 
@@ -58,9 +59,7 @@ void UIMessage::OnEnable() { Zelvorn::onPopupMessageE.Add(this, &UIMessage::Disp
 
 void UIMessage::OnDisable() { Zelvorn::onPopupMessageE.Remove(this, &UIMessage::DisplayMessage); }
 
-void UIMessage::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void UIMessage::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void UIMessage::ResetForTests() { instance.Reset(); }
 

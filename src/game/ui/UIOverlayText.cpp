@@ -9,6 +9,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
 
@@ -27,6 +28,8 @@ UITextOverlayItem::UITextOverlayItem(engine::GameObject* obj) : thisObj(obj) {
     label = obj->GetComponent<engine::ui::Text>();
     if (!label) label = obj->GetComponentInChildren<engine::ui::Text>(true);
 }
+
+void UIOverlayText::Awake() { ClaimInstance(instance, *this, IfTaken::Replace); }
 
 void UIOverlayText::Start() { Setup(); }
 
@@ -55,9 +58,7 @@ void UIOverlayText::OnEnable() { Zelvorn::onTextOverlayE.Add(this, &UIOverlayTex
 
 void UIOverlayText::OnDisable() { Zelvorn::onTextOverlayE.Remove(this, &UIOverlayText::OnTextOverlay); }
 
-void UIOverlayText::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void UIOverlayText::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void UIOverlayText::ResetForTests() { instance.Reset(); }
 

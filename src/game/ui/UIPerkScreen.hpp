@@ -86,7 +86,6 @@ public:
     static void Show();
     static void Hide();
     static bool UseCustomLayout();
-    void SetInstance() { instance = this; }
 
     void OnItem(int idx);
     void OnPurchaseButton();
