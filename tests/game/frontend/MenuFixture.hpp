@@ -42,14 +42,7 @@ class MenuTest : public GameTest {
 protected:
     static constexpr float kPanelY = -6.3f; // below the drag band
 
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
-    }
     void TearDown() override {
-        engine::ui::ResetForTests();
         GameTest::TearDown();
         std::error_code ec;
         if (!assetsDir.empty()) std::filesystem::remove_all(assetsDir, ec);

@@ -30,18 +30,11 @@ class MenuSceneTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         std::string error;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Menu", &error)) << error;
         RunFrames(1, 1.0 / 60);
         menu = engine::FindObjectOfType<MenuLevels>();
         ASSERT_NE(menu, nullptr);
-    }
-    void TearDown() override {
-        engine::ui::ResetForTests();
-        GameTest::TearDown();
     }
     MenuLevels* menu = nullptr;
 };

@@ -2,6 +2,7 @@
 // target, the next field tap is), a second press cancelling a waiting target, the refusals, the
 // cooldown readout, and the two taps of a touch ability that needs no target.
 #include "game/building/TowerFixture.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Screen.hpp"
@@ -35,16 +36,12 @@ class AbilityButtonTest : public testing_support::TowerFixture {
 protected:
     void SetUp() override {
         TowerFixture::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         cam = MakeCamera();
         MakeTerrain();
         Zelvorn::Zelvorn::onPopupMessageE.Add(this, &AbilityButtonTest::OnPopup);
     }
     void TearDown() override {
         Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &AbilityButtonTest::OnPopup);
-        engine::ui::ResetForTests();
         TowerFixture::TearDown();
     }
     void OnPopup(const std::string& msg) { popups.push_back(msg); }
@@ -79,10 +76,8 @@ protected:
         c->touchMode = touch;
         ctl->SetActive(true);
 
-        engine::GameObject* canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
-        engine::CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+        engine::GameObject* canvas = testing_support::MakeCanvas();
+        testing_support::MakeEventSystem();
         engine::GameObject* panel = Item("AbilityButtons", canvas, {1366, 768});
         panel->SetActive(false);
         auto* bar = panel->AddComponent<UIAbilityButton>();

@@ -2,6 +2,7 @@
 // then build, greyed-out and unaffordable towers, and the drag-and-drop hand-off to the tower
 // manager.
 #include "game/building/TowerFixture.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/Screen.hpp"
@@ -42,14 +43,10 @@ class BuildButtonTest : public testing_support::TowerFixture {
 protected:
     void SetUp() override {
         TowerFixture::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         Zelvorn::Zelvorn::onPopupMessageE.Add(this, &BuildButtonTest::OnPopup);
     }
     void TearDown() override {
         Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &BuildButtonTest::OnPopup);
-        engine::ui::ResetForTests();
         TowerFixture::TearDown();
     }
     void OnPopup(const std::string& msg) { popups.push_back(msg); }
@@ -88,9 +85,7 @@ protected:
             ctl->SetActive(true);
         }
 
-        engine::GameObject* canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        engine::GameObject* canvas = testing_support::MakeCanvas();
         engine::GameObject* panel = Item("BuildButtons", canvas);
         panel->SetActive(false);
         panel->AddComponent<engine::ui::CanvasGroup>();

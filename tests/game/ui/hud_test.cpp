@@ -1,6 +1,7 @@
 // The spawn button: its pulse on the first level, its countdown label and slider, and the
 // fast-forward switch.
 #include "support/GameTest.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -29,13 +30,8 @@ namespace {
 
 class HudTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::ui::ResetForTests();
-    }
     void TearDown() override {
         engine::Time::timeScale = 1;
-        engine::ui::ResetForTests();
         GameTest::TearDown();
     }
 
@@ -64,9 +60,7 @@ protected:
     // The button set in a scene named `sceneName`, started.
     UIHUDButton* MakeHud(const std::string& sceneName) {
         engine::SceneManager::CreateScene(sceneName);
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        canvas = testing_support::MakeCanvas();
         engine::GameObject* spawn = ButtonObj("ButtonSpawn");
         spawn->GetComponent<engine::ui::RectTransform>()->sizeDelta = {100, 40};
         engine::GameObject* ff = ButtonObj("ButtonFF");
@@ -186,9 +180,7 @@ TEST_F(HudTest, GroupsOutsideTheSceneKindAreHiddenWithTheirSpacers) {
         c->SetActive(false);
         c->AddComponent<UIControl>()->isGameScene = inLevel;
         c->SetActive(true);
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        canvas = testing_support::MakeCanvas();
         auto item = [&](const char* name) {
             engine::GameObject* o = Item(name, canvas);
             Item("Text", o)->AddComponent<engine::ui::Text>();

@@ -3,6 +3,7 @@
 // closing itself once its tower is gone.
 #include "game/building/TowerFixture.hpp"
 #include "support/EngineTest.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
@@ -40,12 +41,7 @@ class TowerPanelTest : public testing_support::TowerFixture {
 protected:
     void SetUp() override {
         TowerFixture::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        canvas = testing_support::MakeCanvas();
         Zelvorn::Zelvorn::onPopupMessageE.Add(this, &TowerPanelTest::OnPopup);
         RscManager::instance->rscList = {100, 100}; // two resource types
         MakeManager();
@@ -55,7 +51,6 @@ protected:
     }
     void TearDown() override {
         Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &TowerPanelTest::OnPopup);
-        engine::ui::ResetForTests();
         TowerFixture::TearDown();
     }
     void OnPopup(const std::string& msg) { popups.push_back(msg); }

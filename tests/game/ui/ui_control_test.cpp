@@ -2,6 +2,7 @@
 // point or an ability target - the pause after a tower drag, the right button, the build-point
 // hover, the build-mode correction, the event forwarding and the pending ability at start-up.
 #include "game/building/TowerFixture.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
@@ -30,15 +31,10 @@ class UIControlTest : public testing_support::TowerFixture {
 protected:
     void SetUp() override {
         TowerFixture::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         cam = MakeCamera();
         MakeTerrain();
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
-        engine::CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+        canvas = testing_support::MakeCanvas();
+        testing_support::MakeEventSystem();
 
         nodeIndicator = engine::CreateObject("NodeIndicator");
         auto* sc = engine::CreateObject("SelectControl")->AddComponent<SelectControl>();
@@ -67,10 +63,6 @@ protected:
         UIControl::panels.showTowerPanel = [this](UnitTower&) { calls.push_back("panel"); };
         UIControl::panels.hideTowerPanel = [this] { calls.push_back("hidePanel"); };
         UIControl::panels.clearAbilityButtons = [this] { calls.push_back("clearAbility"); };
-    }
-    void TearDown() override {
-        engine::ui::ResetForTests();
-        TowerFixture::TearDown();
     }
 
     static std::string Node(const SelectInfo& i) { return std::to_string(i.nodeID); }

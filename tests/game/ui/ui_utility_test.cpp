@@ -1,6 +1,7 @@
 // The interface utilities: number and colour formatting, the scale factor, pivots and corners,
 // clones, fades and waits on real time, and the utility object's life with its scene.
 #include "support/GameTest.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Screen.hpp"
 #include "engine/core/Time.hpp"
@@ -33,15 +34,6 @@ struct Waiter : engine::Component {
 
 class UIUtilityTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::ui::ResetForTests();
-    }
-    void TearDown() override {
-        engine::ui::ResetForTests();
-        GameTest::TearDown();
-    }
-
     // A panel object with a canvas group, started.
     engine::ui::CanvasGroup* MakePanel(bool active = true) {
         engine::GameObject* o = engine::CreateObject("Panel");
@@ -71,9 +63,7 @@ TEST_F(UIUtilityTest, TheScaleFactorUsesTheReferenceWidthOfTheInputControlOr1366
 }
 
 TEST_F(UIUtilityTest, PivotsFollowTheCornerNumbersAndCornersAreInWorldOrder) {
-    engine::GameObject* canvas = engine::CreateObject("Canvas");
-    canvas->AddComponent<engine::ui::Canvas>();
-    canvas->AddComponent<engine::ui::RectTransform>();
+    engine::GameObject* canvas = testing_support::MakeCanvas();
     auto* rt = engine::CreateObject("Item", &canvas->transform())->AddComponent<engine::ui::RectTransform>();
     const std::pair<int, glm::vec2> cases[] = {
         {0, {0, 0}}, {1, {0, 1}}, {2, {1, 1}}, {3, {1, 0}}, {7, {1, 0}}};
