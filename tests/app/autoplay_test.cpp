@@ -15,17 +15,7 @@
 #include <string>
 
 using testing_support::RunBrindlemoor;
-
-namespace {
-
-// The summary line without its wall-clock time.
-std::string SummaryOf(const std::string& out) {
-    std::smatch m;
-    if (!std::regex_search(out, m, std::regex(R"((summary: .*) wall_seconds=)"))) return "";
-    return m[1];
-}
-
-} // namespace
+using testing_support::SummaryWithoutWallTime;
 
 TEST(Autoplay, WinsTheFirstLevelWhichIsLostWithoutIt) {
     struct Case {
@@ -45,7 +35,7 @@ TEST(Autoplay, WinsTheFirstLevelWhichIsLostWithoutIt) {
         args.insert(args.end(), {"--data-dir", data.string()});
         auto r = RunBrindlemoor(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(std::regex_search(SummaryOf(r.out), std::regex(c.expect)))
+        EXPECT_TRUE(std::regex_search(SummaryWithoutWallTime(r.out), std::regex(c.expect)))
             << r.out.substr(r.out.rfind("summary"));
         std::filesystem::remove_all(data);
     }
@@ -58,7 +48,7 @@ TEST(Autoplay, OneSeedGivesOneGame) {
         auto r = RunBrindlemoor({"--headless", "--autoplay", "--scene", "level_1", "--seed", "1234",
                                  "--data-dir", data.string()});
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string summary = SummaryOf(r.out);
+        const std::string summary = SummaryWithoutWallTime(r.out);
         ASSERT_NE(summary, "") << r.out;
         if (run == 0)
             first = summary;
