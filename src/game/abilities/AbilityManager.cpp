@@ -40,16 +40,6 @@ std::vector<Unit*> Towers(const Ability& a, const glm::vec3& pos) {
 
 void Announce(int rsc) { Zelvorn::OnAbilityRscChanged(rsc); }
 
-const char* RefusalText(Ability::_Status status) {
-    switch (status) {
-    case Ability::_Status::OnCooldown: return "Ability is on cooldown";
-    case Ability::_Status::InsufficientRsc: return "Insufficient resource";
-    case Ability::_Status::UseLimitReached: return "Use limit exceeded";
-    case Ability::_Status::Ready: break;
-    }
-    return "";
-}
-
 } // namespace
 
 AbilityManager* AbilityManager::Live() { return instance.get(); }
@@ -269,7 +259,7 @@ bool AbilityManager::ActivateAbility(int idx, const glm::vec3& pos) {
         return false;
     }
     if (const Ability::_Status status = a->IsReady(); status != Ability::_Status::Ready) {
-        GameControl::InvalidAction(RefusalText(status));
+        GameControl::InvalidAction(Ability::RefusalText(status));
         return false;
     }
     a->Activate(pos);

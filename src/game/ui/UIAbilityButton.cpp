@@ -25,16 +25,6 @@ namespace Zelvorn {
 
 namespace {
 
-const char* RefusalText(Ability::_Status status) {
-    switch (status) {
-    case Ability::_Status::OnCooldown: return "Ability is on cooldown";
-    case Ability::_Status::InsufficientRsc: return "Insufficient resource";
-    case Ability::_Status::UseLimitReached: return "Use limit exceeded";
-    case Ability::_Status::Ready: break;
-    }
-    return "";
-}
-
 template <class T> T* ChildComponent(engine::GameObject& root, const std::string& name) {
     for (engine::Transform* child : root.transform().children())
         if (child->gameObject().name == name) return child->gameObject().GetComponent<T>();
@@ -200,7 +190,7 @@ void UIAbilityButton::OnAbilityButton(int idx) {
 
     const Ability::_Status status = AbilityManager::IsReady(idx);
     if (status != Ability::_Status::Ready) {
-        GameControl::InvalidAction(RefusalText(status));
+        GameControl::InvalidAction(Ability::RefusalText(status));
         return;
     }
     if (AbilityManager::RequireTargetSelection(idx)) {
