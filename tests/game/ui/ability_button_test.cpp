@@ -69,12 +69,10 @@ protected:
         Ability_DB::SetForTests({strike, heal});
         engine::CreateObject("AbilityManager")->AddComponent<AbilityManager>();
 
-        engine::GameObject* ctl = engine::CreateObject("UIControl");
-        ctl->SetActive(false);
-        UIControl* c = ctl->AddComponent<UIControl>();
-        c->targetMode = mode;
-        c->touchMode = touch;
-        ctl->SetActive(true);
+        testing_support::MakeConfigured<UIControl>("UIControl", [&](UIControl& c) {
+            c.targetMode = mode;
+            c.touchMode = touch;
+        });
 
         engine::GameObject* canvas = testing_support::MakeCanvas();
         testing_support::MakeEventSystem();

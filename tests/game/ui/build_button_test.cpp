@@ -75,15 +75,12 @@ protected:
         TowerManager* tm = MakeManager([&](TowerManager& m) { m.greyedOutPrefabIDList = opt.greyedOut; });
         tm->buildableList = {towerA, towerB};
 
-        if (opt.withControl) {
-            engine::GameObject* ctl = engine::CreateObject("UIControl");
-            ctl->SetActive(false);
-            UIControl* c = ctl->AddComponent<UIControl>();
-            c->buildMode = opt.mode;
-            c->touchMode = opt.touch;
-            c->usePieMenuForBuild = opt.pie;
-            ctl->SetActive(true);
-        }
+        if (opt.withControl)
+            testing_support::MakeConfigured<UIControl>("UIControl", [&](UIControl& c) {
+                c.buildMode = opt.mode;
+                c.touchMode = opt.touch;
+                c.usePieMenuForBuild = opt.pie;
+            });
 
         engine::GameObject* canvas = testing_support::MakeCanvas();
         engine::GameObject* panel = Item("BuildButtons", canvas);

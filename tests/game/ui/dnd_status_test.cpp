@@ -32,10 +32,7 @@ protected:
         spawn = MakeSpawnManager(false);
         spawn->currentWaveIdx = -1;
 
-        engine::GameObject* ctl = engine::CreateObject("UIControl");
-        ctl->SetActive(false);
-        ctl->AddComponent<UIControl>()->buildMode = mode;
-        ctl->SetActive(true);
+        testing_support::MakeConfigured<UIControl>("UIControl", [&](UIControl& c) { c.buildMode = mode; });
 
         engine::GameObject* path = engine::CreateObject("PathLine");
         path->tag = "PathIndicatorTag";

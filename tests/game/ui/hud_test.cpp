@@ -176,10 +176,8 @@ TEST_F(HudTest, LifeAndWaveTextsShowTheCapAndTheWaveCountWhenThereIsOne) {
 TEST_F(HudTest, GroupsOutsideTheSceneKindAreHiddenWithTheirSpacers) {
     for (bool inLevel : {true, false}) {
         engine::SceneManager::CreateScene("level_2");
-        engine::GameObject* c = engine::CreateObject("UIControl");
-        c->SetActive(false);
-        c->AddComponent<UIControl>()->isGameScene = inLevel;
-        c->SetActive(true);
+        testing_support::MakeConfigured<UIControl>("UIControl",
+                                                   [&](UIControl& c) { c.isGameScene = inLevel; });
         canvas = testing_support::MakeCanvas();
         auto item = [&](const char* name) {
             engine::GameObject* o = Item(name, canvas);

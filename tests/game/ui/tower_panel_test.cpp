@@ -77,10 +77,8 @@ protected:
     }
 
     UITowerSelect* MakePanel(PanelOptions opt = PanelOptions{}) {
-        auto* ctl = engine::CreateObject("UIControl");
-        ctl->SetActive(false);
-        ctl->AddComponent<UIControl>()->touchMode = opt.touch;
-        ctl->SetActive(true);
+        testing_support::MakeConfigured<UIControl>("UIControl",
+                                                   [&](UIControl& c) { c.touchMode = opt.touch; });
 
         engine::GameObject* o = Item("TowerPanel", canvas);
         o->SetActive(false);

@@ -68,11 +68,9 @@ protected:
     static std::string Node(const SelectInfo& i) { return std::to_string(i.nodeID); }
 
     UIControl* MakeControl(const std::function<void(UIControl&)>& configure = {}) {
-        engine::GameObject* o = engine::CreateObject("UIControl");
-        o->SetActive(false); // configured before its start-up hooks, as a scene file does
-        auto* c = o->AddComponent<UIControl>();
-        if (configure) configure(*c);
-        o->SetActive(true);
+        auto* c = testing_support::MakeConfigured<UIControl>("UIControl", [&](UIControl& u) {
+            if (configure) configure(u);
+        });
         RunFrames(1, 0.0);
         calls.clear();
         return c;

@@ -55,10 +55,8 @@ TEST_F(UIUtilityTest, NumbersAreGroupedByThousands) {
 TEST_F(UIUtilityTest, TheScaleFactorUsesTheReferenceWidthOfTheInputControlOr1366) {
     engine::Screen::width = 683;
     EXPECT_FLOAT_EQ(UI::GetScaleFactor(), 2); // no input control: 1366
-    engine::GameObject* o = engine::CreateObject("UIControl");
-    o->SetActive(false);
-    o->AddComponent<UIControl>()->scaleReferenceWidth = 1024;
-    o->SetActive(true);
+    testing_support::MakeConfigured<UIControl>("UIControl",
+                                               [](UIControl& c) { c.scaleReferenceWidth = 1024; });
     EXPECT_FLOAT_EQ(UI::GetScaleFactor(), 1024.0f / 683.0f);
 }
 
