@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
 #include "game/util/SceneInstance.hpp"
 
@@ -49,10 +50,8 @@ void UIMessage::Prepare() {
         engine::Log::Warning("UIMessage: no message object, popup messages are not shown");
         return;
     }
-    msgList.emplace_back(messageObj.get());
-    for (int i = 1; i < kPreparedItems; ++i)
-        msgList.emplace_back(UI::Clone(*messageObj, "TextMessage" + std::to_string(i)));
-    for (UIMsgItem& item : msgList) item.rootObj->SetActive(false);
+    PrepareItems(msgList, *messageObj, kPreparedItems,
+                 [](int i) { return "TextMessage" + std::to_string(i); });
 }
 
 void UIMessage::OnEnable() { Zelvorn::onPopupMessageE.Add(this, &UIMessage::DisplayMessage); }
@@ -68,9 +67,10 @@ void UIMessage::DisplayMessageStack(const std::string& msg) {
 }
 
 UIMessage::UIMsgItem& UIMessage::FreeItem() {
-    for (UIMsgItem& item : msgList)
-        if (item.rootObj && !item.rootObj->activeSelf()) return item;
-    return msgList.emplace_back(UI::Clone(*messageObj, "TextMessage" + std::to_string(msgList.size())));
+    return FreeOrNewItem(
+        msgList, *messageObj,
+        [](const UIMsgItem& item) { return item.rootObj && !item.rootObj->activeSelf(); },
+        "TextMessage" + std::to_string(msgList.size()));
 }
 
 void UIMessage::DisplayMessage(const std::string& msg) {

@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/util/SceneInstance.hpp"
@@ -73,9 +74,8 @@ void UIOverlayText::Show(const std::string& msg, const glm::vec3& pos, const glm
 }
 
 UITextOverlayItem& UIOverlayText::FreeItem() {
-    for (UITextOverlayItem& item : overlayItemList)
-        if (item.thisObj && !item.IsActive()) return item;
-    return overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
+    return FreeOrNewItem(overlayItemList, *rootOverlayItem,
+                         [](const UITextOverlayItem& item) { return item.thisObj && !item.IsActive(); });
 }
 
 void UIOverlayText::ShowItem(const std::string& msg, const glm::vec3& pos, const glm::vec4& color) {
