@@ -68,8 +68,10 @@ void UIPerkScreen::UIPerkItem::Init(bool withConnectors) {
 
 void UIPerkScreen::Awake() {
     UIScreen::Awake();
-    ClaimInstance(instance, *this, IfTaken::Replace);
+    SetInstance();
 }
+
+void UIPerkScreen::SetInstance() { ClaimInstance(instance, *this, IfTaken::Replace); }
 
 void UIPerkScreen::OnDestroy() {
     UIScreen::OnDestroy();

@@ -86,6 +86,7 @@ public:
     static void Show();
     static void Hide();
     static bool UseCustomLayout();
+    void SetInstance(); // this screen becomes `instance`, in place of any other
 
     void OnItem(int idx);
     void OnPurchaseButton();
