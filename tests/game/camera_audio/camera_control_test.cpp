@@ -4,7 +4,6 @@
 #include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
-#include "engine/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
@@ -12,7 +11,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/camera_audio/CameraControl.hpp"
 

@@ -6,13 +6,11 @@
 #include "support/GameTest.hpp"
 
 #include "engine/Input.hpp"
-#include "engine/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frontend/Difficulty.hpp"
 #include "game/frontend/MenuLevels.hpp"

@@ -3,12 +3,10 @@
 // its decorations, and the frame-rate settings it makes.
 #include "support/GameTest.hpp"
 
-#include "engine/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frontend/Difficulty.hpp"

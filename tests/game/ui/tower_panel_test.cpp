@@ -7,7 +7,6 @@
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
-#include "engine/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/render/Camera.hpp"
@@ -15,7 +14,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"

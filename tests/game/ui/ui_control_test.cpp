@@ -6,12 +6,10 @@
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
-#include "engine/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/SelectControl.hpp"

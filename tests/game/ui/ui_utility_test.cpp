@@ -9,7 +9,6 @@
 #include "engine/core/World.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
