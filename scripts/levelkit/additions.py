@@ -3,6 +3,8 @@
 # buff spots and the analytics progression.
 # Refs name objects by their path from the scene root ("Canvas/LoadScreen/...").
 
+from .hud import rt, stretch
+
 PANEL_BG = "#1a2230"  # opaque: nothing of the level or another screen shows through
 BUTTON = "#34506a"
 MIDDLE_CENTER = 4  # text alignment (engine TextAnchor)
@@ -17,17 +19,6 @@ BUFF_SPOTS = {"level_1": [("BuffSpotMaze", (2.5, 0.03, 6.5), [3])]}
 # The tutorial arrow points at the first ability button from wave 3 on, after that wave's second
 # sub-wave has come (level_1's third wave has two).
 TUTORIAL = {"level_1": {"appearOnWave": 3, "appearOnSubWave": 2}}
-
-
-def rt(anchor, pos, size, pivot=None):
-    """A rectangle pinned to one point of its parent (anchor and pivot in 0..1, sizes in canvas units)."""
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
-
-
-def stretch(inset=0):
-    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-            "anchoredPosition": [0, 0], "sizeDelta": [-2 * inset, -2 * inset]}
 
 
 def text(name, rect, font, value="", align=MIDDLE_CENTER, color=None):

@@ -27,12 +27,12 @@ def beneath_route(objects):
     return objects
 
 
-def indicator(path_name, scroll_speed=0.5):
+def indicator(path_name, scroll_speed=0.5, color=INDICATOR_COLOR, width=0.45):
     """Scrolling arrows along the route ground creeps take from `path_name` (a start path), redrawn
     when towers change it."""
     name = path_name + "Indicator"
-    line = {"type": "LineRenderer", "startWidth": 0.45, "endWidth": 0.45, "sortingOrder": -1,
-            "textureMode": "tile", "material": {"color": INDICATOR_COLOR, "texture": "arrow",
+    line = {"type": "LineRenderer", "startWidth": width, "endWidth": width, "sortingOrder": -1,
+            "textureMode": "tile", "material": {"color": color, "texture": "arrow",
                                                 "textureScale": [0.8, 1]}}
     return {"name": name, "components": [line, {"type": "PathIndicator", "path": {"ref": path_name},
                                                  "rend": {"ref": name}, "scrollSpeed": scroll_speed}]}

@@ -2,6 +2,8 @@
 # Refs name objects by their path from the scene root ("Canvas/TowerPanel/..."). Sizes are canvas
 # units at the 1366-wide reference; every button is at least 48 units on both sides, for fingers.
 
+from .hud import rt
+
 ROOT = "Canvas"
 
 PANEL_BG = "#1a2230e8"
@@ -15,12 +17,6 @@ UPPER_LEFT, MIDDLE_CENTER, LOWER_LEFT, LOWER_CENTER = 0, 4, 6, 7
 
 def ref(*parts):
     return {"ref": "/".join((ROOT,) + parts)}
-
-
-def rt(anchor, pos, size, pivot=None):
-    """A rectangle pinned to one point of its parent (anchor and pivot in 0..1, sizes in canvas units)."""
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
-            "pivot": list(pivot or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
 def stretch(lo=(0, 0), hi=(1, 1), inset=(0, 0)):

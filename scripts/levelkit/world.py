@@ -4,17 +4,20 @@ import math
 ROAD_Y = 0.03
 
 
-def road(name, points, width=1.4, color="#d9c39a"):
+def road(name, points, width=1.4, color="#d9c39a", loop=False):
     pts = [[p[0], p[1] + ROAD_Y, p[2]] for p in points]
     c = {"type": "LineRenderer", "positions": pts, "startWidth": width, "endWidth": width, "sortingOrder": -2,
          "textureMode": "tile", "material": {"color": color, "texture": "noise", "textureScale": [0.25, 1]}}
+    if loop:
+        c["loop"] = True
     arrows = dict(c, startWidth=0.5, endWidth=0.5, sortingOrder=-1,
                   material={"color": "#ffffffb0", "texture": "arrow", "textureScale": [0.8, 1]})
     return [{"name": name + "Road", "components": [c]}, {"name": name + "Arrows", "components": [arrows]}]
 
 
-def path(name, points, nexts=()):
-    """points: (x, y, z) or the name of a platform, which is then that waypoint."""
+def path(name, points, nexts=(), **fields):
+    """points: (x, y, z) or the name of a platform, which is then that waypoint. `fields` are further
+    Path fields (loop, warpToStart, fitPathToTerrain, ...)."""
     children, refs = [], []
     for i, p in enumerate(points):
         if isinstance(p, str):
@@ -23,19 +26,21 @@ def path(name, points, nexts=()):
             children.append({"name": "wp%d" % i, "position": list(p), "components": []})
             refs.append({"ref": "%s/wp%d" % (name, i)})
     comp = {"type": "Path", "waypointTList": refs, "nextPath": [{"ref": n} for n in nexts], "dynamicOffset": 0.3}
+    comp.update(fields)
     return {"name": name, "components": [comp], "children": children}
 
 
-def platform(name, center, tiles_x, tiles_z, color="#c9c2b4"):
-    # Lies flat (rotation x 90): its local x and y span the ground's x and z, one tile per grid unit.
+def platform(name, center, tiles_x, tiles_z, color="#c9c2b4", tappable=True):
+    """Lies flat (rotation x 90): its local x and y span the ground's x and z, one tile per grid unit.
+    A tappable one carries the collider a tap on a build point hits."""
+    comps = [{"type": "BuildPlatform", "nodeVisualizerPrefab": {"prefab": "visuals/NodeBlocked"}},
+             {"type": "MeshRenderer", "shape": "quad",
+              "material": {"color": color, "texture": "grid", "textureScale": [tiles_x, tiles_z]},
+              "sortingOrder": -1}]
+    if tappable:
+        comps.append({"type": "BoxCollider", "size": [1, 1, 0.1]})
     return {"name": name, "layer": 29, "position": list(center), "rotation": [90, 0, 0],
-            "scale": [tiles_x, tiles_z, 1],
-            "components": [{"type": "BuildPlatform", "nodeVisualizerPrefab": {"prefab": "visuals/NodeBlocked"}},
-                           {"type": "MeshRenderer", "shape": "quad",
-                            "material": {"color": color, "texture": "grid", "textureScale": [tiles_x, tiles_z]},
-                            "sortingOrder": -1},
-                           # what a tap on a build point hits
-                           {"type": "BoxCollider", "size": [1, 1, 0.1]}]}
+            "scale": [tiles_x, tiles_z, 1], "components": comps}
 
 
 def pad(name, center, tx, tz):
@@ -50,8 +55,11 @@ def sub(prefab, count, spacing=1.2, delay=0, **fields):
 
 
 def wave(subs, t=14, rsc=(60, 1), life=0, perk=1):
-    return {"subWaveList": subs, "timeToNextWave": t, "rscGainOnCleared": list(rsc), "lifeGainOnCleared": life,
-            "perkRscGainOnCleared": perk}
+    """perk None leaves the perk point gain out (the wave's own default)."""
+    w = {"subWaveList": subs, "timeToNextWave": t, "rscGainOnCleared": list(rsc), "lifeGainOnCleared": life}
+    if perk is not None:
+        w["perkRscGainOnCleared"] = perk
+    return w
 
 
 def camera(pitch=58, height=19, back=9.5, limits=None, ground=(0, 0, 4), ground_size=(70, 50)):

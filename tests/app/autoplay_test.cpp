@@ -15,17 +15,7 @@
 #include <string>
 
 using testing_support::RunBrindlemoor;
-
-namespace {
-
-// The summary line without its wall-clock time.
-std::string SummaryOf(const std::string& out) {
-    std::smatch m;
-    if (!std::regex_search(out, m, std::regex(R"((summary: .*) wall_seconds=)"))) return "";
-    return m[1];
-}
-
-} // namespace
+using testing_support::SummaryWithoutWallTime;
 
 TEST(Autoplay, WinsTheFirstLevelWhichIsLostWithoutIt) {
     struct Case {
@@ -40,31 +30,24 @@ TEST(Autoplay, WinsTheFirstLevelWhichIsLostWithoutIt) {
          R"(^summary: scene=level_1 difficulty=3 result=lost waves=[0-9]/10 life=0 towers=0 perks=[0-9]+ abilities=0 )"},
     };
     for (const Case& c : cases) {
-        auto data = testing_support::MakeTempDir("autoplay");
-        std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--data-dir", data.string()});
-        auto r = RunBrindlemoor(args);
+        auto r = RunBrindlemoor(c.args); // each run in a scratch data folder of its own
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(std::regex_search(SummaryOf(r.out), std::regex(c.expect)))
+        EXPECT_TRUE(std::regex_search(SummaryWithoutWallTime(r.out), std::regex(c.expect)))
             << r.out.substr(r.out.rfind("summary"));
-        std::filesystem::remove_all(data);
     }
 }
 
 TEST(Autoplay, OneSeedGivesOneGame) {
     std::string first;
     for (int run = 0; run < 2; ++run) {
-        auto data = testing_support::MakeTempDir("autoplay-seed");
-        auto r = RunBrindlemoor({"--headless", "--autoplay", "--scene", "level_1", "--seed", "1234",
-                                 "--data-dir", data.string()});
+        auto r = RunBrindlemoor({"--headless", "--autoplay", "--scene", "level_1", "--seed", "1234"});
         ASSERT_EQ(r.status, 0) << r.err;
-        const std::string summary = SummaryOf(r.out);
+        const std::string summary = SummaryWithoutWallTime(r.out);
         ASSERT_NE(summary, "") << r.out;
         if (run == 0)
             first = summary;
         else
             EXPECT_EQ(summary, first);
-        std::filesystem::remove_all(data);
     }
 }
 

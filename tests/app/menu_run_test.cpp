@@ -11,17 +11,13 @@
 
 namespace fs = std::filesystem;
 using testing_support::RunBrindlemoor;
+using testing_support::SummaryLine;
 
 namespace {
 
 // Points of the shipped menu in script pixels (1366 x 768, top-left origin).
 constexpr const char* kEasy = "456 717";
 constexpr const char* kMedium = "683 717";
-
-std::string Summary(const std::string& out) {
-    const auto at = out.rfind("summary:");
-    return at == std::string::npos ? "" : out.substr(at);
-}
 
 class MenuRun : public ::testing::Test {
 protected:
@@ -49,18 +45,19 @@ protected:
 TEST_F(MenuRun, WithoutASceneTheGameOpensTheMenu) {
     auto r = RunBrindlemoor({"--headless", "--frames", "3", "--data-dir", data.string()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Summary(r.out).rfind("summary: scene=Menu ", 0), 0u) << r.out;
+    EXPECT_EQ(SummaryLine(r.out).rfind("summary: scene=Menu ", 0), 0u) << r.out;
 }
 
 TEST_F(MenuRun, OnTheFirstLevelADifficultyShowsTheTutorialAndATapThenStartsTheLevel) {
     // the tutorial slides in for 3 s (180 frames); a tap before it is in place does nothing
     auto early = Run(std::string("frame 10 tap ") + kEasy + "\nframe 100 tap 683 384\n", 200);
     EXPECT_EQ(early.status, 0) << early.err;
-    EXPECT_EQ(Summary(early.out).rfind("summary: scene=Menu ", 0), 0u) << early.out;
+    EXPECT_EQ(SummaryLine(early.out).rfind("summary: scene=Menu ", 0), 0u) << early.out;
 
     auto r = Run(std::string("frame 10 tap ") + kEasy + "\nframe 250 tap 683 384\n", 260);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Summary(r.out).rfind("summary: scene=level_1 difficulty=1 result=running waves=0/10 ", 0), 0u)
+    EXPECT_EQ(SummaryLine(r.out).rfind("summary: scene=level_1 difficulty=1 result=running waves=0/10 ", 0),
+              0u)
         << r.out;
 }
 
@@ -74,7 +71,7 @@ TEST_F(MenuRun, AStarOnTheFirstLevelUnlocksTheSecondWhichATapStartsAtOnce) {
     const std::string drag = "frame 5 drag 1300 384 162 384 10\n"; // one card to the left
     const std::string tap = std::string("frame 40 tap ") + kMedium + "\n";
     auto locked = Run(drag + tap, 60, {"--assets", assets.string()});
-    EXPECT_EQ(Summary(locked.out).rfind("summary: scene=Menu ", 0), 0u)
+    EXPECT_EQ(SummaryLine(locked.out).rfind("summary: scene=Menu ", 0), 0u)
         << "level 2 needs a star: " << locked.out;
 
     Zelvorn::GameSaveData save; // Hard cleared on level 1: the file of its last wave, 10 of 10
@@ -88,5 +85,5 @@ TEST_F(MenuRun, AStarOnTheFirstLevelUnlocksTheSecondWhichATapStartsAtOnce) {
 
     auto r = Run(drag + tap, 60, {"--assets", assets.string()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Summary(r.out).rfind("summary: scene=level_2 ", 0), 0u) << r.out;
+    EXPECT_EQ(SummaryLine(r.out).rfind("summary: scene=level_2 ", 0), 0u) << r.out;
 }

@@ -12,14 +12,10 @@
 #include <vector>
 
 using testing_support::RunBrindlemoor;
+using testing_support::SummaryLine;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string SummaryLine(const std::string& out) {
-    const auto at = out.rfind("summary: ");
-    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
-}
 
 int Count(const std::string& text, const std::string& fragment) {
     int n = 0;

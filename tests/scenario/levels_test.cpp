@@ -1,7 +1,7 @@
 // The shipped kit levels: the authored ones are won by the built-in player on Hard with life lost
 // and lost without it; every level draws the creeps' route from each start path and moves its
 // decorations; the endless level's generated waves grow with the wave index and never end the level.
-#include "support/LevelTest.hpp"
+#include "scenario/LevelPlay.hpp"
 #include "support/RunBinary.hpp"
 
 #include "app/Autoplay.hpp"
@@ -42,37 +42,18 @@ struct LifeLog {
     }
 };
 
-class KitLevelTest : public testing_support::LevelTest {
+class KitLevelTest : public scenario::LevelPlayTest {
 protected:
     void SetUp() override {
-        LevelTest::SetUp();
+        LevelPlayTest::SetUp();
         Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeLog::OnLifeChanged);
     }
 
     void Load(const std::string& scene) {
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene, &error)) << error;
-        ASSERT_TRUE(GameControl::instance);
-        ASSERT_TRUE(SpawnManager::instance);
+        ASSERT_NO_FATAL_FAILURE(LoadLevel(scene));
         lives.last = GameControl::GetLife();
     }
 
-    // Frames of 1/30 s until the level is over or `seconds` of game time have passed. The state is
-    // read at the render stage, before a won level's change to the menu takes the level away.
-    void PlayUntilOver(double seconds) {
-        engine::Engine::SetRenderHook([this] {
-            if (!GameControl::instance) return;
-            over = GameControl::IsGameOver();
-            won = GameControl::HasPlayerWon();
-            cleared = SpawnManager::GetClearedWaveCount();
-        });
-        const double end = engine::Time::time + seconds;
-        while (!over && engine::Time::time < end) engine::Engine::RunFrame(1.0 / 30.0);
-        engine::Engine::SetRenderHook(nullptr);
-    }
-
-    bool over = false, won = false;
-    int cleared = 0;
     LifeLog lives;
 };
 

@@ -1,7 +1,7 @@
 // The shipped path levels played headless: with nothing shooting each is lost, life reaching 0
 // once and never going below; with every creep destroyed as it appears the level is won and each
 // wave pays its clearing reward once.
-#include "support/LevelTest.hpp"
+#include "scenario/LevelPlay.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/core/World.hpp"
@@ -22,48 +22,13 @@ struct LifeLog {
     void OnLifeChanged(int life) { values.push_back(life); }
 };
 
-class PathLevelTest : public testing_support::LevelTest {
+class PathLevelTest : public scenario::LevelPlayTest {
 protected:
     void SetUp() override {
-        LevelTest::SetUp();
+        LevelPlayTest::SetUp();
         Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeLog::OnLifeChanged);
     }
 
-    void Load(const std::string& scene) {
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(scene, &error)) << error;
-        ASSERT_TRUE(GameControl::instance);
-        ASSERT_TRUE(SpawnManager::instance);
-    }
-
-    // Frames of 1/30 s until the level is over or `seconds` of game time have passed; `eachFrame`
-    // runs after every frame. The level's state is read at the render stage, before a won level's
-    // change to the menu scene takes the level away.
-    template <class F> void PlayUntilOver(double seconds, F eachFrame) {
-        engine::Engine::SetRenderHook([this] {
-            if (!GameControl::instance) return;
-            over = GameControl::IsGameOver();
-            won = GameControl::HasPlayerWon();
-            life = GameControl::GetLife();
-            rsc = RscManager::GetResourceList();
-            if (SpawnManager::instance) waves = SpawnManager::instance->waveList;
-        });
-        double end = engine::Time::time + seconds;
-        while (!over && engine::Time::time < end) {
-            engine::Engine::RunFrame(1.0 / 30.0);
-            if (!over) eachFrame();
-        }
-        engine::Engine::SetRenderHook(nullptr);
-    }
-    void PlayUntilOver(double seconds) {
-        PlayUntilOver(seconds, [] {});
-    }
-
-    bool over = false;
-    bool won = false;
-    int life = -1;
-    std::vector<int> rsc;
-    std::vector<Wave> waves;
     LifeLog lives;
 };
 
@@ -79,7 +44,7 @@ void Kill(UnitCreep& creep) {
 class EveryPathLevel : public PathLevelTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(EveryPathLevel, IsLostWhenNothingShoots) {
-    Load(GetParam());
+    LoadLevel(GetParam());
     int startLife = GameControl::GetLife();
     PlayUntilOver(900);
     ASSERT_TRUE(over) << "still running at " << engine::Time::time << " s";
@@ -97,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, EveryPathLevel,
                                            "paths_loop_warp", "paths_terrain"));
 
 TEST_F(PathLevelTest, PlatformLevelIsWonWhenEveryCreepIsDestroyedAsItAppears) {
-    Load("paths_platform");
+    LoadLevel("paths_platform");
     std::vector<Wave> authored = SpawnManager::instance->waveList;
     ASSERT_GE(authored.size(), 3u);
     std::vector<int> start = RscManager::GetResourceList();

@@ -21,6 +21,17 @@ std::string SourceAssetsDir();
 // A new empty directory under the system temp dir, removed by the fixture.
 std::filesystem::path MakeTempDir(const std::string& tag);
 
+// A `T` on a new object `name`, configured before its start-up hooks run (as a scene file's fields
+// are) and then started by activating its object.
+template <class T, class Configure> T* MakeConfigured(const std::string& name, Configure configure) {
+    engine::GameObject* obj = engine::CreateObject(name);
+    obj->SetActive(false);
+    T* component = obj->AddComponent<T>();
+    configure(*component);
+    obj->SetActive(true);
+    return component;
+}
+
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -42,4 +42,15 @@ BinaryResult RunBrindlemoor(const std::vector<std::string>& args, const std::str
     return r;
 }
 
+std::string SummaryLine(const std::string& out) {
+    const auto at = out.rfind("summary: ");
+    return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);
+}
+
+std::string SummaryWithoutWallTime(const std::string& out) {
+    const std::string line = SummaryLine(out);
+    const auto at = line.find(" wall_seconds=");
+    return at == std::string::npos ? "" : line.substr(0, at);
+}
+
 } // namespace testing_support

@@ -79,6 +79,16 @@ void Ability::Activate(const glm::vec3& pos) {
         manager->StartRoutine(manager->ActivateRoutine(Clone(), pos));
 }
 
+const char* Ability::RefusalText(_Status status) {
+    switch (status) {
+    case _Status::OnCooldown: return "Ability is on cooldown";
+    case _Status::InsufficientRsc: return "Insufficient resource";
+    case _Status::UseLimitReached: return "Use limit exceeded";
+    case _Status::Ready: break;
+    }
+    return "";
+}
+
 Ability::_Status Ability::IsReady() const {
     if (OnCooldown()) return _Status::OnCooldown;
     if (UseLimitReached()) return _Status::UseLimitReached;

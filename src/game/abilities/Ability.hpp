@@ -54,6 +54,8 @@ struct Ability : TDItem {
     void Activate(const glm::vec3& pos);
 
     _Status IsReady() const;
+    // The message a refused activation shows; empty for Ready.
+    static const char* RefusalText(_Status status);
     bool OnCooldown() const { return currentCD > 0; }
     bool UseLimitReached() const;
     float GetCDRatio() const; // 0 just used .. 1 ready; 1 for a zero cooldown

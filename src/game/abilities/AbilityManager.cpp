@@ -11,6 +11,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/util/SceneInstance.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -39,16 +40,6 @@ std::vector<Unit*> Towers(const Ability& a, const glm::vec3& pos) {
 
 void Announce(int rsc) { Zelvorn::OnAbilityRscChanged(rsc); }
 
-const char* RefusalText(Ability::_Status status) {
-    switch (status) {
-    case Ability::_Status::OnCooldown: return "Ability is on cooldown";
-    case Ability::_Status::InsufficientRsc: return "Insufficient resource";
-    case Ability::_Status::UseLimitReached: return "Use limit exceeded";
-    case Ability::_Status::Ready: break;
-    }
-    return "";
-}
-
 } // namespace
 
 AbilityManager* AbilityManager::Live() { return instance.get(); }
@@ -56,11 +47,7 @@ AbilityManager* AbilityManager::Live() { return instance.get(); }
 // ---- lifecycle ------------------------------------------------------------------------------------
 
 void AbilityManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple AbilityManager in scene! ");
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
 
     abilityList.clear();
     for (const Ability& a : Ability_DB::GetList())
@@ -116,8 +103,7 @@ void AbilityManager::Update() {
 }
 
 void AbilityManager::OnDestroy() {
-    if (instance.get() != this) return;
-    instance.Reset();
+    if (!ReleaseInstance(instance, *this)) return;
     pendingTgtAbilityIdx = -1;
 }
 
@@ -273,7 +259,7 @@ bool AbilityManager::ActivateAbility(int idx, const glm::vec3& pos) {
         return false;
     }
     if (const Ability::_Status status = a->IsReady(); status != Ability::_Status::Ready) {
-        GameControl::InvalidAction(RefusalText(status));
+        GameControl::InvalidAction(Ability::RefusalText(status));
         return false;
     }
     a->Activate(pos);

@@ -6,22 +6,17 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/NodeTD.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
 
 void SelectControl::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple SelectControl in scene! ");
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     if (engine::GameObject* n = nIndicator.get()) nIndicatorT = &n->transform();
 }
 
 // The next scene's manager must not find this one in its place.
-void SelectControl::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void SelectControl::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void SelectControl::Start() {
     if (instance.get() != this) return; // a second one stays inert

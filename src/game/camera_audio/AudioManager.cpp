@@ -7,6 +7,7 @@
 #include "engine/core/World.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <cmath>
 #include <string>
@@ -66,8 +67,7 @@ void AudioManager::WarnUnsetClips() const {
 }
 
 void AudioManager::Awake() {
-    if (instance && instance.get() != this) return; // the scene's first manager plays; this one stays inert
-    instance = this;
+    if (!ClaimInstance(instance, *this)) return; // the scene's first manager plays; this one stays inert
     engine::AudioListener::volume = GetVolumeSFX();
     CreateSources(audioSourceList, "AudioSource", WorldSourceCount, 1);
     CreateSources(audioSourceList_UI, "AudioSource_UI_", UISourceCount, GetVolumeUI());
@@ -75,9 +75,7 @@ void AudioManager::Awake() {
     WarnUnsetClips();
 }
 
-void AudioManager::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void AudioManager::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void AudioManager::CreateSources(std::vector<engine::Ref<engine::AudioSource>>& list, const char* prefix,
                                  int count, float volume) {

@@ -10,6 +10,7 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +64,7 @@ void CameraControl::EnableScrollCursorDrag() {
 
 void CameraControl::Awake() {
     thisT = &transform();
-    instance = this;
+    ClaimInstance(instance, *this, IfTaken::Replace);
 }
 
 void CameraControl::Start() {
@@ -71,9 +72,7 @@ void CameraControl::Start() {
     if (camT) currentZoom = camT->localPosition().z;
 }
 
-void CameraControl::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void CameraControl::OnDestroy() { ReleaseInstance(instance, *this); }
 
 // A touch device (--touch) takes the touch scheme too, so that pinch and two-finger turns work there.
 void CameraControl::Update() {

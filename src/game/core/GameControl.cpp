@@ -15,6 +15,7 @@
 #include "game/ui/UIGameOverScreen.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/util/SaturatingInt.hpp"
+#include "game/util/SceneInstance.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace Zelvorn {
 // ---- start-up -----------------------------------------------------------------------------------
 
 void GameControl::Awake() {
-    instance = this;
+    ClaimInstance(instance, *this, IfTaken::Replace);
     ObjectPoolManager::Init();
     TowerManager::Init(); // before the paths, which read its grid size
     Path::Init();
@@ -34,9 +35,7 @@ void GameControl::Awake() {
 }
 
 // The next scene's manager must not find this one in its place.
-void GameControl::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void GameControl::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void GameControl::Start() { StartRoutine(FirstFrame()); }
 

@@ -8,6 +8,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/util/SaturatingInt.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -31,23 +32,17 @@ template <class A, class B> std::size_t Common(const std::vector<A>& a, const st
 // ---- start-up and regeneration ------------------------------------------------------------------
 
 void RscManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple RscManager in scene! ");
-        return;
-    }
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     rscItemList = Rsc_DB::GetList();
     MatchListsToTypes(static_cast<int>(rscItemList.size()));
     if (carryOver && cachedList.size() == rscList.size()) {
         for (std::size_t i = 0; i < rscList.size(); ++i)
             if (Carries(static_cast<int>(i))) rscList[i] = cachedList[i];
     }
-    instance = this;
 }
 
 // The next scene's manager must not find this one in its place.
-void RscManager::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void RscManager::OnDestroy() { ReleaseInstance(instance, *this); }
 
 // Every list is matched even when the amounts already fit, so that each has one entry per type
 // whatever the scene set; the fractions a scene saved are kept, missing ones start at 0.
@@ -77,11 +72,7 @@ void RscManager::FixedUpdate() {
 // ---- instance and queries -----------------------------------------------------------------------
 
 bool RscManager::Init() {
-    if (instance) return true;
-    if (auto* found = engine::FindObjectOfType<RscManager>()) {
-        instance = found;
-        return true;
-    }
+    if (FindInstance(instance)) return true;
     engine::Log::Warning("No RscManager in scene!");
     return false;
 }

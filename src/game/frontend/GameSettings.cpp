@@ -2,15 +2,12 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
 
 void GameSettings::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::DestroyObject)) return;
     engine::DontDestroyOnLoad(gameObject());
 }
 
@@ -19,9 +16,7 @@ void GameSettings::Update() {
     difficultyForInspector = Difficulty;
 }
 
-void GameSettings::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
-}
+void GameSettings::OnDestroy() { ReleaseInstance(instance, *this); }
 
 bool GameSettings::ChoiceForName(std::string_view name, Choice& out) {
     if (name == "Easy")

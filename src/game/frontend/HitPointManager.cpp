@@ -3,22 +3,17 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "game/frontend/GameSettings.hpp"
+#include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
 
 void HitPointManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::DestroyObject)) return;
     HitPointMultiplier = GameSettings::DifficultyMultiplier;
 }
 
 // The next scene's manager must not find this one in its place.
-void HitPointManager::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void HitPointManager::OnDestroy() { ReleaseInstance(instance, *this); }
 
 float HitPointManager::GetMultiplier() { return instance ? instance->HitPointMultiplier : 1.0f; }
 

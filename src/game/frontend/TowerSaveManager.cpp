@@ -20,6 +20,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UIHUD.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/SceneInstance.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -135,11 +136,7 @@ std::string TowerRecordProblem(const TowerSaveData& t) {
 // ---- lifecycle ------------------------------------------------------------------------------------
 
 void TowerSaveManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Destroy(&gameObject());
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::DestroyObject)) return;
     engine::DontDestroyOnLoad(gameObject());
     Initialise();
 }
@@ -155,9 +152,7 @@ void TowerSaveManager::OnDisable() {
     sceneLoadedHandler = -1;
 }
 
-void TowerSaveManager::OnDestroy() {
-    if (instance.get() == this) instance = nullptr;
-}
+void TowerSaveManager::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void TowerSaveManager::Initialise() {
     saveDirectory = SaveDirectory();

@@ -15,6 +15,7 @@
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIPauseScreen.hpp"
+#include "game/util/SceneInstance.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -36,7 +37,7 @@ engine::ui::Graphic* ColourOf(const UIButton& b) {
 
 void UILoadScreen::Awake() {
     UIScreen::Awake();
-    instance = this;
+    ClaimInstance(instance, *this, IfTaken::Replace);
 }
 
 void UILoadScreen::Start() {
@@ -90,7 +91,7 @@ void UILoadScreen::EnsureWaveButtons(int count) {
 
 void UILoadScreen::OnDestroy() {
     UIScreen::OnDestroy();
-    if (instance.get() == this) instance.Reset();
+    ReleaseInstance(instance, *this);
 }
 
 // ---- showing and hiding ---------------------------------------------------------------------------

@@ -8,23 +8,19 @@
 #include "game/building/TowerManager.hpp" // Required for: the grid size
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
 
 float AStar::GetGridSize() { return TowerManager::GetGridSize(); }
 
 void AStar::Awake() {
-    if (instance && instance.get() != this) {
+    if (!ClaimInstance(instance, *this))
         engine::Log::Warning("Multiple AStar in scene! " + gameObject().name);
-        return;
-    }
-    instance = this;
 }
 
 // The next scene's manager must not find this one in its place.
-void AStar::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void AStar::OnDestroy() { ReleaseInstance(instance, *this); }
 
 bool AStar::EnableFlyingBypass() { return !instance || instance->flyingBypass; }
 bool AStar::EnableDiagonal() { return instance && instance->diagonalNeighbour; }
@@ -40,15 +36,7 @@ GridSettings AStar::Settings() {
     return s;
 }
 
-void AStar::Init() {
-    if (instance) return;
-    if (AStar* found = engine::FindObjectOfType<AStar>()) {
-        instance = found;
-        return;
-    }
-    engine::GameObject* obj = engine::CreateObject("AStar");
-    instance = obj->AddComponent<AStar>();
-}
+void AStar::Init() { FindOrCreateInstance(instance, "AStar"); }
 
 void AStar::ConfigureSearch(GridSearch& search) {
     Init();

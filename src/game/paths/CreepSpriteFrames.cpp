@@ -2,6 +2,7 @@
 
 #include "engine/Math.hpp"
 #include "engine/render/TextureLibrary.hpp"
+#include "game/util/PaintedImage.hpp"
 
 #include <cmath>
 #include <glm/glm.hpp>
@@ -69,26 +70,7 @@ glm::vec4 Imp(glm::vec2 p, glm::vec2 face, int frame) {
 engine::Image PaintImp(int dir, int frame) {
     const float angle = static_cast<float>(dir) * std::numbers::pi_v<float> / 4;
     const glm::vec2 face{std::cos(angle), std::sin(angle)};
-    engine::Image img(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            glm::vec4 sum{0.0f}; // colour premultiplied by coverage
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const float fx =
-                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kSize;
-                    const float fy =
-                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kSize;
-                    const glm::vec4 c = Imp({fx * 2 - 1, 1 - fy * 2}, face, frame);
-                    sum += glm::vec4(glm::vec3(c) * c.a, c.a);
-                }
-            sum /= static_cast<float>(kSamples * kSamples);
-            std::uint8_t* px = img.At(x, y);
-            const glm::vec3 rgb = sum.a > 0 ? glm::vec3(sum) / sum.a : glm::vec3(0.0f);
-            for (int i = 0; i < 3; ++i) px[i] = engine::Math::ChannelToByte(rgb[i]);
-            px[3] = engine::Math::ChannelToByte(sum.a);
-        }
-    return img;
+    return PaintImage(kSize, kSamples, [&](float x, float y) { return Imp({x, y}, face, frame); });
 }
 
 } // namespace

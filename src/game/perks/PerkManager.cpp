@@ -9,6 +9,7 @@
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -102,11 +103,7 @@ template <class F> std::vector<float> MultiplyLists(const std::vector<int>& regi
 PerkManager* PerkManager::Live() { return instance.get(); }
 
 void PerkManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple PerkManager in scene! ");
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     uPIDList.clear();
     aPIDList.clear();
     ePIDList.clear();

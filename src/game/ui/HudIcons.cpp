@@ -1,6 +1,7 @@
 #include "game/ui/HudIcons.hpp"
 
 #include "engine/Math.hpp"
+#include "game/util/PaintedImage.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,28 +18,7 @@ constexpr int kSamples = 4; // per axis, for smooth edges
 // A colour (alpha 0 outside) for a point of the square -1..1, y up.
 using Paint = std::function<glm::vec4(float x, float y)>;
 
-engine::Image Render(const Paint& paint) {
-    engine::Image img(kSize, kSize);
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            glm::vec4 sum(0.0f);
-            for (int sy = 0; sy < kSamples; ++sy)
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const float fx =
-                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / kSamples) / kSize;
-                    const float fy =
-                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / kSamples) / kSize;
-                    const glm::vec4 c = paint(fx * 2 - 1, 1 - fy * 2);
-                    sum += glm::vec4(glm::vec3(c) * c.a, c.a);
-                }
-            sum /= static_cast<float>(kSamples * kSamples);
-            const glm::vec3 rgb = sum.a > 0 ? glm::vec3(sum) / sum.a : glm::vec3(0.0f);
-            std::uint8_t* px = img.At(x, y);
-            for (int i = 0; i < 3; ++i) px[i] = engine::Math::ChannelToByte(rgb[i]);
-            px[3] = engine::Math::ChannelToByte(sum.a);
-        }
-    return img;
-}
+engine::Image Render(const Paint& paint) { return PaintImage(kSize, kSamples, paint); }
 
 glm::vec4 Mix(const glm::vec3& a, const glm::vec3& b, float t) {
     return glm::vec4(glm::mix(a, b, std::clamp(t, 0.0f, 1.0f)), 1.0f);

@@ -10,6 +10,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,7 @@
 
 namespace Zelvorn {
 
-void UI::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void UI::OnDestroy() { ReleaseInstance(instance, *this); }
 
 UI* UI::Init() {
     if (UI* ui = instance.get()) return ui;

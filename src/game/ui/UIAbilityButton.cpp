@@ -16,6 +16,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -23,16 +24,6 @@
 namespace Zelvorn {
 
 namespace {
-
-const char* RefusalText(Ability::_Status status) {
-    switch (status) {
-    case Ability::_Status::OnCooldown: return "Ability is on cooldown";
-    case Ability::_Status::InsufficientRsc: return "Insufficient resource";
-    case Ability::_Status::UseLimitReached: return "Use limit exceeded";
-    case Ability::_Status::Ready: break;
-    }
-    return "";
-}
 
 template <class T> T* ChildComponent(engine::GameObject& root, const std::string& name) {
     for (engine::Transform* child : root.transform().children())
@@ -55,19 +46,14 @@ std::string UIAbilityButton::CooldownText(float seconds) {
 
 void UIAbilityButton::Awake() {
     UIScreen::Awake();
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple UIAbilityButton in scene! ");
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     UIControl::panels.clearAbilityButtons = [] { ClearSelect(); };
     UIControl::panels.newAbility = [](Ability& a) { NewAbility(a); };
 }
 
 void UIAbilityButton::OnDestroy() {
     UIScreen::OnDestroy();
-    if (instance.get() != this) return;
-    instance.Reset();
+    if (!ReleaseInstance(instance, *this)) return;
     UIControl::panels.clearAbilityButtons = nullptr;
     UIControl::panels.newAbility = nullptr;
 }
@@ -207,7 +193,7 @@ void UIAbilityButton::OnAbilityButton(int idx) {
 
     const Ability::_Status status = AbilityManager::IsReady(idx);
     if (status != Ability::_Status::Ready) {
-        GameControl::InvalidAction(RefusalText(status));
+        GameControl::InvalidAction(Ability::RefusalText(status));
         return;
     }
     if (AbilityManager::RequireTargetSelection(idx)) {

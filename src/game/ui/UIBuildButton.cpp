@@ -22,6 +22,7 @@
 #include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <cmath>
 
@@ -52,11 +53,7 @@ engine::ui::Image* ChildImage(engine::GameObject& root, const std::string& name)
 
 void UIBuildButton::Awake() {
     UIScreen::Awake();
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple UIBuildButton in scene! ");
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     UIControl::panels.showBuildButtons = [](const SelectInfo& info) { Show(info, false); };
     UIControl::panels.hideBuildButtons = [] { Hide(false); };
     UIControl::panels.buildButtonsActive = [] { return IsActive(); };
@@ -66,8 +63,7 @@ void UIBuildButton::Awake() {
 
 void UIBuildButton::OnDestroy() {
     UIScreen::OnDestroy();
-    if (instance.get() != this) return;
-    instance.Reset();
+    if (!ReleaseInstance(instance, *this)) return;
     UIControl::panels.showBuildButtons = nullptr;
     UIControl::panels.hideBuildButtons = nullptr;
     UIControl::panels.buildButtonsActive = nullptr;

@@ -9,6 +9,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <cstdlib>
 
@@ -33,11 +34,7 @@ glm::vec3 PointerPosition() {
 } // namespace
 
 void UIControl::Awake() {
-    if (Live() && Live() != this) {
-        engine::Log::Warning("Multiple UIControl in scene! ");
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     // A selection left pending by a previous level may name an ability this one lacks.
     pendingAbilityIdx = -1;
     // On a touch screen (--touch) the buttons act as for fingers whatever the scene says.
@@ -67,9 +64,7 @@ void UIControl::OnDisable() {
     Zelvorn::onReplaceBuildableE.Remove(this, &UIControl::OnReplaceBuildable);
 }
 
-void UIControl::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void UIControl::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void UIControl::ResetForTests() {
     instance.Reset();

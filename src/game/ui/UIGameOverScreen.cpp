@@ -4,6 +4,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <functional>
 #include <string>
@@ -16,7 +17,7 @@ constexpr float kFade = 0.25f;
 
 void UIGameOverScreen::Awake() {
     UIScreen::Awake();
-    instance = this;
+    ClaimInstance(instance, *this, IfTaken::Replace);
     UIControl::panels.showGameOver = [](bool playerWon) { Show(playerWon); };
 }
 
@@ -30,8 +31,7 @@ void UIGameOverScreen::Start() {
 
 void UIGameOverScreen::OnDestroy() {
     UIScreen::OnDestroy();
-    if (instance.get() != this) return;
-    instance.Reset();
+    if (!ReleaseInstance(instance, *this)) return;
     UIControl::panels.showGameOver = nullptr;
 }
 

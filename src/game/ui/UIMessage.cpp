@@ -7,7 +7,9 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 
@@ -35,7 +37,7 @@ UIMessage::UIMsgItem::UIMsgItem(engine::GameObject* obj) : rootObj(obj) {
 void UIMessage::Awake() {
     engine::ui::CanvasGroup& g = PassiveGroup(gameObject());
     g.alpha = 1;
-    instance = this;
+    ClaimInstance(instance, *this, IfTaken::Replace);
     gameObject().SetActive(true);
 }
 
@@ -48,19 +50,15 @@ void UIMessage::Prepare() {
         engine::Log::Warning("UIMessage: no message object, popup messages are not shown");
         return;
     }
-    msgList.emplace_back(messageObj.get());
-    for (int i = 1; i < kPreparedItems; ++i)
-        msgList.emplace_back(UI::Clone(*messageObj, "TextMessage" + std::to_string(i)));
-    for (UIMsgItem& item : msgList) item.rootObj->SetActive(false);
+    PrepareItems(msgList, *messageObj, kPreparedItems,
+                 [](int i) { return "TextMessage" + std::to_string(i); });
 }
 
 void UIMessage::OnEnable() { Zelvorn::onPopupMessageE.Add(this, &UIMessage::DisplayMessage); }
 
 void UIMessage::OnDisable() { Zelvorn::onPopupMessageE.Remove(this, &UIMessage::DisplayMessage); }
 
-void UIMessage::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void UIMessage::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void UIMessage::ResetForTests() { instance.Reset(); }
 
@@ -69,9 +67,10 @@ void UIMessage::DisplayMessageStack(const std::string& msg) {
 }
 
 UIMessage::UIMsgItem& UIMessage::FreeItem() {
-    for (UIMsgItem& item : msgList)
-        if (item.rootObj && !item.rootObj->activeSelf()) return item;
-    return msgList.emplace_back(UI::Clone(*messageObj, "TextMessage" + std::to_string(msgList.size())));
+    return FreeOrNewItem(
+        msgList, *messageObj,
+        [](const UIMsgItem& item) { return item.rootObj && !item.rootObj->activeSelf(); },
+        "TextMessage" + std::to_string(msgList.size()));
 }
 
 void UIMessage::DisplayMessage(const std::string& msg) {

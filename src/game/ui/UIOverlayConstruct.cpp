@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIOverlayText.hpp"
 #include "game/units/UnitTower.hpp"
@@ -32,9 +33,7 @@ void UIOverlayConstruct::Awake() {
         engine::Log::Warning("UIOverlayConstruct: no overlay item, construction bars are not shown");
         return;
     }
-    overlayItemList.emplace_back(rootOverlayItem.get());
-    for (int i = 1; i < kPreparedItems; ++i) overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
-    for (UIConstructOverlayItem& item : overlayItemList) item.thisObj->SetActive(false);
+    PrepareItems(overlayItemList, *rootOverlayItem, kPreparedItems, [](int) { return std::string(); });
 }
 
 void UIOverlayConstruct::OnEnable() {
@@ -47,16 +46,11 @@ void UIOverlayConstruct::OnDisable() {
 
 void UIOverlayConstruct::OnTowerConstructing(UnitTower& tower) {
     if (!rootOverlayItem) return;
-    UIConstructOverlayItem* free = nullptr;
-    for (UIConstructOverlayItem& item : overlayItemList)
-        if (!item.tower) {
-            free = &item;
-            break;
-        }
-    if (!free) free = &overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
-    free->tower = &tower;
-    free->thisObj->SetActive(true);
-    free->Update();
+    UIConstructOverlayItem& free = FreeOrNewItem(
+        overlayItemList, *rootOverlayItem, [](const UIConstructOverlayItem& item) { return !item.tower; });
+    free.tower = &tower;
+    free.thisObj->SetActive(true);
+    free.Update();
 }
 
 void UIOverlayConstruct::Update() {

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIOverlayText.hpp"
@@ -48,9 +49,7 @@ void UIOverlayHP::Awake() {
         engine::Log::Warning("UIOverlayHP: no overlay item, hit-point bars are not shown");
         return;
     }
-    overlayItemList.emplace_back(rootOverlayItem.get());
-    for (int i = 1; i < kPreparedItems; ++i) overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
-    for (UIHPOverlayItem& item : overlayItemList) item.thisObj->SetActive(false);
+    PrepareItems(overlayItemList, *rootOverlayItem, kPreparedItems, [](int) { return std::string(); });
 }
 
 void UIOverlayHP::OnEnable() { Zelvorn::onNewUnitE.Add(this, &UIOverlayHP::OnNewUnit); }
@@ -59,15 +58,10 @@ void UIOverlayHP::OnDisable() { Zelvorn::onNewUnitE.Remove(this, &UIOverlayHP::O
 
 void UIOverlayHP::OnNewUnit(Unit& unit) {
     if (!rootOverlayItem) return;
-    UIHPOverlayItem* free = nullptr;
-    for (UIHPOverlayItem& item : overlayItemList)
-        if (!item.unit) {
-            free = &item;
-            break;
-        }
-    if (!free) free = &overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
-    free->SetUnit(&unit);
-    free->Update(UIControl::instance && UIControl::AlwaysShowHPOverlay());
+    UIHPOverlayItem& free = FreeOrNewItem(overlayItemList, *rootOverlayItem,
+                                          [](const UIHPOverlayItem& item) { return !item.unit; });
+    free.SetUnit(&unit);
+    free.Update(UIControl::instance && UIControl::AlwaysShowHPOverlay());
 }
 
 void UIOverlayHP::Update() {

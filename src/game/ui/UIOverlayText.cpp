@@ -7,8 +7,10 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
 
@@ -27,6 +29,8 @@ UITextOverlayItem::UITextOverlayItem(engine::GameObject* obj) : thisObj(obj) {
     label = obj->GetComponent<engine::ui::Text>();
     if (!label) label = obj->GetComponentInChildren<engine::ui::Text>(true);
 }
+
+void UIOverlayText::Awake() { ClaimInstance(instance, *this, IfTaken::Replace); }
 
 void UIOverlayText::Start() { Setup(); }
 
@@ -55,9 +59,7 @@ void UIOverlayText::OnEnable() { Zelvorn::onTextOverlayE.Add(this, &UIOverlayTex
 
 void UIOverlayText::OnDisable() { Zelvorn::onTextOverlayE.Remove(this, &UIOverlayText::OnTextOverlay); }
 
-void UIOverlayText::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void UIOverlayText::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void UIOverlayText::ResetForTests() { instance.Reset(); }
 
@@ -72,9 +74,8 @@ void UIOverlayText::Show(const std::string& msg, const glm::vec3& pos, const glm
 }
 
 UITextOverlayItem& UIOverlayText::FreeItem() {
-    for (UITextOverlayItem& item : overlayItemList)
-        if (item.thisObj && !item.IsActive()) return item;
-    return overlayItemList.emplace_back(UI::Clone(*rootOverlayItem));
+    return FreeOrNewItem(overlayItemList, *rootOverlayItem,
+                         [](const UITextOverlayItem& item) { return item.thisObj && !item.IsActive(); });
 }
 
 void UIOverlayText::ShowItem(const std::string& msg, const glm::vec3& pos, const glm::vec4& color) {

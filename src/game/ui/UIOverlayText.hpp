@@ -45,7 +45,7 @@ public:
 
     template <class Ar> void Fields(Ar& ar) { ar("rootOverlayItem", rootOverlayItem); }
 
-    void Awake() override { instance = this; }
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -7,6 +7,7 @@
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/frontend/UILoadScreen.hpp"
+#include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
 
@@ -22,7 +23,7 @@ void Link(engine::ui::Slider* slider, float stored, void (*store)(float)) {
 
 void UIPauseScreen::Awake() {
     UIScreen::Awake();
-    instance = this;
+    ClaimInstance(instance, *this, IfTaken::Replace);
 }
 
 void UIPauseScreen::Start() {
@@ -44,7 +45,7 @@ void UIPauseScreen::Start() {
 
 void UIPauseScreen::OnDestroy() {
     UIScreen::OnDestroy();
-    if (instance.get() == this) instance.Reset();
+    ReleaseInstance(instance, *this);
 }
 
 void UIPauseScreen::_Show(float) {

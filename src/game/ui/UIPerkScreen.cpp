@@ -12,6 +12,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +71,11 @@ void UIPerkScreen::Awake() {
     SetInstance();
 }
 
+void UIPerkScreen::SetInstance() { ClaimInstance(instance, *this, IfTaken::Replace); }
+
 void UIPerkScreen::OnDestroy() {
     UIScreen::OnDestroy();
-    if (instance.get() == this) instance.Reset();
+    ReleaseInstance(instance, *this);
 }
 
 void UIPerkScreen::Start() {

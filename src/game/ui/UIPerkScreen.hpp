@@ -86,7 +86,7 @@ public:
     static void Show();
     static void Hide();
     static bool UseCustomLayout();
-    void SetInstance() { instance = this; }
+    void SetInstance(); // this screen becomes `instance`, in place of any other
 
     void OnItem(int idx);
     void OnPurchaseButton();

@@ -10,10 +10,13 @@
 #include "game/core/RscManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <cmath>
 
 namespace Zelvorn {
+
+void UITooltip::Awake() { ClaimInstance(instance, *this, IfTaken::Replace); }
 
 void UITooltip::Start() { Setup(); }
 
@@ -38,9 +41,7 @@ void UITooltip::Setup() {
     group->blocksRaycasts = false;
 }
 
-void UITooltip::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void UITooltip::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void UITooltip::ResetForTests() { instance.Reset(); }
 

@@ -41,7 +41,7 @@ public:
         ar("rscItem", rscObj);
     }
 
-    void Awake() override { instance = this; }
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
     void Update() override;

@@ -14,6 +14,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <cmath>
 
@@ -38,20 +39,15 @@ const glm::vec3 kTooltipOffset{0, 0.25f, 0};
 // ---- set-up -------------------------------------------------------------------------------------
 
 void UITowerSelect::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple UITowerSelect in scene! ");
-        return;
-    }
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     UIScreen::Awake();
-    instance = this;
     UIControl::panels.showTowerPanel = [](UnitTower& t) { Show(t, false); };
     UIControl::panels.hideTowerPanel = [] { Hide(false); };
 }
 
 void UITowerSelect::OnDestroy() {
     UIScreen::OnDestroy();
-    if (instance.get() != this) return;
-    instance.Reset();
+    if (!ReleaseInstance(instance, *this)) return;
     UIControl::panels.showTowerPanel = nullptr;
     UIControl::panels.hideTowerPanel = nullptr;
 }

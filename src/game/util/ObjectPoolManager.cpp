@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 #include <string>
@@ -113,27 +114,14 @@ void Pool::Clear() {
 // ---- ObjectPoolManager --------------------------------------------------------------------------
 
 void ObjectPoolManager::Awake() {
-    if (instance && instance.get() != this) {
+    if (!ClaimInstance(instance, *this))
         engine::Log::Error("Error, there are multiple instance of ObjectPoolManager in the scene");
-        return;
-    }
-    instance = this;
 }
 
 // The next scene's manager must not find this one in its place.
-void ObjectPoolManager::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void ObjectPoolManager::OnDestroy() { ReleaseInstance(instance, *this); }
 
-void ObjectPoolManager::Init() {
-    if (instance) return;
-    if (auto* found = engine::FindObjectOfType<ObjectPoolManager>()) {
-        instance = found;
-        return;
-    }
-    GameObject* obj = engine::CreateObject("ObjectPoolManager");
-    instance = obj->AddComponent<ObjectPoolManager>();
-}
+void ObjectPoolManager::Init() { FindOrCreateInstance(instance, "ObjectPoolManager"); }
 
 GameObject* ObjectPoolManager::Spawn(GameObject* obj, const glm::vec3& pos, const glm::quat& rot,
                                      float activeDuration) {

@@ -1,4 +1,4 @@
-// Interface test helpers: a fixture with a canvas on a 1366x768 screen and an event system, items
+// Interface test helpers: a fixture with a canvas on the 1366x768 test screen and an event system, items
 // built in code, and an offscreen software renderer whose pixels tests can read.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "support/EngineTest.hpp"
+#include "support/UiScene.hpp"
 
 #include <SDL.h>
 #include <string>
@@ -22,17 +23,8 @@ class UiTest : public testing_support::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
-        engine::CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
-    }
-    void TearDown() override {
-        engine::ui::ResetForTests();
-        EngineTest::TearDown();
+        canvas = testing_support::MakeCanvas();
+        testing_support::MakeEventSystem();
     }
 
     // A rectangle centred on the screen point `center` (canvas at 1366 wide: units are pixels).

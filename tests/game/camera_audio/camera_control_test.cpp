@@ -1,9 +1,9 @@
 // CameraControl: drags that start over the interface, pan limits linked to the zoom, the zoom and
 // pitch stops, drag panning suspended by a tower drag, and the two-finger pinch and turn.
 #include "support/GameTest.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
-#include "engine/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
@@ -11,7 +11,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/camera_audio/CameraControl.hpp"
 
@@ -30,14 +29,7 @@ class CameraControlTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         Queue([](InputFrame& f) { f.MoveMouse(centre); }); // off the edge bands
-    }
-    void TearDown() override {
-        engine::ui::ResetForTests();
-        GameTest::TearDown();
     }
 
     // A rig at the origin pitched 45 degrees with its camera `distance` behind it, started by one frame.
@@ -56,10 +48,8 @@ protected:
 
     // An interface rectangle over the screen centre, with the canvas and event system it needs.
     void MakeInterfaceOverCentre() {
-        engine::GameObject* canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
-        engine::CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+        engine::GameObject* canvas = testing_support::MakeCanvas();
+        testing_support::MakeEventSystem();
         engine::GameObject* item = engine::CreateObject("Panel", &canvas->transform());
         auto* rt = item->AddComponent<engine::ui::RectTransform>();
         rt->anchorMin = rt->anchorMax = rt->pivot = glm::vec2(0.5f);

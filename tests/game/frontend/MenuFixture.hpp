@@ -6,13 +6,11 @@
 #include "support/GameTest.hpp"
 
 #include "engine/Input.hpp"
-#include "engine/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frontend/Difficulty.hpp"
 #include "game/frontend/MenuLevels.hpp"
@@ -42,14 +40,7 @@ class MenuTest : public GameTest {
 protected:
     static constexpr float kPanelY = -6.3f; // below the drag band
 
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
-    }
     void TearDown() override {
-        engine::ui::ResetForTests();
         GameTest::TearDown();
         std::error_code ec;
         if (!assetsDir.empty()) std::filesystem::remove_all(assetsDir, ec);

@@ -3,12 +3,10 @@
 // its decorations, and the frame-rate settings it makes.
 #include "support/GameTest.hpp"
 
-#include "engine/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/frontend/Difficulty.hpp"
@@ -30,18 +28,11 @@ class MenuSceneTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         std::string error;
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Menu", &error)) << error;
         RunFrames(1, 1.0 / 60);
         menu = engine::FindObjectOfType<MenuLevels>();
         ASSERT_NE(menu, nullptr);
-    }
-    void TearDown() override {
-        engine::ui::ResetForTests();
-        GameTest::TearDown();
     }
     MenuLevels* menu = nullptr;
 };

@@ -2,16 +2,15 @@
 // target, the next field tap is), a second press cancelling a waiting target, the refusals, the
 // cooldown readout, and the two taps of a touch ability that needs no target.
 #include "game/building/TowerFixture.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
-#include "engine/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
@@ -35,16 +34,12 @@ class AbilityButtonTest : public testing_support::TowerFixture {
 protected:
     void SetUp() override {
         TowerFixture::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         cam = MakeCamera();
         MakeTerrain();
         Zelvorn::Zelvorn::onPopupMessageE.Add(this, &AbilityButtonTest::OnPopup);
     }
     void TearDown() override {
         Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &AbilityButtonTest::OnPopup);
-        engine::ui::ResetForTests();
         TowerFixture::TearDown();
     }
     void OnPopup(const std::string& msg) { popups.push_back(msg); }
@@ -72,17 +67,13 @@ protected:
         Ability_DB::SetForTests({strike, heal});
         engine::CreateObject("AbilityManager")->AddComponent<AbilityManager>();
 
-        engine::GameObject* ctl = engine::CreateObject("UIControl");
-        ctl->SetActive(false);
-        UIControl* c = ctl->AddComponent<UIControl>();
-        c->targetMode = mode;
-        c->touchMode = touch;
-        ctl->SetActive(true);
+        testing_support::MakeConfigured<UIControl>("UIControl", [&](UIControl& c) {
+            c.targetMode = mode;
+            c.touchMode = touch;
+        });
 
-        engine::GameObject* canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
-        engine::CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+        engine::GameObject* canvas = testing_support::MakeCanvas();
+        testing_support::MakeEventSystem();
         engine::GameObject* panel = Item("AbilityButtons", canvas, {1366, 768});
         panel->SetActive(false);
         auto* bar = panel->AddComponent<UIAbilityButton>();

@@ -2,15 +2,14 @@
 // then build, greyed-out and unaffordable towers, and the drag-and-drop hand-off to the tower
 // manager.
 #include "game/building/TowerFixture.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/building/SelectInfo.hpp"
@@ -43,14 +42,10 @@ class BuildButtonTest : public testing_support::TowerFixture {
 protected:
     void SetUp() override {
         TowerFixture::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         Zelvorn::Zelvorn::onPopupMessageE.Add(this, &BuildButtonTest::OnPopup);
     }
     void TearDown() override {
         Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &BuildButtonTest::OnPopup);
-        engine::ui::ResetForTests();
         TowerFixture::TearDown();
     }
     void OnPopup(const std::string& msg) { popups.push_back(msg); }
@@ -79,19 +74,14 @@ protected:
         TowerManager* tm = MakeManager([&](TowerManager& m) { m.greyedOutPrefabIDList = opt.greyedOut; });
         tm->buildableList = {towerA, towerB};
 
-        if (opt.withControl) {
-            engine::GameObject* ctl = engine::CreateObject("UIControl");
-            ctl->SetActive(false);
-            UIControl* c = ctl->AddComponent<UIControl>();
-            c->buildMode = opt.mode;
-            c->touchMode = opt.touch;
-            c->usePieMenuForBuild = opt.pie;
-            ctl->SetActive(true);
-        }
+        if (opt.withControl)
+            testing_support::MakeConfigured<UIControl>("UIControl", [&](UIControl& c) {
+                c.buildMode = opt.mode;
+                c.touchMode = opt.touch;
+                c.usePieMenuForBuild = opt.pie;
+            });
 
-        engine::GameObject* canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        engine::GameObject* canvas = testing_support::MakeCanvas();
         engine::GameObject* panel = Item("BuildButtons", canvas);
         panel->SetActive(false);
         panel->AddComponent<engine::ui::CanvasGroup>();

@@ -2,13 +2,12 @@
 // cannot go, the placement stripes and path indicators shown; after the drag all of it goes, the
 // path indicators once a wave has started; outside drag-and-drop building the overlay is off.
 #include "game/building/TowerFixture.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
-#include "engine/Screen.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/ui/UIControl.hpp"
@@ -20,17 +19,6 @@ namespace {
 
 class DnDStatusTest : public testing_support::TowerFixture {
 protected:
-    void SetUp() override {
-        TowerFixture::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
-    }
-    void TearDown() override {
-        engine::ui::ResetForTests();
-        TowerFixture::TearDown();
-    }
-
     UIDnDStatusOverlay* MakeOverlay(UIControl::_BuildMode mode) {
         cam = MakeCamera();
         platform = MakeSolidPlatform({0, 0, 0}, 3, 3);
@@ -42,10 +30,7 @@ protected:
         spawn = MakeSpawnManager(false);
         spawn->currentWaveIdx = -1;
 
-        engine::GameObject* ctl = engine::CreateObject("UIControl");
-        ctl->SetActive(false);
-        ctl->AddComponent<UIControl>()->buildMode = mode;
-        ctl->SetActive(true);
+        testing_support::MakeConfigured<UIControl>("UIControl", [&](UIControl& c) { c.buildMode = mode; });
 
         engine::GameObject* path = engine::CreateObject("PathLine");
         path->tag = "PathIndicatorTag";
@@ -56,9 +41,7 @@ protected:
         range = engine::CreateObject("RangeIndicator")->AddComponent<engine::LineRenderer>();
         range->material.emissionColor = {0.1f, 0.2f, 0.3f, 1};
 
-        engine::GameObject* canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        engine::GameObject* canvas = testing_support::MakeCanvas();
         engine::GameObject* o = engine::CreateObject("DnDStatus", &canvas->transform());
         o->AddComponent<engine::ui::RectTransform>();
         o->SetActive(false);

@@ -1,13 +1,13 @@
 // The spawn button: its pulse on the first level, its countdown label and slider, and the
 // fast-forward switch.
 #include "support/GameTest.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
@@ -29,13 +29,8 @@ namespace {
 
 class HudTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::ui::ResetForTests();
-    }
     void TearDown() override {
         engine::Time::timeScale = 1;
-        engine::ui::ResetForTests();
         GameTest::TearDown();
     }
 
@@ -64,9 +59,7 @@ protected:
     // The button set in a scene named `sceneName`, started.
     UIHUDButton* MakeHud(const std::string& sceneName) {
         engine::SceneManager::CreateScene(sceneName);
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        canvas = testing_support::MakeCanvas();
         engine::GameObject* spawn = ButtonObj("ButtonSpawn");
         spawn->GetComponent<engine::ui::RectTransform>()->sizeDelta = {100, 40};
         engine::GameObject* ff = ButtonObj("ButtonFF");
@@ -182,13 +175,9 @@ TEST_F(HudTest, LifeAndWaveTextsShowTheCapAndTheWaveCountWhenThereIsOne) {
 TEST_F(HudTest, GroupsOutsideTheSceneKindAreHiddenWithTheirSpacers) {
     for (bool inLevel : {true, false}) {
         engine::SceneManager::CreateScene("level_2");
-        engine::GameObject* c = engine::CreateObject("UIControl");
-        c->SetActive(false);
-        c->AddComponent<UIControl>()->isGameScene = inLevel;
-        c->SetActive(true);
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        testing_support::MakeConfigured<UIControl>("UIControl",
+                                                   [&](UIControl& c) { c.isGameScene = inLevel; });
+        canvas = testing_support::MakeCanvas();
         auto item = [&](const char* name) {
             engine::GameObject* o = Item(name, canvas);
             Item("Text", o)->AddComponent<engine::ui::Text>();

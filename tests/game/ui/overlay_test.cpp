@@ -1,6 +1,7 @@
 // Popup messages and floating texts: their pools, their timings on real and game time, and the
 // item wrappers that find an item's parts by child name.
 #include "support/LevelTest.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
@@ -9,7 +10,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
@@ -35,14 +35,10 @@ class OverlayTest : public testing_support::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        engine::ui::ResetForTests();
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        canvas = testing_support::MakeCanvas();
     }
     void TearDown() override {
         engine::Time::timeScale = 1;
-        engine::ui::ResetForTests();
         GameTest::TearDown();
     }
 
@@ -195,9 +191,7 @@ TEST_F(OverlayTest, ButtonWrappersFindTheirPartsByChildNameAndRaiseCallbacksWith
 TEST_F(OverlayTest, HitPointBarsShowOnlyOnceAUnitIsHurtAndThe31stIsANewClone) {
     for (bool alwaysShow : {false, true}) {
         engine::SceneManager::CreateScene("level");
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        canvas = testing_support::MakeCanvas();
         Make<UIControl>("UIControl", [&](UIControl& c) { c.alwaysShowHPOverlay = alwaysShow; });
         engine::GameObject* bar = Item("HPBar");
         bar->AddComponent<engine::ui::Slider>();

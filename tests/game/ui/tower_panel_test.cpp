@@ -3,10 +3,10 @@
 // closing itself once its tower is gone.
 #include "game/building/TowerFixture.hpp"
 #include "support/EngineTest.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
-#include "engine/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/render/Camera.hpp"
@@ -14,7 +14,6 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
@@ -40,12 +39,7 @@ class TowerPanelTest : public testing_support::TowerFixture {
 protected:
     void SetUp() override {
         TowerFixture::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
+        canvas = testing_support::MakeCanvas();
         Zelvorn::Zelvorn::onPopupMessageE.Add(this, &TowerPanelTest::OnPopup);
         RscManager::instance->rscList = {100, 100}; // two resource types
         MakeManager();
@@ -55,7 +49,6 @@ protected:
     }
     void TearDown() override {
         Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &TowerPanelTest::OnPopup);
-        engine::ui::ResetForTests();
         TowerFixture::TearDown();
     }
     void OnPopup(const std::string& msg) { popups.push_back(msg); }
@@ -82,10 +75,8 @@ protected:
     }
 
     UITowerSelect* MakePanel(PanelOptions opt = PanelOptions{}) {
-        auto* ctl = engine::CreateObject("UIControl");
-        ctl->SetActive(false);
-        ctl->AddComponent<UIControl>()->touchMode = opt.touch;
-        ctl->SetActive(true);
+        testing_support::MakeConfigured<UIControl>("UIControl",
+                                                   [&](UIControl& c) { c.touchMode = opt.touch; });
 
         engine::GameObject* o = Item("TowerPanel", canvas);
         o->SetActive(false);

@@ -2,15 +2,14 @@
 // point or an ability target - the pause after a tower drag, the right button, the build-point
 // hover, the build-mode correction, the event forwarding and the pending ability at start-up.
 #include "game/building/TowerFixture.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
-#include "engine/Screen.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/SelectControl.hpp"
@@ -30,15 +29,10 @@ class UIControlTest : public testing_support::TowerFixture {
 protected:
     void SetUp() override {
         TowerFixture::SetUp();
-        engine::ui::ResetForTests();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         cam = MakeCamera();
         MakeTerrain();
-        canvas = engine::CreateObject("Canvas");
-        canvas->AddComponent<engine::ui::Canvas>();
-        canvas->AddComponent<engine::ui::RectTransform>();
-        engine::CreateObject("EventSystem")->AddComponent<engine::ui::EventSystem>();
+        canvas = testing_support::MakeCanvas();
+        testing_support::MakeEventSystem();
 
         nodeIndicator = engine::CreateObject("NodeIndicator");
         auto* sc = engine::CreateObject("SelectControl")->AddComponent<SelectControl>();
@@ -68,19 +62,13 @@ protected:
         UIControl::panels.hideTowerPanel = [this] { calls.push_back("hidePanel"); };
         UIControl::panels.clearAbilityButtons = [this] { calls.push_back("clearAbility"); };
     }
-    void TearDown() override {
-        engine::ui::ResetForTests();
-        TowerFixture::TearDown();
-    }
 
     static std::string Node(const SelectInfo& i) { return std::to_string(i.nodeID); }
 
     UIControl* MakeControl(const std::function<void(UIControl&)>& configure = {}) {
-        engine::GameObject* o = engine::CreateObject("UIControl");
-        o->SetActive(false); // configured before its start-up hooks, as a scene file does
-        auto* c = o->AddComponent<UIControl>();
-        if (configure) configure(*c);
-        o->SetActive(true);
+        auto* c = testing_support::MakeConfigured<UIControl>("UIControl", [&](UIControl& u) {
+            if (configure) configure(u);
+        });
         RunFrames(1, 0.0);
         calls.clear();
         return c;

@@ -1,6 +1,7 @@
 // The interface utilities: number and colour formatting, the scale factor, pivots and corners,
 // clones, fades and waits on real time, and the utility object's life with its scene.
 #include "support/GameTest.hpp"
+#include "support/UiScene.hpp"
 
 #include "engine/Screen.hpp"
 #include "engine/core/Time.hpp"
@@ -8,7 +9,6 @@
 #include "engine/core/World.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/Interface.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
@@ -33,15 +33,6 @@ struct Waiter : engine::Component {
 
 class UIUtilityTest : public testing_support::GameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        engine::ui::ResetForTests();
-    }
-    void TearDown() override {
-        engine::ui::ResetForTests();
-        GameTest::TearDown();
-    }
-
     // A panel object with a canvas group, started.
     engine::ui::CanvasGroup* MakePanel(bool active = true) {
         engine::GameObject* o = engine::CreateObject("Panel");
@@ -63,17 +54,13 @@ TEST_F(UIUtilityTest, NumbersAreGroupedByThousands) {
 TEST_F(UIUtilityTest, TheScaleFactorUsesTheReferenceWidthOfTheInputControlOr1366) {
     engine::Screen::width = 683;
     EXPECT_FLOAT_EQ(UI::GetScaleFactor(), 2); // no input control: 1366
-    engine::GameObject* o = engine::CreateObject("UIControl");
-    o->SetActive(false);
-    o->AddComponent<UIControl>()->scaleReferenceWidth = 1024;
-    o->SetActive(true);
+    testing_support::MakeConfigured<UIControl>("UIControl",
+                                               [](UIControl& c) { c.scaleReferenceWidth = 1024; });
     EXPECT_FLOAT_EQ(UI::GetScaleFactor(), 1024.0f / 683.0f);
 }
 
 TEST_F(UIUtilityTest, PivotsFollowTheCornerNumbersAndCornersAreInWorldOrder) {
-    engine::GameObject* canvas = engine::CreateObject("Canvas");
-    canvas->AddComponent<engine::ui::Canvas>();
-    canvas->AddComponent<engine::ui::RectTransform>();
+    engine::GameObject* canvas = testing_support::MakeCanvas();
     auto* rt = engine::CreateObject("Item", &canvas->transform())->AddComponent<engine::ui::RectTransform>();
     const std::pair<int, glm::vec2> cases[] = {
         {0, {0, 0}}, {1, {0, 1}}, {2, {1, 1}}, {3, {1, 0}}, {7, {1, 0}}};
