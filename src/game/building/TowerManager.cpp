@@ -20,6 +20,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/units/UnitGrid.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 
@@ -40,11 +41,7 @@ void Unlist(std::vector<engine::Ref<UnitTower>>& list, const UnitTower& t) {
 // ---- start-up -----------------------------------------------------------------------------------
 
 void TowerManager::Awake() {
-    if (instance && instance.get() != this) {
-        engine::Log::Warning("Multiple TowerManager in scene! ");
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     buildableList.clear();
     for (const engine::Ref<UnitTower>& t : Tower_DB::GetList(true)) {
         if (!t) continue;
@@ -66,8 +63,7 @@ void TowerManager::Awake() {
 }
 
 void TowerManager::OnDestroy() {
-    if (instance.get() != this) return;
-    instance.Reset();
+    if (!ReleaseInstance(instance, *this)) return;
     TowerBuffSpot::ClearList(); // the level ends
 }
 

@@ -14,6 +14,7 @@
 #include "game/paths/UnitCreep.hpp"
 #include "game/units/UnitGrid.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
 #include <string>
@@ -37,18 +38,15 @@ void ReleasePlayedWave(Wave& wave) {
 // ---- start-up -----------------------------------------------------------------------------------
 
 void SpawnManager::Awake() {
-    if (instance && instance.get() != this) {
+    if (!ClaimInstance(instance, *this)) {
         engine::Log::Warning("Error, there are multiple instance of SpawnManager in the scene");
         return;
     }
-    instance = this;
     activeUnitList.clear();
 }
 
 // The next scene's manager must not find this one in its place.
-void SpawnManager::OnDestroy() {
-    if (instance.get() == this) instance.Reset();
-}
+void SpawnManager::OnDestroy() { ReleaseInstance(instance, *this); }
 
 void SpawnManager::Init() {
     if (!instance) {
