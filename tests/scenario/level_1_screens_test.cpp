@@ -1,7 +1,7 @@
 // The first level's screens as its scene file lays them out - tower panel, pause, game-over and perk
 // screens - pressed through the event system by mouse and by touch, and the hand-over of every
 // manager's static to the next scene when the level restarts.
-#include "support/LevelTest.hpp"
+#include "scenario/Level1Test.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Screen.hpp"
@@ -50,47 +50,7 @@ namespace {
 
 constexpr float kMinButton = 48; // canvas units at the 1366-wide reference: room for a finger
 
-class Level1ScreensTest : public testing_support::LevelTest {
-protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
-    }
-    void TearDown() override {
-        engine::Time::timeScale = 1;
-        LevelTest::TearDown();
-    }
-
-    void Load() {
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
-        RunFrames(3); // every manager has started and the perk manager has begun the level
-    }
-    // Real time runs while game time may be frozen; 0.4 s covers a fade.
-    void Settle() { RunFrames(20, 0.02); }
-
-    static glm::vec2 Centre(const engine::GameObject& o) {
-        const auto c = o.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-        return glm::vec2((c[0] + c[2]) * 0.5f);
-    }
-    // A press on `o` with the mouse or with a finger, then a few frames for the event system.
-    void Press(const engine::GameObject& o, bool touch) {
-        const glm::vec2 at = Centre(o);
-        if (touch) {
-            engine::Input::QueueTap(at);
-        } else {
-            engine::Input::QueueFrame(engine::Input::NextFrameBase().MoveMouse(at));
-            engine::Input::QueueClick(at);
-        }
-        RunFrames(4, 0.02);
-    }
-    static engine::GameObject& Find(const std::string& path) {
-        engine::GameObject* o = engine::FindObject(path);
-        EXPECT_NE(o, nullptr) << path;
-        return *o;
-    }
-};
+class Level1ScreensTest : public testing_support::Level1Test {};
 
 // ---- the screens in the scene ---------------------------------------------------------------------
 

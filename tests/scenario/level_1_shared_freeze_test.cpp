@@ -2,7 +2,7 @@
 // and closed in either order: the game stays frozen while any of them is open and gets back the
 // speed it had before the first one opened once the last one closes, through whichever close button
 // or resume the player uses.
-#include "support/LevelTest.hpp"
+#include "scenario/Level1Test.hpp"
 
 #include "engine/Screen.hpp"
 #include "engine/core/Time.hpp"
@@ -35,25 +35,7 @@ const ScreenOps kLoadResume{"load, left by resume", [] { UILoadScreen::Show(); }
                                 UILoadScreen::instance->buttonResume.button->onClick.Invoke();
                             }};
 
-class Level1SharedFreezeTest : public testing_support::LevelTest {
-protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
-        engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
-    }
-    void TearDown() override {
-        engine::Time::timeScale = 1;
-        LevelTest::TearDown();
-    }
-    void Load() {
-        std::string error;
-        ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
-        RunFrames(3);
-    }
-    void Settle() { RunFrames(20, 0.02); } // past every fade, on real time
-};
+class Level1SharedFreezeTest : public testing_support::Level1Test {};
 
 TEST_F(Level1SharedFreezeTest, TwoScreensOpenTogetherHoldOneFreezeWhicheverClosesFirst) {
     struct Case {

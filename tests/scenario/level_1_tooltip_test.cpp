@@ -1,7 +1,7 @@
 // The tooltip of level_1 over the panels it explains: a tower panel's upgrade or sell tooltip,
 // shown by a hover with the mouse or by a first tap with a finger, is drawn on top of the panel
 // and of the other panels and screens, so the panel does not hide what it is showing.
-#include "support/LevelTest.hpp"
+#include "scenario/Level1Test.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Screen.hpp"
@@ -22,23 +22,12 @@ using namespace Zelvorn;
 
 namespace {
 
-class Level1TooltipTest : public testing_support::LevelTest {
+class Level1TooltipTest : public testing_support::Level1Test {
 protected:
-    void SetUp() override {
-        LevelTest::SetUp();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
-        engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
-    }
     void TearDown() override {
         engine::Input::touchSupported = false;
         engine::Input::mousePresent = true;
-        LevelTest::TearDown();
-    }
-
-    static glm::vec2 Centre(const engine::GameObject& o) {
-        const auto c = o.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-        return glm::vec2((c[0] + c[2]) * 0.5f);
+        Level1Test::TearDown();
     }
 
     // The index among the canvas's children of the item that holds `o`.
