@@ -15,7 +15,7 @@
 #include "game/ui/UIHUDButton.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
-#include "support/LevelTest.hpp"
+#include "scenario/Level1Test.hpp"
 #include "support/RunBinary.hpp"
 
 #include <string>
@@ -28,18 +28,16 @@ constexpr int kFrames = 1600; // the session's last tap is on frame 1520
 
 std::string SessionPath() { return testing_support::TestAssetsDir() + "/input/level_1_session.txt"; }
 
-class Level1InputTest : public testing_support::LevelTest {
+class Level1InputTest : public testing_support::Level1Test {
 protected:
     void TearDown() override {
         engine::Input::touchSupported = false;
         engine::Input::mousePresent = true;
-        LevelTest::TearDown();
+        Level1Test::TearDown();
     }
 
     // Loads level_1 and plays the session on it frame by frame, as the binary does.
     void Play(bool touch) {
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         engine::Input::touchSupported = touch;
         engine::Input::mousePresent = !touch;
         std::string error;
@@ -97,8 +95,6 @@ TEST_F(Level1InputTest, InDragAndDropModeATowerIsDraggedFromTheBar) {
         SCOPED_TRACE(c.touch ? "touch" : "mouse");
         TearDown();
         SetUp();
-        engine::Screen::width = 1366;
-        engine::Screen::height = 768;
         engine::Input::touchSupported = c.touch;
         engine::Input::mousePresent = !c.touch;
         engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
@@ -129,12 +125,7 @@ TEST_F(Level1InputTest, InDragAndDropModeATowerIsDraggedFromTheBar) {
 // Where the layout puts the HUD on a 1366 x 768 screen: every button in its corner or edge, none
 // under 48 units, the build bar (point-and-build) hidden until a build point is tapped.
 TEST_F(Level1InputTest, TheHudSitsWhereTheLayoutPutsIt) {
-    engine::Screen::width = 1366;
-    engine::Screen::height = 768;
-    engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
-    std::string error;
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
-    RunFrames(3);
+    Load();
     struct Case {
         const char* path;
         glm::vec2 min, max; // the rectangle's corners must lie in this screen area (origin bottom-left)
@@ -180,12 +171,7 @@ TEST_F(Level1InputTest, TheHudSitsWhereTheLayoutPutsIt) {
 // greyed-out tower shows the lock marker on its button once the bar opens for a build point, the
 // others none, and its button is off.
 TEST_F(Level1InputTest, AGreyedOutTowerInTheBarShowsItsLock) {
-    engine::Screen::width = 1366;
-    engine::Screen::height = 768;
-    engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
-    std::string error;
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
-    RunFrames(3);
+    Load();
     UIBuildButton* bar = UIBuildButton::instance.get();
     ASSERT_NE(bar, nullptr);
     ASSERT_GE(bar->buildButtons.size(), 2u);
@@ -205,12 +191,7 @@ TEST_F(Level1InputTest, AGreyedOutTowerInTheBarShowsItsLock) {
 // The route legend shares the bottom-right corner with the spawn button and its count-down bar:
 // it sits above them, so neither hides the other's text.
 TEST_F(Level1InputTest, TheRouteLegendStaysClearOfTheSpawnButtonAndItsCountdown) {
-    engine::Screen::width = 1366;
-    engine::Screen::height = 768;
-    engine::Resources::SetAssetsDir(testing_support::SourceAssetsDir());
-    std::string error;
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
-    RunFrames(3);
+    Load();
     auto corners = [](engine::GameObject* o) {
         auto* rect = o ? o->GetComponent<engine::ui::RectTransform>() : nullptr;
         EXPECT_NE(rect, nullptr);
