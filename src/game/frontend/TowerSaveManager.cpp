@@ -55,9 +55,11 @@ std::string directoryProblem;
 
 std::string Num(int v) { return std::to_string(v); }
 
+// One decimal; a value that rounds to zero reads "0.0", never "-0.0" (a spent cooldown runs a
+// step below zero).
 std::string Fixed1(float v) {
     char buf[48];
-    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+    std::snprintf(buf, sizeof buf, "%.1f", std::abs(v) < 0.05f ? 0.0 : static_cast<double>(v));
     return buf;
 }
 
