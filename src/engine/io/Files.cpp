@@ -22,6 +22,7 @@ namespace {
 bool faultBeforeRename = false;
 std::string readFaultPath; // ReadText of this path fails as an I/O error would
 std::function<void(const std::string&)> directorySyncObserver;
+bool directorySyncFault = false;
 std::string dataDirOverride;
 std::string defaultDataDir; // asked of SDL once
 
@@ -92,6 +93,10 @@ std::string CreateFolders(const fs::path& dir) {
 
 bool SyncDirectory(const std::string& dir) {
     if (directorySyncObserver) directorySyncObserver(dir);
+    if (directorySyncFault) {
+        errno = EIO;
+        return false;
+    }
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     const bool ok = ::fsync(fd) == 0;
@@ -130,7 +135,11 @@ bool WriteThroughTemporary(const std::string& path, std::string_view text, bool 
         ::unlink(tmp.c_str());
         return Fail(path, "rename failed: " + why);
     }
-    SyncDirectory(folder); // the rename itself is on disk only once the folder is
+    // The rename itself is on disk only once the folder is. The new file is in place either way,
+    // so a failed sync is said, not reported as a failed write.
+    if (!SyncDirectory(folder))
+        engine::Log::Warning("Files: wrote '" + path + "' but could not sync its folder '" + folder +
+                             "': " + ErrnoText(errno) + "; a power cut now may lose the change");
     return true;
 }
 } // namespace
@@ -302,8 +311,11 @@ void SetDirectorySyncObserverForTests(std::function<void(const std::string&)> ob
     directorySyncObserver = std::move(observer);
 }
 
+void SetDirectorySyncFaultForTests(bool on) { directorySyncFault = on; }
+
 void ResetForTests() {
     faultBeforeRename = false;
+    directorySyncFault = false;
     readFaultPath.clear();
     directorySyncObserver = nullptr;
 }

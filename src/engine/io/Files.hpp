@@ -64,6 +64,8 @@ void SetReadFaultForTests(const std::string& path);
 std::vector<std::string> NextTemporaryNamesForTests(const std::string& path, int count);
 // Called with each folder SyncDirectory is asked to sync, before it does.
 void SetDirectorySyncObserverForTests(std::function<void(const std::string&)> observer);
+// Makes every folder sync fail, as a device error would.
+void SetDirectorySyncFaultForTests(bool on);
 // Clears the fault. The data directory stays, as the assets directory does for Resources, so a test
 // run that pointed it at a scratch directory never falls back to the player's real one.
 void ResetForTests();

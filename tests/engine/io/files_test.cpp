@@ -242,6 +242,19 @@ TEST_F(FilesTest, FoldersAreSyncedAfterTheRenameAndAfterCreatingFolders) {
     EXPECT_EQ(synced, std::vector<std::string>{PathIn("new/deeper")});
 }
 
+// The new file is in place when only the folder sync after the rename fails: the write succeeds and
+// says that it may not survive a power cut.
+TEST_F(FilesTest, AFailedFolderSyncAfterTheRenameIsSaidNotReportedAsAFailedWrite) {
+    const std::string path = PathIn("save.json");
+    ASSERT_TRUE(Files::WriteAtomic(path, "old"));
+    Files::SetDirectorySyncFaultForTests(true);
+    LogCapture log;
+    EXPECT_TRUE(Files::WriteAtomic(path, "new"));
+    EXPECT_EQ(Files::ReadText(path), "new");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_TRUE(log.Contains("could not sync its folder"));
+}
+
 TEST_F(FilesTest, ReadTextRefusesAnOversizedFileAndHonoursTheReadFault) {
     const std::string big = PathIn("big.json");
     fs::resize_file((Files::WriteAtomic(big, ""), big), Files::MaxReadBytes + 1); // sparse: costs no disk
