@@ -1,16 +1,8 @@
 #include "app/CommandLine.hpp"
 
-#include <charconv>
 #include <cmath>
 
 namespace app {
-
-namespace {
-template <class T> bool ParseNumber(const std::string& text, T& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
-} // namespace
 
 std::string UsageText() {
     return "usage: brindlemoor [--headless] [--touch] [--autoplay] [--scene NAME] [--seconds S] [--frames "

@@ -2,6 +2,7 @@
 // error message, and main decides the exit status.
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,5 +39,11 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+
+// The whole of `text` as a number of type T; false for empty text, trailing characters or overflow.
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
 
 } // namespace app

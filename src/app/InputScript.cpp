@@ -1,10 +1,10 @@
 #include "app/InputScript.hpp"
 
+#include "app/CommandLine.hpp" // Required for: ParseNumber
 #include "engine/Screen.hpp"
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -30,11 +30,6 @@ constexpr std::array<std::pair<const char*, engine::KeyCode>, engine::InputFrame
     {"Escape", engine::KeyCode::Escape},
     {"LeftShift", engine::KeyCode::LeftShift},
 }};
-
-template <class T> bool ParseNumber(const std::string& text, T& out) {
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && ptr == text.data() + text.size();
-}
 
 bool ParseCoord(const std::string& text, float& out) { return ParseNumber(text, out) && std::isfinite(out); }
 
