@@ -72,13 +72,13 @@ void RangeIndicator::CreatePoints(Unit& unit) {
     const float width = radius * 0.25f;
     const float r = radius - width / 2;
     const glm::vec3 centre = transform().position();
-    std::vector<glm::vec3> points;
-    points.reserve(static_cast<std::size_t>(segments) + 1);
+    // Written in place: a preview redraws every frame and keeps the line's storage.
+    std::vector<glm::vec3>& points = l->positions;
+    points.clear();
     for (int i = 0; i <= segments; ++i) {
         const float a = glm::radians(angle + static_cast<float>(i) * fov / static_cast<float>(segments));
         points.emplace_back(centre.x + std::sin(a) * r, centre.y, centre.z + std::cos(a) * r);
     }
-    l->SetPositions(std::move(points));
     l->startWidth = l->endWidth = width;
 }
 
