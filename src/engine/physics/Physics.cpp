@@ -92,14 +92,19 @@ BroadPhase& Fresh() {
     return bp;
 }
 
-// The exact sphere test; for spheres on the cached centre and radius, the same arithmetic as
+// A sphere slot's exact test on its cached centre and radius: the same arithmetic as
 // SphereCollider::OverlapsSphere.
-bool Overlaps(const BroadPhase& bp, int slot, const glm::vec3& center, float radius) {
-    const BroadPhase::Near& n = bp.near[static_cast<std::size_t>(slot)];
-    if (!n.sphere) return bp.entries[static_cast<std::size_t>(slot)].collider->OverlapsSphere(center, radius);
+bool SphereMeets(const BroadPhase::Near& n, const glm::vec3& center, float radius) {
     const float reach = n.radius + radius;
     const glm::vec3 d = n.centre - center;
     return glm::dot(d, d) <= reach * reach;
+}
+
+// The exact sphere test of any slot.
+bool Overlaps(const BroadPhase& bp, int slot, const glm::vec3& center, float radius) {
+    const BroadPhase::Near& n = bp.near[static_cast<std::size_t>(slot)];
+    if (!n.sphere) return bp.entries[static_cast<std::size_t>(slot)].collider->OverlapsSphere(center, radius);
+    return SphereMeets(n, center, radius);
 }
 
 // The slots near the segment, in slot order.
@@ -212,10 +217,8 @@ void Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<C
     bp.ForBox(center - reach, center + reach, [&](int slot, bool counts) {
         const BroadPhase::Near& n = bp.near[static_cast<std::size_t>(slot)];
         if (n.sphere) {
-            const float r = n.radius + radius;
-            const glm::vec3 d = n.centre - center;
             found[count] = slot;
-            count += counts & Candidate(n, layerMask) & (glm::dot(d, d) <= r * r);
+            count += counts & Candidate(n, layerMask) & SphereMeets(n, center, radius);
         } else if (Candidate(n, layerMask) && Overlaps(bp, slot, center, radius)) {
             found[count++] = slot;
         }
