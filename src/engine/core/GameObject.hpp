@@ -156,16 +156,6 @@ template <class T> T* Component::GetComponentInParent() const { return owner_->G
 // GameObject: this is the one include from core into io (the layering check allows exactly it).
 #include "engine/io/Serialize.hpp"
 
-namespace engine {
-// Files read and write a layer as its number.
-inline void ReadValue(const Json& j, LayerField& v, ReadContext& ctx) {
-    int layer = v;
-    ReadValue(j, layer, ctx);
-    v = layer;
-}
-inline Json WriteValue(const LayerField& v, JsonWriter& w) { return WriteValue(static_cast<int>(v), w); }
-} // namespace engine
-
 namespace engine::detail {
 template <class T> T* PickTarget(Object* o) {
     if (!o) return nullptr;
