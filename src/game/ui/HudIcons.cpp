@@ -83,6 +83,10 @@ bool Star(float x, float y, int points, float outer, float inner) {
     return r <= inner + (outer - inner) * t * t;
 }
 
+bool Snowflake(float x, float y) { return Star(x, y, 6, 0.8f, 0.25f); }
+
+bool FivePointStar(float x, float y) { return Star(x, y, 5, 0.8f, 0.32f); }
+
 bool Flame(float x, float y) {
     const float w =
         0.55f * std::sqrt(std::max(0.0f, (0.85f - y) / 1.6f)) * (y < -0.3f ? (y + 0.85f) / 0.55f : 1);
@@ -166,11 +170,11 @@ const std::vector<BadgeIcon>& BadgeIcons() {
         {"tower_mortar", {0.50f, 0.38f, 0.25f}, Bowl},
         {"tower_catapult", {0.55f, 0.40f, 0.20f}, Bowl},
         {"tower_prism", {0.55f, 0.30f, 0.75f}, Diamond},
-        {"tower_frost", {0.30f, 0.60f, 0.85f}, [](float x, float y) { return Star(x, y, 6, 0.8f, 0.25f); }},
+        {"tower_frost", {0.30f, 0.60f, 0.85f}, Snowflake},
         {"tower_tesla", {0.25f, 0.40f, 0.80f}, Bolt},
         {"tower_storm", {0.20f, 0.25f, 0.60f}, Bolt},
         {"tower_pulse", {0.70f, 0.35f, 0.30f}, Rings},
-        {"tower_beacon", {0.75f, 0.60f, 0.20f}, [](float x, float y) { return Star(x, y, 5, 0.8f, 0.32f); }},
+        {"tower_beacon", {0.75f, 0.60f, 0.20f}, FivePointStar},
         {"tower_mint", {0.75f, 0.62f, 0.15f}, Coin},
         {"tower_spikes", {0.45f, 0.45f, 0.48f}, Spikes},
         {"tower_mine", {0.55f, 0.20f, 0.20f}, Mine},
@@ -178,25 +182,21 @@ const std::vector<BadgeIcon>& BadgeIcons() {
         {"ability_firestorm", {0.80f, 0.30f, 0.15f}, Flame},
         {"ability_thunder", {0.30f, 0.30f, 0.70f}, Bolt},
         {"ability_repair", {0.25f, 0.60f, 0.30f}, Cross},
-        {"ability_frostnova",
-         {0.30f, 0.65f, 0.90f},
-         [](float x, float y) { return Star(x, y, 6, 0.8f, 0.25f); }},
+        {"ability_frostnova", {0.30f, 0.65f, 0.90f}, Snowflake},
         {"ability_earthquake", {0.50f, 0.38f, 0.25f}, Crack},
         // perks: the colour tells the family (towers, economy, life, abilities), the emblem the kind
         {"perk_shells", {0.45f, 0.42f, 0.40f}, Barrel},
         {"perk_siege", {0.50f, 0.38f, 0.25f}, Bowl},
         {"perk_lightning", {0.25f, 0.40f, 0.80f}, Bolt},
         {"perk_pyro", {0.80f, 0.30f, 0.15f}, Flame},
-        {"perk_frost", {0.30f, 0.60f, 0.85f}, [](float x, float y) { return Star(x, y, 6, 0.8f, 0.25f); }},
+        {"perk_frost", {0.30f, 0.60f, 0.85f}, Snowflake},
         {"perk_storm", {0.20f, 0.25f, 0.60f}, Bolt},
         {"perk_sights", {0.40f, 0.45f, 0.55f}, Rings},
-        {"perk_veterans", {0.55f, 0.45f, 0.30f}, [](float x, float y) { return Star(x, y, 5, 0.8f, 0.32f); }},
+        {"perk_veterans", {0.55f, 0.45f, 0.30f}, FivePointStar},
         {"perk_gold", {0.75f, 0.62f, 0.15f}, Coin},
         {"perk_thrift", {0.60f, 0.55f, 0.20f}, Coin},
         {"perk_tithe", {0.65f, 0.50f, 0.15f}, Coin},
-        {"perk_prosperity",
-         {0.75f, 0.62f, 0.15f},
-         [](float x, float y) { return Star(x, y, 5, 0.8f, 0.32f); }},
+        {"perk_prosperity", {0.75f, 0.62f, 0.15f}, FivePointStar},
         {"perk_bounty", {0.70f, 0.45f, 0.15f}, Spikes},
         {"perk_chest", {0.55f, 0.40f, 0.20f}, Bricks},
         {"perk_veins", {0.30f, 0.45f, 0.75f}, Diamond},
@@ -206,8 +206,8 @@ const std::vector<BadgeIcon>& BadgeIcons() {
         {"perk_mending", {0.30f, 0.60f, 0.35f}, Cross},
         {"perk_wind", {0.35f, 0.60f, 0.60f}, Rings},
         {"perk_reservoir", {0.55f, 0.50f, 0.20f}, Bolt},
-        {"perk_attune", {0.45f, 0.30f, 0.70f}, [](float x, float y) { return Star(x, y, 6, 0.8f, 0.25f); }},
-        {"perk_point", {0.45f, 0.30f, 0.70f}, [](float x, float y) { return Star(x, y, 5, 0.8f, 0.32f); }},
+        {"perk_attune", {0.45f, 0.30f, 0.70f}, Snowflake},
+        {"perk_point", {0.45f, 0.30f, 0.70f}, FivePointStar},
     };
     return icons;
 }

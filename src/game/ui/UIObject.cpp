@@ -99,18 +99,10 @@ UIButton UIButton::Clone(const engine::GameObject& srcObj, const std::string& na
     return UIButton(UI::Clone(srcObj, name, posOffset));
 }
 
-void UIButton::SetCallback(Callback enter, Callback exit) {
-    UIObject::SetCallback(std::move(enter), std::move(exit));
-}
-
 void UIButton::SetClickCallback(Callback down, Callback up) {
     if (!rootObj) return;
     Callbacks().SetDownCallback(std::move(down));
     Callbacks().SetUpCallback(std::move(up));
-}
-
-void UIButton::SetActive(bool flag) {
-    if (rootObj) rootObj->SetActive(flag);
 }
 
 void UIButton::SetHighlight(bool flag) {

@@ -70,9 +70,7 @@ public:
     static UIButton Clone(const engine::GameObject& srcObj, const std::string& name = "",
                           const glm::vec3& posOffset = glm::vec3(0.0f));
 
-    void SetCallback(Callback enter, Callback exit) override;
     void SetClickCallback(Callback down, Callback up);
-    void SetActive(bool flag) override;
     void SetHighlight(bool flag);
 
     // The engine button's click; false when the item has no button to click.
