@@ -9,6 +9,7 @@ std::string UsageText() {
            "N]\n"
            "                   [--seed N] [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR]\n"
            "                   [--assets DIR] [--input FILE] [--difficulty 1|2|3] [--load-wave N]\n"
+           "                   [--verbose]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
            "  Without --scene it opens the level menu, " +
            std::string(kDefaultScene) +
@@ -21,7 +22,8 @@ std::string UsageText() {
            "  --load-wave resumes the started level from its save file for wave N (on that difficulty).\n"
            "  --input replays an input script: lines 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES',\n"
            "  'frame N key NAME', 'frame N wheel STEPS', in pixels of a 1366-wide screen from the "
-           "top-left.\n";
+           "top-left.\n"
+           "  The console shows warnings and errors; --verbose adds the information lines.\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -44,6 +46,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.touch = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

@@ -246,6 +246,7 @@ RunPlan PlanRun(const Options& o, bool headless) {
 }
 
 int Run(const Options& o) {
+    engine::Log::SetConsoleLevel(o.verbose ? engine::LogLevel::Info : engine::LogLevel::Warning);
     engine::RegisterEngineComponents();
     Zelvorn::RegisterGameComponents();
     RegisterAppComponents();
@@ -306,6 +307,8 @@ int Run(const Options& o) {
         }
     }
     CatchStopSignals();
+    // Said once the signals are caught: a script may stop the run from here on and still get a summary.
+    engine::Log::Info("playing scene '" + o.scene + "'; SIGINT or SIGTERM ends the run with its summary");
     Session session(o, PlanRun(o, headless), std::move(window), std::move(script));
     int status = session.Loop();
     engine::Audio::Shutdown();

@@ -8,6 +8,7 @@ namespace engine {
 namespace {
 LogCapture* activeCapture = nullptr;
 bool consoleEnabled = true;
+LogLevel consoleLevel = LogLevel::Info;
 
 spdlog::logger& Console() {
     // Log lines go to stderr so that stdout stays machine-readable.
@@ -25,7 +26,7 @@ void Log::Write(LogLevel level, std::string_view text) {
         activeCapture->lines_.push_back({level, std::string(text)});
         return;
     }
-    if (!consoleEnabled) return;
+    if (!consoleEnabled || level < consoleLevel) return;
     switch (level) {
     case LogLevel::Info: Console().info("{}", text); break;
     case LogLevel::Warning: Console().warn("{}", text); break;
@@ -37,6 +38,7 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 void Log::SetConsoleEnabled(bool on) { consoleEnabled = on; }
+void Log::SetConsoleLevel(LogLevel least) { consoleLevel = least; }
 
 LogCapture::LogCapture() : previous_(activeCapture) { activeCapture = this; }
 LogCapture::~LogCapture() { activeCapture = previous_; }

@@ -21,6 +21,8 @@ void Error(std::string_view text);
 void Write(LogLevel level, std::string_view text);
 // Silences console output (the headless runner keeps stdout for its summary line).
 void SetConsoleEnabled(bool on);
+// The least level the console shows (Info at start); captures record every level.
+void SetConsoleLevel(LogLevel least);
 } // namespace Log
 
 // While alive, records every line logged (and keeps logging to the console quiet).

@@ -2,25 +2,28 @@
 #include "support/EngineTest.hpp"
 #include "support/RunBinary.hpp"
 
+#include <csignal>
 #include <fstream>
 
 using testing_support::RunBrindlemoor;
+using testing_support::RunningBrindlemoor;
 
 TEST(RunGuards, SigintAndSigtermFinishTheFramePrintTheSummaryAndExitWithTheSignal) {
     struct Case {
-        const char* signal;
+        int signal;
         int status;
     };
-    for (Case c : {Case{"INT", 130}, Case{"TERM", 143}}) {
+    for (Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
         SCOPED_TRACE(c.signal);
-        auto data = testing_support::MakeTempDir("signal");
-        // Far more game time than a second of wall time runs: only the signal ends it.
-        auto r = RunBrindlemoor({"--headless", "--scene", "Headless", "--seconds", "1000000", "--data-dir",
-                                 data.string(), "--assets", testing_support::TestAssetsDir()},
-                                std::string("timeout --preserve-status -s ") + c.signal + " 1 ");
+        // Far more game time than the test waits for: only the signal ends it. The signal goes once
+        // the run says it catches signals, however long a slow machine takes to get there.
+        RunningBrindlemoor run({"--headless", "--verbose", "--scene", "Headless", "--seconds", "1000000",
+                                "--assets", testing_support::TestAssetsDir()});
+        ASSERT_TRUE(run.WaitForErrorLine("SIGINT or SIGTERM ends the run")) << run.Finish().err;
+        run.Signal(c.signal);
+        auto r = run.Finish();
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out.rfind("summary: scene=Headless ", 0), 0u) << r.out;
-        std::filesystem::remove_all(data);
     }
 }
 

@@ -76,8 +76,8 @@ TEST(SavedRuns, ARefusedDifficultyOrAWaveWithoutASaveExitsTwoWithAMessage) {
               std::string::npos);
     EXPECT_EQ(bad.out.find("summary:"), std::string::npos);
 
-    auto none =
-        RunBrindlemoor({"--headless", "--scene", "level_1", "--load-wave", "4", "--data-dir", data.string()});
+    auto none = RunBrindlemoor(
+        {"--headless", "--verbose", "--scene", "level_1", "--load-wave", "4", "--data-dir", data.string()});
     EXPECT_EQ(none.status, 2);
     EXPECT_NE(none.err.find("No save file found for Level 1, Wave 4 on difficulty 3."), std::string::npos)
         << none.err;
@@ -109,7 +109,7 @@ TEST(SavedRuns, AWonGameLeavesASaveForEveryWaveAndResumesFromWaveFourToWinAgain)
 
     // The start of the resumed game: three waves cleared, the fourth on its count-down.
     std::vector<std::string> shortRun = base;
-    shortRun.insert(shortRun.end(), {"--load-wave", "4", "--seconds", "3"});
+    shortRun.insert(shortRun.end(), {"--verbose", "--load-wave", "4", "--seconds", "3"});
     auto start = RunBrindlemoor(shortRun);
     ASSERT_EQ(start.status, 0) << start.err;
     EXPECT_TRUE(

@@ -1,6 +1,8 @@
 // A wave save is never half-written: a child process saving a large level over and over is killed
-// with SIGKILL at random moments, many times, and after every kill the file on disk parses and holds
-// one whole state that was written - the one before the kill or an earlier one, never a mix.
+// with SIGKILL at random moments inside a save, many times, and after every kill the file on disk
+// parses and holds one whole state that was written - the last one the child reported whole or the
+// one it was writing, never a mix or an older one. The child reports each whole save through a pipe,
+// so the kill lands inside a save on any machine, however slow.
 #include "support/LevelTest.hpp"
 
 #include "engine/core/World.hpp"
@@ -11,7 +13,6 @@
 #include "game/frontend/TowerSaveManager.hpp"
 #include "game/units/UnitTower.hpp"
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -28,6 +29,16 @@ namespace {
 
 constexpr int kTowers = 400; // a file of some 150 kB: a write takes long enough to be cut into
 constexpr int kKills = 40;
+
+// The child's end: the state of every save that is whole on disk, one int each.
+void Report(int fd, int state) {
+    if (::write(fd, &state, sizeof state) != sizeof state) ::_exit(1);
+}
+// The parent's end: the next whole state, or -1 when the child is gone.
+int NextReport(int fd) {
+    int state = -1;
+    return ::read(fd, &state, sizeof state) == sizeof state ? state : -1;
+}
 
 class SaveCrashTest : public testing_support::LevelTest {
 protected:
@@ -71,41 +82,50 @@ TEST_F(SaveCrashTest, AKilledSaverLeavesTheFileWholeAndOfAStateItWrote) {
     const std::string file = TowerSaveManager::GetSaveFilePath(1, 2, 3);
     ASSERT_FALSE(file.empty());
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> waitMicros(2000, 120000);
+    std::uniform_real_distribution<double> intoTheSave(0.0, 1.0);
 
-    int lastState = 0, wholeChecks = 0;
-    std::vector<int> seen;
+    int lastState = 0;
     for (int run = 1; run <= kKills; ++run) {
         const int first = run * 100000; // states grow from run to run, so an older file shows
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            ::close(pipeFds[0]);
             for (int k = first;; ++k) {
                 SetState(k);
                 TowerSaveManager::SaveGame();
+                Report(pipeFds[1], k);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(waitMicros(random)));
+        ::close(pipeFds[1]);
+        // One save timed from report to report, then the kill at a random point of the save after
+        // the next report: inside a write, a flush or the rename as it falls.
+        NextReport(pipeFds[0]);
+        const auto started = std::chrono::steady_clock::now();
+        NextReport(pipeFds[0]);
+        const auto oneSave = std::chrono::steady_clock::now() - started;
+        const int reported = NextReport(pipeFds[0]);
+        if (reported >= 0) std::this_thread::sleep_for(oneSave * intoTheSave(random));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(pipeFds[0]);
+        ASSERT_EQ(reported, first + 2) << "the saving child stopped on its own";
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        if (!std::filesystem::exists(file)) continue; // killed before its first save was whole
         std::ifstream in(file, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         std::string why;
         auto save = GameSaveData::Parse(text, file, why);
         ASSERT_TRUE(save) << "after kill " << run << ": " << why;
         const int state = StateOf(*save);
-        ASSERT_GE(state, lastState) << "after kill " << run << ": a mixed or older state";
+        ASSERT_GE(state, reported) << "after kill " << run
+                                   << ": a mixed state or one older than a whole save";
+        ASSERT_GT(state, lastState) << "after kill " << run << ": an earlier run's file";
         lastState = state;
-        seen.push_back(state);
-        ++wholeChecks;
         // Temporary files of cut-off writes are never taken for saves.
         EXPECT_EQ(TowerSaveManager::GetAvailableWaveSaves(1), std::vector<int>{2});
     }
-    EXPECT_GE(wholeChecks, kKills / 2);
-    std::sort(seen.begin(), seen.end());
-    EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3); // the kills fell on several saves
 }
