@@ -17,7 +17,7 @@ using namespace Zelvorn;
 
 namespace {
 
-struct LifeLog {
+struct LifeSequence {
     std::vector<int> values;
     void OnLifeChanged(int life) { values.push_back(life); }
 };
@@ -26,10 +26,10 @@ class PathLevelTest : public scenario::LevelPlayTest {
 protected:
     void SetUp() override {
         LevelPlayTest::SetUp();
-        Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeLog::OnLifeChanged);
+        Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeSequence::OnLifeChanged);
     }
 
-    LifeLog lives;
+    LifeSequence lives;
 };
 
 // Direct damage of all its hit points, as an attack that empties them ends in the unit's destruction.

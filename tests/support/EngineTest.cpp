@@ -5,12 +5,19 @@
 #include "engine/runtime/EngineStatics.hpp"
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <unistd.h>
 
 namespace testing_support {
 
 std::string TestAssetsDir() { return BRINDLEMOOR_TEST_ASSETS; }
 std::string SourceAssetsDir() { return BRINDLEMOOR_SOURCE_ASSETS; }
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 std::filesystem::path MakeTempDir(const std::string& tag) {
     static std::atomic<int> counter{0};

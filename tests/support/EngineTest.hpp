@@ -18,6 +18,8 @@ namespace testing_support {
 // The folder with test-only scenes and templates.
 std::string TestAssetsDir();
 std::string SourceAssetsDir();
+// The whole content of a file, "" when it cannot be read.
+std::string ReadFile(const std::filesystem::path& path);
 // A new empty directory under the system temp dir, removed by the fixture.
 std::filesystem::path MakeTempDir(const std::string& tag);
 

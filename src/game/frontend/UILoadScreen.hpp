@@ -32,7 +32,6 @@ class UILoadScreen : public UIScreen {
     ENGINE_COMPONENT(UILoadScreen)
 public:
     static constexpr int kSceneWaveButtons = 30;
-    static constexpr float kFade = 0.25f;
 
     // scene objects of the buttons
     engine::Ref<engine::GameObject> buttonResumeObj;

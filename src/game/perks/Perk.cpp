@@ -8,6 +8,7 @@
 #include "game/core/RscManager.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/perks/PerkMath.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -20,11 +21,8 @@ namespace {
 
 using RscGainType = RscManager::_GainType;
 
-bool Lists(const std::vector<int>& list, int id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-int Truncate(float v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; }
+using perk_math::Lists;
+using perk_math::TruncateOrZero;
 
 std::string PerkName(int prefabID) {
     if (const Perk* p = Perk_DB::GetPrefab(prefabID)) return p->name;
@@ -45,7 +43,7 @@ void ApplyGainPerk(const Perk& p, const GainGroup& g) {
         g.mul(p.gain);
         g.mulList(p.gainList);
     } else {
-        g.mod(Truncate(p.gain));
+        g.mod(TruncateOrZero(p.gain));
         g.modList(p.gainList);
     }
 }
@@ -136,8 +134,8 @@ Perk::_Status Perk::Purchase(bool useRsc) {
         PerkManager::AddPerkPerkID(prefabID);
         costCallbacks = true;
         break;
-    case _PerkType::GainLife: GameControl::GainLife(Truncate(gain)); break;
-    case _PerkType::LifeCap: GameControl::ModifyLifeCap(Truncate(gain)); break;
+    case _PerkType::GainLife: GameControl::GainLife(TruncateOrZero(gain)); break;
+    case _PerkType::LifeCap: GameControl::ModifyLifeCap(TruncateOrZero(gain)); break;
     case _PerkType::LifeRegen:
         if (mul)
             GameControl::ModifyLifeRegenMultiplier(gain);

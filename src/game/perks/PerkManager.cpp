@@ -9,6 +9,7 @@
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/perks/PerkMath.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -20,11 +21,8 @@ namespace Zelvorn {
 
 namespace {
 
-bool Lists(const std::vector<int>& list, int id) {
-    return std::find(list.begin(), list.end(), id) != list.end();
-}
-
-int Truncate(float v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; }
+using perk_math::Lists;
+using perk_math::TruncateOrZero;
 
 std::size_t RscCount() { return static_cast<std::size_t>(Rsc_DB::GetCount()); }
 
@@ -50,7 +48,7 @@ void MultiplyEffect(Effect& into, const Effect& e) {
 
 void AddTruncated(std::vector<int>& into, const std::vector<float>& list) {
     if (into.size() != list.size()) return;
-    for (std::size_t i = 0; i < list.size(); ++i) into[i] += Truncate(list[i]);
+    for (std::size_t i = 0; i < list.size(); ++i) into[i] += TruncateOrZero(list[i]);
 }
 
 void MultiplyEach(std::vector<float>& into, const std::vector<float>& list) {

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace engine::ui {
 class CanvasGroup;
@@ -21,6 +22,13 @@ class RectTransform;
 } // namespace engine::ui
 
 namespace Zelvorn {
+
+// The component T on the direct child of `root` named `name`, or null.
+template <class T> T* ChildComponent(const engine::GameObject& root, std::string_view name) {
+    for (engine::Transform* child : root.transform().children())
+        if (child->gameObject().name == name) return child->gameObject().GetComponent<T>();
+    return nullptr;
+}
 
 class UI : public engine::Component {
     ENGINE_COMPONENT(UI)

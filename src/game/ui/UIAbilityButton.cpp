@@ -25,12 +25,6 @@ namespace Zelvorn {
 
 namespace {
 
-template <class T> T* ChildComponent(engine::GameObject& root, const std::string& name) {
-    for (engine::Transform* child : root.transform().children())
-        if (child->gameObject().name == name) return child->gameObject().GetComponent<T>();
-    return nullptr;
-}
-
 void SetShown(const engine::Ref<engine::ui::Image>& image, bool shown) {
     if (image) image->gameObject().SetActive(shown);
 }

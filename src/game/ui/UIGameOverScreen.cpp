@@ -11,10 +11,6 @@
 
 namespace Zelvorn {
 
-namespace {
-constexpr float kFade = 0.25f;
-} // namespace
-
 void UIGameOverScreen::Awake() {
     UIScreen::Awake();
     ClaimInstance(instance, *this, IfTaken::Replace);

@@ -11,17 +11,6 @@
 
 namespace Zelvorn {
 
-namespace {
-
-// The component T on the direct child of `root` named `name`.
-template <class T> T* ChildComponent(const engine::GameObject& root, const std::string& name) {
-    for (engine::Transform* child : root.transform().children())
-        if (child->gameObject().name == name) return child->gameObject().GetComponent<T>();
-    return nullptr;
-}
-
-} // namespace
-
 UIObject::UIObject(engine::GameObject* obj) : rootObj(obj) { Init(); }
 
 void UIObject::Init() {

@@ -12,7 +12,6 @@
 namespace Zelvorn {
 
 namespace {
-constexpr float kFade = 0.25f;
 
 void Link(engine::ui::Slider* slider, float stored, void (*store)(float)) {
     if (!slider) return;

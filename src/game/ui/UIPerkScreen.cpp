@@ -22,17 +22,12 @@
 namespace Zelvorn {
 
 namespace {
-constexpr float kFade = 0.25f;
 
 engine::GameObject* Child(const engine::GameObject& obj, std::string_view name) {
     const engine::Transform& t = obj.transform();
     for (int i = 0; i < t.childCount(); ++i)
         if (t.GetChild(i)->gameObject().name == name) return &t.GetChild(i)->gameObject();
     return nullptr;
-}
-template <class T> T* ChildComponent(const engine::GameObject& obj, std::string_view name) {
-    engine::GameObject* c = Child(obj, name);
-    return c ? c->GetComponent<T>() : nullptr;
 }
 void SetActive(engine::Component* c, bool on) {
     if (c) c->gameObject().SetActive(on);

@@ -31,6 +31,9 @@ public:
     engine::Ref<engine::ui::RectTransform> rectT;
     engine::Ref<engine::ui::CanvasGroup> canvasGroup;
 
+    // Seconds a screen takes to fade in or out.
+    static constexpr float kFade = 0.25f;
+
     void Awake() override;
     void OnDestroy() override;
 

@@ -43,7 +43,7 @@ std::string ShortNumber(float v) {
     return std::string(buf, r.ptr);
 }
 
-const glm::quat kIdentity(1, 0, 0, 0);
+const glm::quat kUnrotated(1, 0, 0, 0);
 
 std::string NameOf(const Unit& u) { return u.unitName.empty() ? u.gameObject().name : u.unitName; }
 
@@ -390,7 +390,7 @@ engine::Routine Unit::Shoot(engine::Ref<Unit> targetUnit) {
             }
         } else {
             engine::GameObject* obj =
-                ObjectPoolManager::Spawn(&tmpl->gameObject(), sp->position(), kIdentity);
+                ObjectPoolManager::Spawn(&tmpl->gameObject(), sp->position(), kUnrotated);
             ShootObject* so = obj ? obj->GetComponent<ShootObject>() : nullptr;
             if (so) {
                 aimCD = so->aimCooldown;
@@ -412,7 +412,7 @@ void Unit::FireMiscEffect(engine::GameObject* vObj, float activeDuration) {
         for (std::size_t i = 0; i < self->shootPoint.size(); ++i) {
             if (!v || self->IsDestroyed()) co_return;
             if (engine::Transform* p = self->shootPoint[i].get())
-                ObjectPoolManager::Spawn(v.get(), p->position(), kIdentity, life);
+                ObjectPoolManager::Spawn(v.get(), p->position(), kUnrotated, life);
             co_await engine::Seconds{std::max(self->shootPointSpacing, 0.0f)};
         }
     }(this, visual, activeDuration));

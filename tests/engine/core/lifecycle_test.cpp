@@ -9,7 +9,7 @@ using testing_support::EngineTest;
 
 namespace {
 
-std::vector<std::string> calls;
+std::vector<std::string> lifecycleCalls;
 
 class Recorder : public Component {
     ENGINE_COMPONENT(Recorder)
@@ -17,16 +17,16 @@ public:
     std::string label = "r";
     template <class Ar> void Fields(Ar& ar) { ar("label", label); }
 
-    void Awake() override { calls.push_back(label + ".Awake"); }
-    void OnEnable() override { calls.push_back(label + ".OnEnable"); }
-    void Start() override { calls.push_back(label + ".Start"); }
+    void Awake() override { lifecycleCalls.push_back(label + ".Awake"); }
+    void OnEnable() override { lifecycleCalls.push_back(label + ".OnEnable"); }
+    void Start() override { lifecycleCalls.push_back(label + ".Start"); }
     void FixedUpdate() override { ++fixedUpdates; }
     void Update() override {
-        calls.push_back(label + ".Update");
+        lifecycleCalls.push_back(label + ".Update");
         if (onUpdate) onUpdate(*this);
     }
-    void OnDisable() override { calls.push_back(label + ".OnDisable"); }
-    void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
+    void OnDisable() override { lifecycleCalls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { lifecycleCalls.push_back(label + ".OnDestroy"); }
 
     int fixedUpdates = 0;
     std::function<void(Recorder&)> onUpdate;
@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         ComponentRegistry::Register<Recorder>();
-        calls.clear();
+        lifecycleCalls.clear();
     }
 };
 
@@ -53,9 +53,10 @@ protected:
 TEST_F(LifecycleTest, AwakeAndEnableRunOnAddStartRunsBeforeTheFirstUpdate) {
     GameObject* go = CreateObject("A");
     AddRecorder(*go, "a");
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
     RunFrames(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
+    EXPECT_EQ(lifecycleCalls,
+              (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.Update"}));
 }
 
 TEST_F(LifecycleTest, AComponentAddedDuringUpdateStartsBeforeItsOwnFirstUpdate) {
@@ -69,13 +70,13 @@ TEST_F(LifecycleTest, AComponentAddedDuringUpdateStartsBeforeItsOwnFirstUpdate) 
     RunFrames(2);
     std::vector<std::string> expected = {"a.Awake",    "a.OnEnable", "a.Start",  "a.Update", "b.Awake",
                                          "b.OnEnable", "b.Start",    "a.Update", "b.Update"};
-    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(lifecycleCalls, expected);
 }
 
 TEST_F(LifecycleTest, SceneLoadRunsAwakeThenOnEnableOnEveryObject) {
     Resources::SetAssetsDir(testing_support::TestAssetsDir());
     ASSERT_TRUE(SceneManager::LoadSceneNow("Lifecycle"));
-    EXPECT_EQ(calls,
+    EXPECT_EQ(lifecycleCalls,
               (std::vector<std::string>{"first.Awake", "first.OnEnable", "second.Awake", "second.OnEnable"}));
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Lifecycle");
 }
@@ -92,15 +93,15 @@ TEST_F(LifecycleTest, DeactivationDisablesAndStopsRoutinesReactivationDoesNotAwa
         }
     }(ticks));
     RunFrames(1);
-    calls.clear();
+    lifecycleCalls.clear();
     parent->SetActive(false);
     EXPECT_FALSE(child->activeInHierarchy());
-    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"c.OnDisable"}));
     int before = ticks;
     RunFrames(3);
     EXPECT_EQ(ticks, before);
     parent->SetActive(true);
-    EXPECT_EQ(calls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
+    EXPECT_EQ(lifecycleCalls, (std::vector<std::string>{"c.OnDisable", "c.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, DestroyRunsOnDestroyAtTheEndOfTheFrame) {
@@ -109,11 +110,11 @@ TEST_F(LifecycleTest, DestroyRunsOnDestroyAtTheEndOfTheFrame) {
     Ref<GameObject> ref(go);
     a->onUpdate = [](Recorder& self) {
         Destroy(&self.gameObject());
-        calls.push_back("after Destroy");
+        lifecycleCalls.push_back("after Destroy");
     };
     RunFrames(1);
     EXPECT_FALSE(ref);
-    std::vector<std::string> tail(calls.end() - 4, calls.end());
+    std::vector<std::string> tail(lifecycleCalls.end() - 4, lifecycleCalls.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"a.Update", "after Destroy", "a.OnDisable", "a.OnDestroy"}));
 }
 
@@ -135,7 +136,7 @@ TEST_F(LifecycleTest, DestroyingAParentDestroysItsChildren) {
     Destroy(parent);
     RunFrames(1);
     EXPECT_FALSE(childRef);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "c.OnDestroy"), calls.end());
+    EXPECT_NE(std::find(lifecycleCalls.begin(), lifecycleCalls.end(), "c.OnDestroy"), lifecycleCalls.end());
     EXPECT_TRUE(SceneManager::GetActiveScene().objects().empty());
 }
 

@@ -16,7 +16,7 @@ using engine::Ray;
 using engine::Screen;
 namespace Math = engine::Math;
 
-constexpr float Eps = 1e-3f;
+constexpr float kScreenEps = 1e-3f;
 
 class CameraTest : public testing_support::EngineTest {
 protected:
@@ -68,11 +68,11 @@ TEST_F(CameraTest, ARayThroughAPointsScreenPositionPassesThroughThePoint) {
                 SCOPED_TRACE(::testing::Message() << (ortho ? "ortho " : "persp ") << "euler " << pose.euler.x
                                                   << "," << pose.euler.y << "," << pose.euler.z << " offset "
                                                   << offset.x << "," << offset.y << "," << offset.z);
-                EXPECT_NEAR(screen.z, offset.z, Eps); // depth along forward
+                EXPECT_NEAR(screen.z, offset.z, kScreenEps); // depth along forward
                 Ray ray = cam->ScreenPointToRay(screen);
-                EXPECT_NEAR(DistanceToRay(ray, world), 0, Eps);
+                EXPECT_NEAR(DistanceToRay(ray, world), 0, kScreenEps);
                 EXPECT_GT(glm::dot(world - ray.origin, ray.direction), 0); // ahead of the ray, not behind
-                EXPECT_NEAR(glm::distance(cam->ScreenToWorldPoint(screen), world), 0, Eps);
+                EXPECT_NEAR(glm::distance(cam->ScreenToWorldPoint(screen), world), 0, kScreenEps);
             }
             engine::Destroy(&cam->gameObject());
             RunFrames(1);
@@ -103,20 +103,20 @@ TEST_F(CameraTest, PerspectiveProjectionMatchesTheFieldOfViewAndAspect) {
     cam->transform().SetLocalRotation(Math::Euler(0, 90, 0));
     EXPECT_NEAR(glm::distance(cam->WorldToScreenPoint({7, 0, 0}), glm::vec3(683, 384, 7)), 0, 1e-2f);
     // Its right is then -z: a left-handed camera; a right-handed one would put this point on the left edge.
-    EXPECT_NEAR(cam->WorldToViewportPoint({7, 0, -7 * aspect}).x, 1, Eps);
+    EXPECT_NEAR(cam->WorldToViewportPoint({7, 0, -7 * aspect}).x, 1, kScreenEps);
 }
 
 TEST_F(CameraTest, OrthographicProjectionUsesTheSizeAsHalfTheHeight) {
     Camera* cam = MakeCamera("cam", {0, 0, -10});
     cam->orthographic = true;
     cam->orthographicSize = 4;
-    EXPECT_NEAR(glm::distance(cam->WorldToViewportPoint({0, 4, 50}), glm::vec3(0.5f, 1, 60)), 0, Eps);
-    EXPECT_NEAR(glm::distance(cam->WorldToViewportPoint({0, -4, 0}), glm::vec3(0.5f, 0, 10)), 0, Eps);
+    EXPECT_NEAR(glm::distance(cam->WorldToViewportPoint({0, 4, 50}), glm::vec3(0.5f, 1, 60)), 0, kScreenEps);
+    EXPECT_NEAR(glm::distance(cam->WorldToViewportPoint({0, -4, 0}), glm::vec3(0.5f, 0, 10)), 0, kScreenEps);
     Ray a = cam->ScreenPointToRay({100, 100, 0});
     Ray b = cam->ScreenPointToRay({1200, 700, 0});
-    EXPECT_NEAR(glm::distance(a.direction, glm::vec3(0, 0, 1)), 0, Eps); // parallel rays
-    EXPECT_NEAR(glm::distance(b.direction, glm::vec3(0, 0, 1)), 0, Eps);
-    EXPECT_NEAR(a.origin.z, -10 + cam->nearClipPlane, Eps);
+    EXPECT_NEAR(glm::distance(a.direction, glm::vec3(0, 0, 1)), 0, kScreenEps); // parallel rays
+    EXPECT_NEAR(glm::distance(b.direction, glm::vec3(0, 0, 1)), 0, kScreenEps);
+    EXPECT_NEAR(a.origin.z, -10 + cam->nearClipPlane, kScreenEps);
 }
 
 TEST_F(CameraTest, TheScreenSizeSetsTheAspect) {
@@ -126,7 +126,7 @@ TEST_F(CameraTest, TheScreenSizeSetsTheAspect) {
     Screen::height = 800;
     EXPECT_NEAR(glm::distance(cam->WorldToScreenPoint({1, 1, 1}), glm::vec3(800, 800, 1)), 0, 1e-2f);
     Ray ray = cam->ScreenPointToRay({0, 400, 0});
-    EXPECT_NEAR(glm::distance(ray.direction, glm::normalize(glm::vec3(-1, 0, 1))), 0, Eps);
+    EXPECT_NEAR(glm::distance(ray.direction, glm::normalize(glm::vec3(-1, 0, 1))), 0, kScreenEps);
 }
 
 TEST_F(CameraTest, TheRendererMatricesAgreeWithTheProjection) {
@@ -138,8 +138,8 @@ TEST_F(CameraTest, TheRendererMatricesAgreeWithTheProjection) {
             glm::vec4 clip = cam->projectionMatrix() * cam->worldToCameraMatrix() * glm::vec4(world, 1);
             glm::vec2 ndc = glm::vec2(clip) / clip.w;
             glm::vec3 viewport = cam->WorldToViewportPoint(world);
-            EXPECT_NEAR(ndc.x * 0.5f + 0.5f, viewport.x, Eps) << ortho;
-            EXPECT_NEAR(ndc.y * 0.5f + 0.5f, viewport.y, Eps) << ortho;
+            EXPECT_NEAR(ndc.x * 0.5f + 0.5f, viewport.x, kScreenEps) << ortho;
+            EXPECT_NEAR(ndc.y * 0.5f + 0.5f, viewport.y, kScreenEps) << ortho;
             EXPECT_GE(clip.z / clip.w, 0.0f);
             EXPECT_LE(clip.z / clip.w, 1.0f);
         }

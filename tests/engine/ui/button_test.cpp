@@ -11,8 +11,8 @@ using ui_test::UiTest;
 class ButtonTest : public UiTest {};
 
 TEST_F(ButtonTest, TheTargetGraphicTakesTheColourOfTheButtonsState) {
-    Image* background = ImageItem("Button", {200, 200}, {120, 40});
-    Image* icon = ImageItem("Icon", {180, 200}, {20, 20}, &background->gameObject());
+    ui::Image* background = ImageItem("Button", {200, 200}, {120, 40});
+    ui::Image* icon = ImageItem("Icon", {180, 200}, {20, 20}, &background->gameObject());
     auto* button = background->gameObject().AddComponent<Button>();
     button->targetGraphic = icon; // not the graphic on the button's own object
     button->normalColor = {1, 1, 1, 1};

@@ -19,7 +19,7 @@ using Zelvorn::UnitTower;
 
 namespace {
 
-engine::AudioClipPtr Clip(const std::string& name) {
+engine::AudioClipPtr ToneClip(const std::string& name) {
     return std::make_shared<engine::AudioClip>(name, std::vector<float>(10000, 0.0f), 1000); // 10 s
 }
 
@@ -39,11 +39,11 @@ protected:
         TowerFixture::SetUp();
         MakeManager();
         AudioManager* m = engine::CreateObject("AudioManager")->AddComponent<AudioManager>();
-        m->buildStart = Clip("cue_build");
-        m->buildComplete = Clip("cue_built");
-        m->upgradeStart = Clip("cue_upgrade");
-        m->upgradeComplete = Clip("cue_upgraded");
-        m->towerSold = Clip("cue_sold");
+        m->buildStart = ToneClip("cue_build");
+        m->buildComplete = ToneClip("cue_built");
+        m->upgradeStart = ToneClip("cue_upgrade");
+        m->upgradeComplete = ToneClip("cue_upgraded");
+        m->towerSold = ToneClip("cue_sold");
         RunFrames(1, 0.0);
     }
     void RunSteps(int steps) { RunFrames(steps, engine::Time::fixedDeltaTime); }
@@ -53,11 +53,11 @@ TEST_F(TowerSoundTest, BuildUpgradeAndSaleCueTheirSoundsAtTheirMoments) {
     UnitTower* t = NewTower([](UnitTower& u) {
         u.statsList.resize(2);
         for (auto& s : u.statsList) s.buildDuration = 0.1f;
-        u.soundBuilding = Clip("building");
-        u.soundBuilt = Clip("built");
-        u.soundUpgrading = Clip("upgrading");
-        u.soundUpgraded = Clip("upgraded");
-        u.soundSold = Clip("sold");
+        u.soundBuilding = ToneClip("building");
+        u.soundBuilt = ToneClip("built");
+        u.soundUpgrading = ToneClip("upgrading");
+        u.soundUpgraded = ToneClip("upgraded");
+        u.soundSold = ToneClip("sold");
     });
     TowerManager::AddTower(*t, TowerManager::CreatePlatformForTower(*t, 1), 0, false);
     RunFrames(2, 0.0); // its start-up, then its first frame, which starts the build

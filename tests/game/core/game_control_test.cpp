@@ -24,7 +24,7 @@ using testing_support::LevelTest;
 namespace {
 
 // Records what the hub announces to the interface.
-struct Hud {
+struct LifeHud {
     std::vector<int> lives;
     std::vector<std::string> messages;
     void OnLifeChanged(int life) { lives.push_back(life); }
@@ -35,8 +35,8 @@ class GameControlTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        Hub::onLifeChangedE.Add(&hud, &Hud::OnLifeChanged);
-        Hub::onPopupMessageE.Add(&hud, &Hud::OnPopupMessage);
+        Hub::onLifeChangedE.Add(&hud, &LifeHud::OnLifeChanged);
+        Hub::onPopupMessageE.Add(&hud, &LifeHud::OnPopupMessage);
     }
 
     GameControl* MakeWithLife(int life, int lifeCap = 10, bool capLife = false) {
@@ -47,7 +47,7 @@ protected:
         });
     }
 
-    Hud hud;
+    LifeHud hud;
 };
 
 } // namespace

@@ -20,7 +20,7 @@ using testing_support::LevelTest;
 
 namespace {
 
-struct Hud {
+struct RscHud {
     std::vector<std::vector<int>> announced;
     void OnRscChanged(const std::vector<int>& rsc) { announced.push_back(rsc); }
 };
@@ -29,9 +29,9 @@ class RscManagerTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp(); // two resource types
-        Hub::onRscChangedE.Add(&hud, &Hud::OnRscChanged);
+        Hub::onRscChangedE.Add(&hud, &RscHud::OnRscChanged);
     }
-    Hud hud;
+    RscHud hud;
 };
 
 } // namespace

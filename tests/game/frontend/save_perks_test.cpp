@@ -26,11 +26,6 @@ constexpr int kGoldRush = 1;      // costs 1, gains 100 gold once on purchase
 constexpr int kLightningCall = 3; // costs 1, unlocks an ability
 constexpr int kProsperity = 12;   // costs 2, +10% on every gain
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 struct PointLog {
     std::vector<int> points;
     void OnPoints(int p) { points.push_back(p); }
@@ -66,7 +61,7 @@ protected:
     }
     // Rewrites the file for `wave` with `edit` applied to its document.
     void Edit(int wave, void (*edit)(engine::Json&)) {
-        engine::Json doc = engine::Json::parse(ReadAll(FileFor(wave)));
+        engine::Json doc = engine::Json::parse(testing_support::ReadFile(FileFor(wave)));
         edit(doc);
         std::ofstream(FileFor(wave), std::ios::binary) << doc.dump(2);
     }
@@ -90,7 +85,7 @@ TEST_F(SavePerksTest, PerksBoughtInTheLevelComeBackWithThePointsLeftAndNoGainTwi
     ASSERT_TRUE(TowerSaveManager::SaveGame());
 
     std::string why;
-    auto save = GameSaveData::Parse(ReadAll(FileFor(1)), FileFor(1), why);
+    auto save = GameSaveData::Parse(testing_support::ReadFile(FileFor(1)), FileFor(1), why);
     ASSERT_TRUE(save) << why;
     EXPECT_EQ(save->perkPoints, 3);
     EXPECT_EQ(save->purchasedPerks, (std::vector<int>{kGoldRush, kLightningCall, kProsperity}));

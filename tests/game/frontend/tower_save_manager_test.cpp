@@ -43,11 +43,6 @@ namespace {
 
 constexpr int kCannon = 0; // two levels, upgrade time 1 s, 12 then 16 hit points
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteAll(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -83,7 +78,8 @@ protected:
     }
     GameSaveData ReadSave(int wave, int level = 1) {
         std::string why;
-        auto save = GameSaveData::Parse(ReadAll(FileFor(wave, level)), FileFor(wave, level), why);
+        auto save =
+            GameSaveData::Parse(testing_support::ReadFile(FileFor(wave, level)), FileFor(wave, level), why);
         EXPECT_TRUE(save) << why;
         return save ? *save : GameSaveData{};
     }
@@ -142,7 +138,8 @@ protected:
     // `wave`.
     void WriteEdited(int wave, const std::function<void(engine::Json&)>& edit) {
         ASSERT_TRUE(TowerSaveManager::SaveGame());
-        engine::Json doc = engine::Json::parse(ReadAll(FileFor(SpawnManager::GetCurrentWaveIndex() + 2)));
+        engine::Json doc =
+            engine::Json::parse(testing_support::ReadFile(FileFor(SpawnManager::GetCurrentWaveIndex() + 2)));
         doc["waveNumber"] = wave;
         edit(doc);
         WriteAll(FileFor(wave), doc.dump(2));
@@ -222,14 +219,14 @@ TEST_F(TowerSaveLevelTest, TheSameSaveTwiceReplacesTheFileThroughASyncedRename) 
 TEST_F(TowerSaveLevelTest, AWriteCutOffBeforeItsRenameKeepsThePreviousFileWhole) {
     Load();
     ASSERT_TRUE(TowerSaveManager::SaveGame());
-    const std::string before = ReadAll(FileFor(1));
+    const std::string before = testing_support::ReadFile(FileFor(1));
     GameControl::SetLife(3);
     engine::Files::SetFaultBeforeRenameForTests(true);
     engine::LogCapture log;
     EXPECT_FALSE(TowerSaveManager::SaveGame());
     engine::Files::SetFaultBeforeRenameForTests(false);
     EXPECT_EQ(log.Count("Error saving game: "), 1);
-    EXPECT_EQ(ReadAll(FileFor(1)), before);
+    EXPECT_EQ(testing_support::ReadFile(FileFor(1)), before);
 }
 
 TEST_F(TowerSaveLevelTest, ASaveCarriesTheLocalTimeAndTheLoginOfTheSettings) {
@@ -414,7 +411,7 @@ TEST_F(TowerSaveLevelTest, RecordsThatNameNothingOrHoldNoSenseAreRefusedOneByOne
     ASSERT_TRUE(Build(kCannon, {-2.5f, 0, 2.5f}));
     RunSeconds(1.5);
     ASSERT_TRUE(TowerSaveManager::SaveGame());
-    const engine::Json good = engine::Json::parse(ReadAll(FileFor(1)))["towers"][0];
+    const engine::Json good = engine::Json::parse(testing_support::ReadFile(FileFor(1)))["towers"][0];
     const struct {
         const char* what;
         std::function<void(engine::Json&)> spoil;
@@ -469,7 +466,7 @@ TEST_F(TowerSaveLevelTest, OutOfRangeLevelContentsAreRefused) {
     EXPECT_EQ(Spawner().currentWaveIdx, -1);
     EXPECT_EQ(SpawnManager::GetClearedWaveCount(), 0);
     // A name and a content that disagree are not that save.
-    WriteAll(FileFor(7), ReadAll(FileFor(6)));
+    WriteAll(FileFor(7), testing_support::ReadFile(FileFor(6)));
     EXPECT_FALSE(TowerSaveManager::LoadGame(1, 7));
     EXPECT_EQ(log.Count("waveNumber is 6, the file's name says 7"), 1);
 }
@@ -491,7 +488,7 @@ TEST_F(TowerSaveLevelTest, ADamagedFileIsRefusedSetAsideAndTheLevelUntouched) {
     Load();
     ASSERT_TRUE(Build(kCannon, {-2.5f, 0, 2.5f}));
     ASSERT_TRUE(TowerSaveManager::SaveGame());
-    const std::string text = ReadAll(FileFor(1));
+    const std::string text = testing_support::ReadFile(FileFor(1));
     WriteAll(FileFor(2), text.substr(0, text.size() / 2)); // truncated
     GameControl* level = GameControl::instance.get();
 
@@ -502,20 +499,22 @@ TEST_F(TowerSaveLevelTest, ADamagedFileIsRefusedSetAsideAndTheLevelUntouched) {
     EXPECT_EQ(GameControl::instance.get(), level);
     EXPECT_EQ(Towers().size(), 1u);
     EXPECT_FALSE(fs::exists(FileFor(2)));
-    EXPECT_EQ(ReadAll(FileFor(2) + ".damaged"), text.substr(0, text.size() / 2)); // kept, never removed
+    EXPECT_EQ(testing_support::ReadFile(FileFor(2) + ".damaged"),
+              text.substr(0, text.size() / 2)); // kept, never removed
     EXPECT_EQ(TowerSaveManager::GetAvailableWaveSaves(1), std::vector<int>{1});
 
     // A second damaged copy finds the name taken: it stays where it is.
     WriteAll(FileFor(2), "{");
     EXPECT_FALSE(TowerSaveManager::LoadGame(1, 2));
-    EXPECT_EQ(ReadAll(FileFor(2)), "{");
-    EXPECT_EQ(ReadAll(FileFor(2) + ".damaged"), text.substr(0, text.size() / 2));
+    EXPECT_EQ(testing_support::ReadFile(FileFor(2)), "{");
+    EXPECT_EQ(testing_support::ReadFile(FileFor(2) + ".damaged"), text.substr(0, text.size() / 2));
 }
 
 TEST_F(TowerSaveLevelTest, TheLevelsOwnPlacedTowersGiveWayToTheSavedOnes) {
     // A level 3 that places a cannon on the maze.
     const fs::path assets = CopyAssets();
-    engine::Json scene = engine::Json::parse(ReadAll((assets / "scenes/level_1.json").string()));
+    engine::Json scene =
+        engine::Json::parse(testing_support::ReadFile((assets / "scenes/level_1.json").string()));
     scene["objects"].push_back({{"prefab", "towers/Cannon"}, {"position", {-2.5, 0.02, 2.5}}});
     WriteAll((assets / "scenes/level_3.json").string(), scene.dump());
 
@@ -549,8 +548,10 @@ TEST_F(TowerSaveLevelTest, AnEndlessLevelResumesWithItsGeneratedWavesInPlace) {
                     if (c.value("type", "") == "SpawnManager") return c;
         throw std::runtime_error("no SpawnManager");
     };
-    engine::Json generated = engine::Json::parse(ReadAll((assets / "scenes/level_generated.json").string()));
-    engine::Json scene = engine::Json::parse(ReadAll((assets / "scenes/level_1.json").string()));
+    engine::Json generated =
+        engine::Json::parse(testing_support::ReadFile((assets / "scenes/level_generated.json").string()));
+    engine::Json scene =
+        engine::Json::parse(testing_support::ReadFile((assets / "scenes/level_1.json").string()));
     spawner(scene)["endlessMode"] = true;
     spawner(scene)["generator"] = spawner(generated)["generator"];
     WriteAll((assets / "scenes/level_9.json").string(), scene.dump());
@@ -559,7 +560,7 @@ TEST_F(TowerSaveLevelTest, AnEndlessLevelResumesWithItsGeneratedWavesInPlace) {
     StartWave();
     ClearWave(0);
     ASSERT_TRUE(fs::exists(FileFor(2, 9)));
-    engine::Json doc = engine::Json::parse(ReadAll(FileFor(2, 9)));
+    engine::Json doc = engine::Json::parse(testing_support::ReadFile(FileFor(2, 9)));
     doc["waveNumber"] = 7;
     WriteAll(FileFor(7, 9), doc.dump());
 
