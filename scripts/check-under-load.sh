@@ -50,12 +50,15 @@ if [[ $status -eq 0 ]]; then
 fi
 [[ -f "$failed_log" ]] || { echo "check-under-load: ctest failed without a list of failed tests; see $build/under-load.log" >&2; exit 1; }
 
-mapfile -t failed < <(cut -d: -f2- "$failed_log")
+# Lines of "number:name"; a test is run again alone by its number.
 load_only=() always=()
-for name in "${failed[@]}"; do
-    regex="^$(printf '%s' "$name" | sed 's/[][\.*^$(){}+?|/]/\\&/g')\$"
-    if ctest --test-dir "$build" --timeout 300 -R "$regex" >/dev/null 2>&1; then load_only+=("$name"); else always+=("$name"); fi
-done
+while IFS=: read -r number name; do
+    if ctest --test-dir "$build" --timeout 300 --no-tests=error -I "$number,$number" >/dev/null 2>&1; then
+        load_only+=("$name")
+    else
+        always+=("$name")
+    fi
+done <"$failed_log"
 for name in "${load_only[@]}"; do echo "FAILS ONLY UNDER LOAD: $name"; done
 for name in "${always[@]}"; do echo "FAILS ALSO ALONE: $name"; done
 echo "check-under-load: ${#load_only[@]} test(s) fail only under load, ${#always[@]} fail alone too; output in $build/under-load.log"
