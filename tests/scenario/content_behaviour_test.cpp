@@ -180,6 +180,7 @@ void Shaman(ContentArena& a) {
     a.Spawn("Shaman");
     UnitCreep* escorted = a.Spawn("Grunt");
     ContentArena::Run(0.2);
+    EXPECT_TRUE(ContentArena::Showing(Effect_DB::GetPrefab(5)->hitVisualEffect)) << "the rally shows";
     const glm::vec3 a0 = alone->GetPos(), e0 = escorted->GetPos();
     ContentArena::Run(0.5);
     const float aloneWalk = glm::distance(alone->GetPos(), a0),
@@ -355,6 +356,7 @@ void Beacon(ContentArena& a) {
     UnitTower* far = a.Build("Cannon", {4, 0, 2});
     const float base = nearby->GetDamageMin();
     a.Build("War Beacon", {-3, 0, 2});
+    EXPECT_TRUE(ContentArena::Showing(Effect_DB::GetPrefab(3)->hitVisualEffect)) << "the buff shows";
     EXPECT_FLOAT_EQ(nearby->GetDamageMin(), base * 1.25f);
     EXPECT_FLOAT_EQ(nearby->GetDamageMax(), far->GetDamageMax() * 1.25f);
     EXPECT_FLOAT_EQ(far->GetDamageMin(), base) << "out of its range";

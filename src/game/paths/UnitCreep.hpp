@@ -9,7 +9,9 @@
 // stops at 0; released creeps whose reward multiplier is negative keep their own rewards; the
 // difficulty's hit-point multiplier reaches every creep once (SetHP scales the template's hit points,
 // a value passed in is already scaled); a creep carries the effects of carriedEffectIDList for as
-// long as it lives (a regenerating creep's hit-point rate), from its own template at its level.
+// long as it lives (a regenerating creep's hit-point rate), from its own template at its level; on a
+// platform a creep turned back takes the route from where it stands to the entry (not back over the
+// tiles it came by) and, once its way reopens, the route from where it stands to the exit.
 #pragma once
 
 #include "engine/audio/AudioClip.hpp"
