@@ -1,6 +1,12 @@
 # Writes the creep templates under assets/prefabs/creeps/. Run from the repository root.
+# The visuals they name are written by scripts/make_tower_templates.py.
 import json, os
 out = 'assets/prefabs/creeps'
+
+
+def vis(prefab, duration):
+    return {"obj": {"prefab": "visuals/" + prefab}, "autoDestroy": True, "duration": duration}
+
 
 def part(name, shape, color, pos, scale, shadow=False, emission=None):
     mat = {"color": color}
@@ -11,7 +17,8 @@ def part(name, shape, color, pos, scale, shadow=False, emission=None):
 
 def creep(fname, unit, children):
     unit = dict(unit)
-    comp = {"type": "UnitCreep"}
+    comp = {"type": "UnitCreep", "effectSpawn": vis("CreepSpawnPuff", 0.6), "effectDestroyed": vis("CreepBurst", 0.8),
+            "effectDestination": vis("CreepArrive", 0.8), "soundDestroyed": "creep_death"}
     comp.update(unit)
     obj = {"name": fname, "components": [comp], "children": children}
     with open(os.path.join(out, fname + ".json"), "w") as f:
@@ -55,10 +62,11 @@ creep("Knight", {
     "rscGainOnDestroyed": [10, 0],
 }, [body("#8a8f99", h=0.6, w=0.55), part("Helm", "cone", "#c0c6cf", [0, 0.8, 0], [0.4, 0.35, 0.4])])
 
-# regenerating: heals over time
+# regenerating: carries the Regeneration effect (DB/EffectDB.json) for as long as it lives
 creep("Troll", {
     "prefabID": 4, "unitName": "Troll", "icon": "creep_troll", "desp": "Regenerates its wounds",
-    "unitRadius": 0.35, "statsList": [{"hp": 24, "hpRate": 1.5, "speed": 1.6}], "rscGainOnDestroyed": [9, 0],
+    "unitRadius": 0.35, "statsList": [{"hp": 24, "speed": 1.6}], "carriedEffectIDList": [6],
+    "rscGainOnDestroyed": [9, 0],
 }, [body("#5f8f4e", h=0.7, w=0.55, shape="cylinder"), head("#7fae6a", 0.85, 0.35)])
 
 # support: hastens the creeps around it
@@ -101,6 +109,7 @@ creep("Crossbowman", {
     "prefabID": 8, "unitName": "Crossbowman", "icon": "creep_crossbow", "desp": "Stops to shoot at towers",
     "creepType": 1, "isTurret": True, "stopToAttack": True, "attackLimitPerStop": 3, "stopToAttackCooldown": 3,
     "unitRadius": 0.3, "turretPivot": {"ref": "Turret"}, "shootPoint": [{"ref": "Turret/Muzzle"}],
+    "shootObject": {"prefab": "shots/Bolt"},
     "statsList": [{"hp": 18, "speed": 1.7, "damageMin": 1, "damageMax": 2, "attackRange": 3, "cooldown": 1.5,
                     "damageType": 1}],
     "rscGainOnDestroyed": [9, 0],
@@ -114,7 +123,7 @@ creep("Emberling", {
     "prefabID": 9, "unitName": "Emberling", "icon": "creep_ember", "desp": "Scorches the towers around it",
     "creepType": 2, "isAOE": True, "unitRadius": 0.3,
     "statsList": [{"hp": 16, "speed": 1.8, "damageMin_AOE": 1, "damageMax_AOE": 2, "attackRange_AOE": 2,
-                    "cooldown_AOE": 3, "damageType": 2}],
+                    "cooldown_AOE": 3, "damageType": 2}], "shootEffObj_AOE": vis("EmberPulse", 0.4),
     "rscGainOnDestroyed": [8, 0],
 }, [part("Body", "sphere", "#e0642a", [0, 0.3, 0], [0.5, 0.5, 0.5], shadow=True, emission="#803010"),
     part("Flame", "cone", "#ffc040", [0, 0.7, 0], [0.3, 0.4, 0.3], emission="#806010")])

@@ -53,7 +53,7 @@ objects = (camera() + scenery() +
             pad("PadNorthEast", (10, 0.02, 6.5), 6, 2), pad("PadSouthEast", (10, 0.02, 1.5), 6, 2),
             path("PathNorth", north, nexts=["PathTrunk"]), path("PathSouth", south, nexts=["PathTrunk"]),
             path("PathTrunk", trunk)]) + indicators("PathNorth", "PathSouth") +
-           managers(waves, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8,
+           managers(waves, 1, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8,
                     # winning level 1 earns the one star level 2 needs
                     game={"nextLevelName": "level_2"}) +
            interface("level_1"))

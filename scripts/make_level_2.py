@@ -76,9 +76,9 @@ objects = (camera(back=7.5) + scenery() +
                path("PathIn", entry, nexts=["PathUpper", "PathLower"]),
                path("PathUpper", upper, nexts=["PathHome"]), path("PathLower", lower, nexts=["PathHome"]),
                path("PathHome", home)]) + indicators("PathIn") +
-           managers(waves, life=20, rsc=(220, 3), rsc_on_win=(120, 5), perk_points=2, start_timer=10,
+           managers(waves, 2, life=20, rsc=(220, 3), rsc_on_win=(120, 5), perk_points=2, start_timer=10,
                     # Continue: back to the strip, since level 3 needs more stars than two wins give
-                    game={"levelID": 2, "nextLevelName": "Menu"}) +
+                    game={"nextLevelName": "Menu"}) +
            interface("level_2"))
 
 write_scene("level_2", objects)

@@ -88,9 +88,9 @@ objects = (camera(back=7) + scenery() +
                path("PathNorth", north, nexts=["PathGate"]), path("PathMiddle", middle, nexts=["PathGate"]),
                path("PathSouth", south, nexts=["PathGate"]), path("PathGate", trunk)]) +
            indicators("PathNorth", "PathMiddle", "PathSouth") +
-           managers(waves, life=20, rsc=(180, 3), rsc_on_win=(150, 6), perk_points=2, start_timer=10,
+           managers(waves, 3, life=20, rsc=(180, 3), rsc_on_win=(150, 6), perk_points=2, start_timer=10,
                     # Continue goes back to the strip, where the endless level's star lock holds
-                    game={"levelID": 3, "nextLevelName": "Menu"}) +
+                    game={"nextLevelName": "Menu"}) +
            interface("level_3"))
 
 write_scene("level_3", objects)

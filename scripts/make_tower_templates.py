@@ -1,5 +1,6 @@
-# Writes the tower templates under assets/prefabs/towers/, the visuals they spawn under
-# assets/prefabs/visuals/ and the tower database DB/TowerDB.json. Run from the repository root.
+# Writes the tower templates under assets/prefabs/towers/, the visuals towers, creeps and status
+# effects spawn under assets/prefabs/visuals/ and the tower database DB/TowerDB.json. Run from the
+# repository root.
 # The turrets fire the shot templates of assets/prefabs/shots/.
 import json, os
 
@@ -87,6 +88,21 @@ burst("CoinBurst", "#ffd84aff", count=10, speed=1.8, life=0.7, size=0.12, gravit
 burst("MineBlast", "#ff8a3aff", count=30, speed=4.0, life=0.5, size=0.18)
 burst("SpikeJab", "#d0d0d0ff", count=8, speed=1.5, life=0.3, size=0.08)
 ring("PulseRing", "#8ae0ffaa", 4.0)
+
+# creeps (scripts/make_creep_templates.py names them): spawn, destruction, arrival, the Emberling's pulse
+burst("CreepSpawnPuff", "#e6e2d8cc", count=12, speed=1.0, life=0.5, size=0.14, gravity=-0.5, radius=0.3,
+      additive=False)
+burst("CreepBurst", "#c8463cff", count=18, speed=2.2, life=0.6, size=0.12, gravity=-3)
+burst("CreepArrive", "#b080ffff", count=16, speed=1.5, life=0.6, size=0.12, gravity=1)
+ring("EmberPulse", "#ff8a3aaa", 4.0)
+# status effects (DB/EffectDB.json names them): shown where an effect lands
+burst("ChillSpark", "#bfefffff", count=10, speed=1.2, life=0.4, size=0.08)
+burst("StunStars", "#fff080ff", count=8, speed=0.8, life=0.6, size=0.1, gravity=1)
+burst("PoisonPuff", "#7fd04acc", count=10, speed=0.8, life=0.7, size=0.12, gravity=0.5, additive=False)
+burst("EmpowerGlow", "#ff9040ff", count=10, speed=1.0, life=0.5, size=0.1, gravity=1.5)
+burst("HasteGlow", "#80ffb0ff", count=10, speed=1.0, life=0.5, size=0.1, gravity=1.5)
+burst("RallyGlow", "#d080ffff", count=8, speed=0.8, life=0.5, size=0.1, gravity=1.5)
+burst("RegenGlow", "#60e060ff", count=8, speed=0.6, life=0.6, size=0.1, gravity=1.5)
 
 # ---- tower templates --------------------------------------------------------------------------------
 # prefabIDs are positions in DB/TowerDB.json; ids 12 and 13 are reached only by replacing upgrades.

@@ -16,6 +16,10 @@ WAVE_BUTTON, WAVE_STEP, WAVE_COLUMNS, WAVE_ROWS = 56, 64, 10, 3
 # level_1: one tile of the maze crossing, where a tower gets Empower (damage +25%) for good.
 BUFF_SPOTS = {"level_1": [("BuffSpotMaze", (2.5, 0.03, 6.5), [3])]}
 
+# The sub-wave counter turns red for these (wave, sub-wave) pairs. level_1: its fourth wave's third
+# sub-wave, the spiderling swarm.
+HIGHLIGHTS = {"level_1": [(4, 3)]}
+
 # The tutorial arrow points at the first ability button from wave 3 on, after that wave's second
 # sub-wave has come (level_1's third wave has two).
 TUTORIAL = {"level_1": {"appearOnWave": 3, "appearOnSubWave": 2}}
@@ -34,12 +38,13 @@ def button(name, rect, caption, font=20, color=BUTTON):
             "children": [text("Text", stretch(4), font, caption)]}
 
 
-def subwave_counter():
-    """Under the wave read-out; red while wave 4 shows its third sub-wave (the spiderling swarm)."""
+def subwave_counter(level):
+    """Under the wave read-out; red for the level's HIGHLIGHTS."""
+    highlights = [{"waveNumber": w, "subwaveNumber": s} for w, s in HIGHLIGHTS.get(level, [])]
     return {"name": "SubwaveCounter", "components": [
         rt((0.5, 1), (0, -50), (260, 28)),
         {"type": "Text", "fontSize": 18, "alignment": MIDDLE_CENTER, "color": "#e8eef5", "raycastTarget": False},
-        {"type": "Subwave", "highlightConditions": [{"waveNumber": 4, "subwaveNumber": 3}]}]}
+        {"type": "Subwave", "highlightConditions": highlights}]}
 
 
 def tutorial_arrow(settings):
@@ -79,7 +84,7 @@ def load_screen():
 
 def canvas_items(level):
     """Items under the level's canvas, drawn above the screens."""
-    items = [subwave_counter()]
+    items = [subwave_counter(level)]
     if level in TUTORIAL:
         items.append(tutorial_arrow(TUTORIAL[level]))
     return items + [load_screen()]

@@ -172,8 +172,23 @@ def tooltip():
                 text("Text", (0, 0.5), (28, 0), (52, 30), 18, align=3)]}]}]}
 
 
+def unit_bar(name, size, fill, children=()):
+    """A read-only bar over the field at the bottom-left anchor, which screen positions are measured
+    from: the overlays move it to the unit's screen point."""
+    bar = slider(name, (0, 0), (0, 0), size, fill=fill, path="Canvas/UnitBars/")
+    bar["components"][0]["pivot"] = [0.5, 0.5]
+    bar["children"] += list(children)
+    return bar
+
+
 def overlays():
+    # hit points with the shield below them (the shield bar is the item's third child), and the
+    # construction progress; the overlays clone one item per unit beside it, so all stay in this
+    # holder, drawn under the rest of the interface
+    shield = slider("Shield", (0.5, 0), (0, -5), (46, 4), fill="#7fd8ff", path="Canvas/UnitBars/HPBar/")
     return [
+        {"name": "UnitBars", "components": [stretch()], "children": [
+            unit_bar("HPBar", (46, 6), "#e8505b", [shield]), unit_bar("ConstructBar", (46, 6), "#ffd75a")]},
         {"name": "DnDStatus", "components": [{"type": "RectTransform"}, {
             "type": "UIDnDStatusOverlay", "dndLabel": {"ref": "Canvas/DnDStatus/Label"}}], "children": [
             text("Label", (0, 0), (0, 0), (200, 30), 22, color="#ff5a5a", active=False, raycast=False)]},
@@ -200,5 +215,9 @@ def canvas_items(level):
                                             {"type": "UIMessage", "messageObj": {"ref": "Canvas/TextMessage"}}]},
         {"name": "TextOverlay", "components": [{"type": "RectTransform"},
                                                {"type": "UIOverlayText", "rootOverlayItem": {"ref": "Canvas/OverlayText"}}]},
+        {"name": "HPOverlay", "components": [{"type": "RectTransform"},
+                                             {"type": "UIOverlayHP", "rootOverlayItem": {"ref": "Canvas/UnitBars/HPBar"}}]},
+        {"name": "ConstructOverlay", "components": [
+            {"type": "RectTransform"}, {"type": "UIOverlayConstruct", "rootOverlayItem": {"ref": "Canvas/UnitBars/ConstructBar"}}]},
         tooltip(),
     ])

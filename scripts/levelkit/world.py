@@ -110,27 +110,32 @@ def keep(name, position):
          "components": [{"type": "MeshRenderer", "shape": "cone", "material": {"color": "#8a3b2e"}}]}]}
 
 
+LIFE_HEADROOM = 10
+
 AUDIO_CLIPS = {"playerWon": "win", "playerLost": "lose", "lostLife": "lost_life", "newWave": "new_wave",
                "waveCleared": "wave_cleared", "buildStart": "build", "buildComplete": "build_complete",
                "upgradeStart": "upgrade", "upgradeComplete": "upgrade_complete", "towerSold": "sell",
                "perkPurchased": "perk", "invalidAction": "invalid"}
 
 
-def managers(waves, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8, spawn=None,
-             tower=None, game=None):
-    """The managers every level carries; `spawn`, `tower` and `game` add or override their fields."""
+def managers(waves, level_id, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8,
+             spawn=None, tower=None, game=None):
+    """The managers every level carries; `spawn`, `tower` and `game` add or override their fields.
+    `level_id` is the level's number, stored as the highest level reached when it is won. Life is
+    capped LIFE_HEADROOM above the start, so life gains count and a life-cap perk raises the cap.
+    Life and resources regenerate, at no rate until a perk gives one."""
     sm = {"type": "SpawnManager", "spawnCDType": 0, "skippable": True, "autoStart": True,
           "startTimer": start_timer, "overrideType": 1, "waveList": waves}
     sm.update(spawn or {})
     tm = {"type": "TowerManager", "gridSize": 1}
     tm.update(tower or {})
     # The end screens' Main Menu button leads to the menu; a level with a next one names it in `game`.
-    gc = {"type": "GameControl", "life": life, "lifeCap": life, "rscGainOnWin": list(rsc_on_win),
-          "mainMenuName": "Menu"}
+    gc = {"type": "GameControl", "levelID": level_id, "life": life, "capLife": True, "regenLife": True,
+          "lifeCap": life + LIFE_HEADROOM, "rscGainOnWin": list(rsc_on_win), "mainMenuName": "Menu"}
     gc.update(game or {})
     return [
         {"name": "GameControl", "components": [gc]},
-        {"name": "RscManager", "components": [{"type": "RscManager", "rscList": list(rsc)}]},
+        {"name": "RscManager", "components": [{"type": "RscManager", "rscList": list(rsc), "regenerateRsc": True}]},
         {"name": "SpawnManager", "components": [sm]},
         {"name": "TowerManager", "components": [tm]},
         # Perks from DB/PerkDB.json: points to start with and one more for every cleared wave.

@@ -4,6 +4,7 @@
 
 #include "engine/render/RenderComponent.hpp"
 #include "game/core/Creep_DB.hpp"
+#include "game/core/Effect_DB.hpp"
 #include "game/paths/UnitCreep.hpp"
 
 #include <algorithm>
@@ -47,7 +48,14 @@ TEST_F(CreepTemplates, CoverEveryKindAndEachWalksAndIsDrawn) {
         {"shielded", [](const UnitCreep& c) { return c.statsList[0].sh > 0; }},
         {"armoured",
          [](const UnitCreep& c) { return c.statsList[0].armorType != 0 || c.statsList[0].dmgReduc > 0; }},
-        {"regenerating", [](const UnitCreep& c) { return c.statsList[0].hpRate > 0; }},
+        // from an effect it carries: a base hpRate is never read, so it used to regenerate nothing
+        {"regenerating",
+         [](const UnitCreep& c) {
+             return std::any_of(c.carriedEffectIDList.begin(), c.carriedEffectIDList.end(), [](int id) {
+                 const Effect* e = Effect_DB::GetPrefab(id);
+                 return e && !e->IsMultiplier() && e->stats.hpRate > 0;
+             });
+         }},
         {"support", [](const UnitCreep& c) { return c.isSupport; }},
         {"spawner", [](const UnitCreep& c) { return c.isSpawner && c.spawnerPrefab; }},
         {"split-on-death",

@@ -1,6 +1,7 @@
 // The shipped kit levels: the authored ones are won by the built-in player on Hard with life lost
 // and lost without it; every level draws the creeps' route from each start path and moves its
 // decorations; the endless level's generated waves grow with the wave index and never end the level.
+#include "scenario/ContentArena.hpp"
 #include "scenario/LevelPlay.hpp"
 #include "support/RunBinary.hpp"
 
@@ -8,12 +9,18 @@
 #include "engine/Random.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/io/Prefs.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/GameSettings.hpp"
+#include "game/frontend/Subwave.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/PathIndicator.hpp"
+#include "game/ui/UIOverlayConstruct.hpp"
+#include "game/ui/UIOverlayHP.hpp"
 #include "game/util/OscillateMove.hpp"
 #include "game/util/OscillateRotate.hpp"
 #include "game/util/RotateYAxis.hpp"
@@ -172,6 +179,65 @@ TEST_P(EveryKitLevel, HasDecorationsThatMoveWithEachEffect) {
         for (std::size_t i = 0; i < effects[e].second.size(); ++i)
             EXPECT_TRUE(Differs(before[e][i], LookOf(*effects[e].second[i])))
                 << effects[e].first << " on " << effects[e].second[i]->name << " did not move";
+}
+
+// What the player buys and sees works in every level: the life-cap, life-regeneration and income
+// perks change it, creeps and towers carry hit-point and construction bars, a win stores the level's
+// number as the highest reached, and only level 1 turns its sub-wave counter red.
+TEST_P(EveryKitLevel, ItsLifeAndIncomePerksBarsAndNumberWork) {
+    const std::string scene = GetParam();
+    Load(scene);
+    SpawnManager::instance->autoStart = false; // no creep walks in meanwhile
+    RunFrames(3, 0.0);
+    using scenario::ContentArena;
+
+    const int life = GameControl::GetLife(), cap = GameControl::GetLifeCap();
+    EXPECT_TRUE(GameControl::CapLife());
+    ASSERT_TRUE(ContentArena::Grant("Stone Walls"));
+    EXPECT_EQ(GameControl::GetLifeCap(), cap + 5);
+    EXPECT_EQ(GameControl::GetLife(), life + 5);
+    ASSERT_TRUE(ContentArena::Grant("Mending"));
+    ASSERT_TRUE(ContentArena::Grant("Tithe"));
+    const int gold = ContentArena::Gold();
+    ContentArena::Run(20.5f);
+    EXPECT_EQ(GameControl::GetLife(), life + 6) << "one life regained in 20 seconds";
+    EXPECT_EQ(ContentArena::Gold(), gold + 10) << "half a gold a second";
+
+    UnitCreep* creep = SpawnManager::instance->SpawnUnit(
+        *ContentArena::CreepTemplate("Grunt"), 0, *SpawnManager::instance->pathList.at(0).get(), nullptr);
+    ASSERT_NE(creep, nullptr);
+    creep->hp -= 1;
+    BuildPlatform* pad = nullptr;
+    for (BuildPlatform* p : engine::FindObjectsOfType<BuildPlatform>())
+        if (p->gameObject().name.rfind("Pad", 0) == 0) pad = p;
+    ASSERT_NE(pad, nullptr);
+    UnitTower* tower = TowerManager::BuildTower(*ContentArena::TowerTemplate("Cannon"), pad, 0, false);
+    ASSERT_NE(tower, nullptr);
+    RunFrames(2, 1.0 / 30.0);
+    bool hpBar = false, buildBar = false;
+    if (auto* hp = engine::FindObjectOfType<UIOverlayHP>())
+        for (const UIHPOverlayItem& item : hp->overlayItemList)
+            hpBar = hpBar || (item.unit.get() == creep && item.thisObj->activeInHierarchy() &&
+                              item.canvasG->alpha > 0);
+    if (auto* build = engine::FindObjectOfType<UIOverlayConstruct>())
+        for (const UIConstructOverlayItem& item : build->overlayItemList)
+            buildBar = buildBar || (item.tower.get() == tower && item.thisObj->activeInHierarchy());
+    EXPECT_TRUE(hpBar) << "a hurt creep shows its hit points";
+    EXPECT_TRUE(buildBar) << "a tower being built shows its progress";
+
+    auto* counter = engine::FindObjectOfType<Subwave>();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->highlightConditions.empty(), scene != "level_1");
+
+    const std::smatch number = [&] {
+        std::smatch m;
+        std::regex_search(scene, m, std::regex("level_(\\d+)"));
+        return m;
+    }();
+    const int expected = number.empty() ? 4 : std::stoi(number[1]); // the endless level is the fourth
+    GameControl::EndGame();
+    ASSERT_TRUE(GameControl::HasPlayerWon());
+    EXPECT_EQ(engine::Prefs::GetInt(TDSave::kHighestLvlID), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryKitLevel,

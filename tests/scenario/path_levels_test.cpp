@@ -5,10 +5,14 @@
 
 #include "engine/Log.hpp"
 #include "engine/core/World.hpp"
+#include "game/core/Creep_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/paths/WPSection.hpp"
 #include "game/waves/SpawnManager.hpp"
 
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -105,4 +109,44 @@ TEST_F(PathLevelTest, PlatformLevelIsWonWhenEveryCreepIsDestroyedAsItAppears) {
         expect[i] += creepRewards[i] + static_cast<int>(waves) + static_cast<int>(win);
     }
     EXPECT_EQ(rsc, expect);
+}
+
+// Flying creeps cross the build platforms by air in the shipped levels, whether or not the level
+// names search settings: on a platform a Bat walks the straight two-point bypass from its entry to
+// its exit, never the ground route across the tiles.
+TEST_F(PathLevelTest, FlyingCreepsCrossThePlatformsByAir) {
+    for (const char* scene : {"paths_bypass", "level_1"}) {
+        SCOPED_TRACE(scene);
+        TearDown();
+        SetUp();
+        LoadLevel(scene);
+        SpawnManager::instance->autoStart = false;
+        RunFrames(3, 0.0);
+        UnitCreep* bat = nullptr;
+        for (auto& ref : Creep_DB::GetList(true))
+            if (ref && ref->unitName == "Bat") bat = ref.get();
+        ASSERT_NE(bat, nullptr);
+        UnitCreep* c = SpawnManager::instance->SpawnUnit(
+            *bat, 0, *SpawnManager::instance->pathList.at(0).get(), nullptr);
+        ASSERT_TRUE(c && c->EnableBypass());
+
+        int platformSteps = 0;
+        float offLine = 0;
+        for (int i = 0; i < 3000 && !c->IsDestroyed(); ++i) {
+            engine::Engine::RunFrame(0.02);
+            Path* p = c->path.get();
+            WPSection* sec = p ? p->GetWpSec(c->wpIdx) : nullptr;
+            if (!sec || !sec->isPlatform || c->IsDestroyed()) continue;
+            EXPECT_EQ(c->subPath.size(), 2u) << "the bypass, not the tiles";
+            if (c->subWpIdx != 1) continue; // still on its way to the entry
+            ++platformSteps;
+            const glm::vec3 a = sec->wpListBypass.front(), b = sec->wpListBypass.back();
+            const glm::vec3 ab = b - a, pos = c->GetPos() - c->pathOffsetV;
+            const float t = std::clamp(glm::dot(pos - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+            offLine = std::max(offLine, glm::distance(pos, a + ab * t));
+        }
+        EXPECT_TRUE(c->IsDestroyed()) << "reached the destination";
+        EXPECT_GT(platformSteps, 10);
+        EXPECT_LT(offLine, 0.05f) << "straight across";
+    }
 }

@@ -182,6 +182,11 @@ void AbilityManager::AddAbility(int prefabID, int replacePrefabID) {
         return;
     }
     auto& list = m->abilityList;
+    // Offered already (a second perk naming it, or the level's own): one button per ability.
+    if (std::any_of(list.begin(), list.end(), [&](const Ability& a) { return a.prefabID == prefabID; })) {
+        engine::Log::Warning("AbilityManager: '" + item->name + "' is offered already; not added again");
+        return;
+    }
     auto slot = list.end();
     if (replacePrefabID >= 0)
         slot = std::find_if(list.begin(), list.end(),

@@ -4,7 +4,8 @@
 // are ignored.
 // Choices: a pool modifier never leaves the pool below 0; the pool ratio of a zero cap is 0; an
 // activation checks index, readiness and cost itself and refuses through GameControl's invalid
-// action; the hits use the same area as the indicator (GetAOERange).
+// action; the hits use the same area as the indicator (GetAOERange); an ability offered already is
+// not added a second time (one warning naming it).
 #pragma once
 
 #include "engine/Input.hpp"

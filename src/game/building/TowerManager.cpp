@@ -91,6 +91,13 @@ void TowerManager::AddBuildable(int prefabID, int replacePID) {
         return;
     }
     engine::Log::Info(prefab->unitName + "   " + std::to_string(prefabID));
+    // Offered already (a second perk naming it, or the level's own list): one button per tower.
+    for (const engine::Ref<UnitTower>& t : tm->buildableList)
+        if (t && t->prefabID == prefabID) {
+            engine::Log::Warning("TowerManager: '" + prefab->unitName +
+                                 "' is offered already; not added again");
+            return;
+        }
     int pos = -1;
     if (replacePID >= 0)
         for (std::size_t i = 0; i < tm->buildableList.size(); ++i)

@@ -2,7 +2,8 @@
 // build points from the pointer, drag and drop, building on platform nodes or freely on terrain,
 // the standing and support tower lists, per-type counts against their limits, and instance ids.
 // Choices: a refused drop destroys the dragged copy and spends nothing; the range query over
-// towers walks the active list in registration order.
+// towers walks the active list in registration order; a tower offered already is not added to the
+// buildable list a second time (one warning naming it).
 #pragma once
 
 #include "engine/core/Component.hpp"

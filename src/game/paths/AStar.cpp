@@ -36,7 +36,11 @@ GridSettings AStar::Settings() {
     return s;
 }
 
-void AStar::Init() { FindOrCreateInstance(instance, "AStar"); }
+// Settings made on demand answer as a level without any does: the flying bypass on.
+void AStar::Init() {
+    if (FindInstance(instance)) return;
+    FindOrCreateInstance(instance, "AStar").flyingBypass = true;
+}
 
 void AStar::ConfigureSearch(GridSearch& search) {
     Init();

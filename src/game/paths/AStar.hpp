@@ -1,6 +1,8 @@
 // AStar: the level's grid-search settings (at most one per scene) and the static entry points of
 // the grid search for scene code. The search itself is GridSearch; this adds the scene: settings
 // from the instance, line casts for free smoothing, and node generation from a platform.
+// Choice: settings created on demand (a level without any) have the flying bypass on, as the
+// answers given before they exist.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -39,7 +41,8 @@ public:
     // Readies a search for the scene: Init, the settings, line casts for free smoothing.
     static void ConfigureSearch(GridSearch& search);
 
-    static void Init(); // finds the scene's instance or creates an "AStar" object with defaults
+    // Finds the scene's instance or creates an "AStar" object with the answers of no settings.
+    static void Init();
     static NodeGraph GenerateNode(BuildPlatform& platform, float gridSize, float heightOffset);
     static float GetHorizontalDistance(const glm::vec3& p1, const glm::vec3& p2);
     static int GetNearestNode(const glm::vec3& point, const NodeGraph& graph, int searchMode);

@@ -5,13 +5,17 @@
 #include "engine/Random.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/camera_audio/AudioManager.hpp"
+#include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
+#include "game/paths/WPSection.hpp"
+#include "game/units/AttackInfo.hpp"
 #include "game/units/UnitBuffer.hpp"
 #include "game/units/UnitGrid.hpp" // creeps report their moves to the range index
 #include "game/util/ObjectPoolManager.hpp"
@@ -73,10 +77,12 @@ std::vector<int> SubUnitOverride::GetRsc(const std::vector<int>& list) const {
 
 // ---- template overrides -------------------------------------------------------------------------
 
+// The multiplier goes on the template's hit points only: a value passed in was scaled by its maker
+// (the spawn manager scales a sub-wave's, a released creep's come from its scaled parent).
 void UnitCreep::SetHP(float value) {
     Stats& s = CurStats();
     if (cachedHP < 0) cachedHP = s.hp;
-    s.hp = (value > 0 ? value : cachedHP) * HitPointManager::GetMultiplier();
+    s.hp = value > 0 ? value : cachedHP * HitPointManager::GetMultiplier();
 }
 
 void UnitCreep::SetSH(float value) {
@@ -198,15 +204,19 @@ void UnitCreep::FixedUpdate() {
 }
 
 void UnitCreep::TurretStop() {
+    bool moving = true;
     if (stopToAttack) {
         if (HasTarget() && !CreepIsOnAttackCD()) {
             speedMultiplier = 0;
+            moving = false;
         } else {
             // Halted until half a second of game time has passed since the last attack.
-            speedMultiplier = engine::Time::time - lastAttackTime < 0.5f ? 0.0f : 1.0f;
+            moving = engine::Time::time - lastAttackTime >= 0.5f;
+            speedMultiplier = moving ? 1.0f : 0.0f;
         }
     }
-    // Returning the turret to rest belongs to the aiming code.
+    // Without a target the turret turns back to rest (a routine only once it has left it).
+    if (moving && !HasTarget() && turretShifted && !resetingAim) StartRoutine(ResetAim());
 }
 
 // ---- start on a path ----------------------------------------------------------------------------
@@ -269,15 +279,35 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
 
     lastTargetPos = GetPos();
     targetPos = lastTargetPos;
+    CarryEffects();
     hp = GetFullHP();
     sh = GetFullSH();
     cooldown = GetCooldown();
     cooldownSpawner = cooldown_Spawner;
 
+    effectSpawn.Spawn(GetPos(), transform().rotation());
     AudioManager::PlaySound(soundSpawn, GetPos(), 1);
     AnimReset();
     AnimPlaySpawn();
     Zelvorn::OnNewUnit(*this);
+}
+
+// Fresh copies of the carried effects, lasting until the creep is removed (which clears them).
+void UnitCreep::CarryEffects() {
+    for (int id : carriedEffectIDList) {
+        const Effect* item = Effect_DB::GetPrefab(id);
+        if (!item) {
+            engine::Log::Warning("Creep '" + NameOf(*this) + "' carries effect id " + std::to_string(id) +
+                                 " which the effect database lacks");
+            continue;
+        }
+        Effect e = *item;
+        e.ID = level;
+        e.srcType = Effect::_SrcType::Creep;
+        e.srcPrefabID = prefabID;
+        e.duration = std::numeric_limits<float>::infinity();
+        ApplyEffect(e);
+    }
 }
 
 // ---- walking ------------------------------------------------------------------------------------
@@ -484,6 +514,8 @@ void UnitCreep::ResetPathOffset() {
 
 // ---- re-routing ---------------------------------------------------------------------------------
 
+// On a platform the way back is searched from where the creep stands: the tiles it came over may
+// hold a tower by now.
 void UnitCreep::Reverse() {
     // A creep crossing on the bypass never needs the ground route back.
     if (EnableBypass() || removed_ || !path) return;
@@ -491,22 +523,36 @@ void UnitCreep::Reverse() {
     if (subWpIdx >= 0 && subWpIdx < static_cast<int>(subPath.size()))
         lastTargetPos = subPath[static_cast<std::size_t>(subWpIdx)];
     pathOffset = -pathOffset;
+    WPSection* sec = path->GetWpSec(wpIdx);
+    if (sec && sec->isPlatform && TakeRouteToEntry(*sec)) return;
     StepBackward();
 }
 
+// Inside a platform section the creep takes the route from where it stands to the exit: the sub-path
+// it turned back on may run through a tower built since.
 void UnitCreep::ClearReverse() {
     reverse = false;
     Path* p = path.get();
-    if (p && p->HasBranchingPlatformEnd() && wpIdx == p->GetWPCount() - 1) {
-        if (WPSection* sec = p->GetWpSec(wpIdx)) {
-            std::vector<glm::vec3> route = sec->GetPathForUnit(this, true, -1);
-            if (!route.empty()) {
-                subPath = std::move(route);
-                subWpIdx = 0;
-            }
+    if (WPSection* sec = p ? p->GetWpSec(wpIdx) : nullptr; sec && sec->isPlatform) {
+        std::vector<glm::vec3> route = sec->GetPathForUnit(this, true, -1);
+        if (!route.empty()) {
+            subPath = std::move(route);
+            subWpIdx = 0;
         }
     }
     if (pathOffsetMode == _PathOffsetMode::AlignToPath) pathOffsetV = GetPathOffset();
+}
+
+// A reversing creep walks its sub-path from the end to the start, so the route to the entry is
+// stored entry first, and the creep heads for its own node at the end.
+bool UnitCreep::TakeRouteToEntry(WPSection& sec) {
+    std::vector<glm::vec3> route = altPath.empty() ? sec.GetPathForUnit(this, false, -1) : altPath;
+    altPath.clear();
+    if (route.empty()) return false;
+    std::reverse(route.begin(), route.end());
+    subPath = std::move(route);
+    subWpIdx = static_cast<int>(subPath.size()) - 1;
+    return true;
 }
 
 void UnitCreep::ForceAltPath() {
@@ -514,7 +560,11 @@ void UnitCreep::ForceAltPath() {
     if (EnableBypass() || removed_ || !p) return;
     WPSection* sec = p->GetWpSec(wpIdx);
     if (!sec || !sec->isPlatform) return;
-    if (altPath.empty()) altPath = sec->GetPathForUnit(this, !reverse, -1);
+    if (reverse) {
+        TakeRouteToEntry(*sec);
+        return;
+    }
+    if (altPath.empty()) altPath = sec->GetPathForUnit(this, true, -1);
     if (altPath.empty()) return;
 
     const int old = subWpIdx;
@@ -546,6 +596,7 @@ void UnitCreep::ClearOnRemoval() {
 
 void UnitCreep::ReachDestination() {
     Path* p = path.get();
+    effectDestination.Spawn(GetPos(), transform().rotation());
     AudioManager::PlaySound(soundDestination, GetPos(), 1);
     GameControl::LostLife(lifeLostOnDestination);
 
@@ -584,8 +635,10 @@ void UnitCreep::Destroyed(bool spawnEffDestroyed, bool) {
     removed_ = true;
     hp = 0;
     LeavePath();
-    if (spawnEffDestroyed)
-        AudioManager::PlaySound(soundDestroyed, GetTargetPoint(), 1); // the visual joins with its content
+    if (spawnEffDestroyed) {
+        effectDestroyed.Spawn(GetTargetPoint(), transform().rotation());
+        AudioManager::PlaySound(soundDestroyed, GetTargetPoint(), 1);
+    }
 
     SupportClearAllTarget();
     if (spawnOnDestroyed && sodCount >= 1) ReleaseCreeps(spawnOnDestroyed.get(), sodCount, sodOverride);
@@ -624,8 +677,7 @@ UnitCreep* UnitCreep::SpawnSubCreep(UnitCreep* prefab, float orHP, float orSH, f
     UnitCreep* creep = obj ? obj->GetComponent<UnitCreep>() : nullptr;
     if (!creep) return nullptr;
 
-    if (orHP > 0) orHP *= HitPointManager::GetMultiplier();
-    creep->SetHP(orHP);
+    creep->SetHP(orHP); // a value from the parent's hit points, which carry the multiplier already
     creep->SetSH(orSH);
     creep->SetSpeed(orSpd);
     // Through the saved template list, so the next spawn of this copy gets the template's rewards back.
@@ -641,9 +693,30 @@ UnitCreep* UnitCreep::SpawnSubCreep(UnitCreep* prefab, float orHP, float orSH, f
 // ---- creep functions ----------------------------------------------------------------------------
 
 void UnitCreep::CreepFunctions(float step) {
-    // Area creeps attack towers once the towers' range query exists; until then there is none to hit.
+    if (isAOE) AreaAttack();
     if (isSupport) SupportScan(step);
     if (isSpawner) SpawnerRelease(step);
+}
+
+// The unit's countdown runs the area cooldown; with no tower in range it looks again in 0.1 s.
+void UnitCreep::AreaAttack() {
+    if (cooldownAOE > 0) return;
+    UnitBuffer found;
+    TowerManager::GetUnitsWithinRange(GetPos(), GetAttackRange_AOE(), found.list());
+    if (found.list().empty()) {
+        cooldownAOE = 0.1f;
+        return;
+    }
+    PlayAlongShootPoints(shootEffObj_AOE);
+    cooldownAOE = std::max(GetCooldown_AOE(), engine::Time::fixedDeltaTime);
+    // Handles: a hit may destroy a tower, which leaves the tower lists.
+    std::vector<engine::Ref<Unit>> towers(found.list().begin(), found.list().end());
+    for (const engine::Ref<Unit>& ref : towers) {
+        Unit* t = ref.get();
+        if (!t || t->IsDestroyed()) continue;
+        AttackInfo attack(this, t, AttackInfo::AOE, true);
+        t->ApplyAttack(attack);
+    }
 }
 
 void UnitCreep::SupportScan(float step) {
@@ -694,14 +767,7 @@ void UnitCreep::ClearBuffOnTarget(UnitCreep* target) {
     if (!target) return;
     std::erase_if(target->supportSrcList,
                   [this](const engine::Ref<UnitCreep>& r) { return r.get() == this; });
-    for (Effect& e : target->allEffectList) {
-        if (e.srcType != Effect::_SrcType::Creep || e.srcPrefabID != prefabID) continue;
-        if (e.stack < 2) {
-            e.durationRemain = 0;
-        } else {
-            e.stack -= 1;
-        }
-    }
+    for (const Effect& e : GetEffectOnHit_Support()) target->RemoveSupportShare(e);
 }
 
 void UnitCreep::SupportClearAllTarget() {

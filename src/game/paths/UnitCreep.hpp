@@ -6,12 +6,17 @@
 // path waits there; reaching the destination counts as destroyed for every query and clears
 // effects, buffs, targets and routes as destruction does; a creep that takes the bypass is never
 // turned back; a stat speed of 0 or less is repaired to 1 with a warning, and the effective speed
-// stops at 0; released creeps whose reward multiplier is negative keep their own rewards.
-// Visual effects at spawn, destruction and destination join with their content; the sounds play.
+// stops at 0; released creeps whose reward multiplier is negative keep their own rewards; the
+// difficulty's hit-point multiplier reaches every creep once (SetHP scales the template's hit points,
+// a value passed in is already scaled); a creep carries the effects of carriedEffectIDList for as
+// long as it lives (a regenerating creep's hit-point rate), from its own template at its level; on a
+// platform a creep turned back takes the route from where it stands to the entry (not back over the
+// tiles it came by) and, once its way reopens, the route from where it stands to the exit.
 #pragma once
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/building/VisualObject.hpp"
 #include "game/units/Unit.hpp"
 
 #include <glm/glm.hpp>
@@ -88,6 +93,7 @@ public:
     int expGainOnDestroyed = 0;
     std::vector<int> rscGainOnDestroyed; // per resource type
     int lifeLostOnDestination = 1;
+    std::vector<int> carriedEffectIDList; // effect ids applied at every start, lasting while it lives
 
     // the template's own values, saved before a wave overrides them (-1: not saved)
     float cachedHP = -1;
@@ -121,10 +127,15 @@ public:
     int sodCount = 1;
     SubUnitOverride sodOverride;
 
+    // shown and played at the spawn, the destruction and the destination
+    VisualObject effectSpawn, effectDestroyed, effectDestination;
     engine::AudioClipPtr soundSpawn, soundDestroyed, soundDestination;
 
     template <class Ar> void Fields(Ar& ar) {
         Unit::Fields(ar);
+        ar("effectSpawn", effectSpawn);
+        ar("effectDestroyed", effectDestroyed);
+        ar("effectDestination", effectDestination);
         ar("soundSpawn", soundSpawn);
         ar("soundDestroyed", soundDestroyed);
         ar("soundDestination", soundDestination);
@@ -154,6 +165,7 @@ public:
         ar("expGainOnDestroyed", expGainOnDestroyed);
         ar("rscGainOnDestroyed", rscGainOnDestroyed);
         ar("lifeLostOnDestination", lifeLostOnDestination);
+        ar("carriedEffectIDList", carriedEffectIDList);
         ar("cachedHP", cachedHP);
         ar("cachedSH", cachedSH);
         ar("cachedSpd", cachedSpd);
@@ -208,6 +220,8 @@ public:
               const std::vector<glm::vec3>* sPath = nullptr);
 
     // template overrides made before Init; the template's own values are saved first and restored by Reset*
+    // A positive value is taken as it is; otherwise the template's hit points times the difficulty's
+    // multiplier.
     void SetHP(float value);
     void SetSH(float value);
     void SetSpeed(float value);
@@ -251,6 +265,11 @@ private:
     void ClearOnRemoval();
     void TurretStop();
     void CreepFunctions(float step);
+    void AreaAttack();
+    void CarryEffects();
+    // The section's route from the creep back to its entry, ordered for walking backwards (the entry
+    // first); false when there is none.
+    bool TakeRouteToEntry(WPSection& sec);
     void SupportScan(float step);
     void SpawnerRelease(float step);
     void ReleaseCreeps(UnitCreep* prefab, int count, const SubUnitOverride& scaling);

@@ -117,11 +117,13 @@ Perk::_Status Perk::Purchase(bool useRsc) {
     switch (type) {
     case _PerkType::NewTower: TowerManager::AddBuildable(newTowerPID, replaceTowerPID); break;
     case _PerkType::NewAbility: AbilityManager::AddAbility(newAbilityPID, replaceAbilityPID); break;
-    case _PerkType::ModifyTower:
+    case _PerkType::ModifyTower: {
+        const std::vector<TowerFull> before = NamedTowersFull();
         PerkManager::AddUnitPerkID(prefabID);
         SetupCallback();
-        OnModifyTowerPurchased();
+        OnModifyTowerPurchased(before);
         break;
+    }
     case _PerkType::ModifyAbility:
         PerkManager::AddAbilityPerkID(prefabID);
         SetupCallback();
@@ -223,19 +225,23 @@ void Perk::SetupCallback() {
 
 // Every active tower gets the top-up, whatever the target list; a tower never ends above its full
 // hit points or shield, which a factor of the base value added to the current one would allow.
-void Perk::OnModifyTowerPurchased() const {
-    std::vector<engine::Ref<UnitTower>>* towers = TowerManager::GetActiveTowerList();
-    if (!towers) return;
-    const Stats& s = effect.stats;
-    const bool mul = effType == _EffType::Multiplier;
-    const bool hpUp = mul ? s.hp > 1 : s.hp > 0;
-    const bool shUp = mul ? s.sh > 1 : s.sh > 0;
-    for (engine::Ref<UnitTower>& ref : *towers) {
-        UnitTower* t = ref.get();
-        if (!t) continue;
-        const Stats& base = static_cast<const Unit&>(*t).CurStats();
-        if (hpUp) t->hp = std::min(t->hp + (mul ? base.hp * s.hp : s.hp), t->GetFullHP());
-        if (shUp) t->sh = std::min(t->sh + (mul ? base.sh * s.sh : s.sh), t->GetFullSH());
+std::vector<Perk::TowerFull> Perk::NamedTowersFull() const {
+    std::vector<TowerFull> list;
+    if (std::vector<engine::Ref<UnitTower>>* towers = TowerManager::GetActiveTowerList())
+        for (engine::Ref<UnitTower>& ref : *towers)
+            if (UnitTower* t = ref.get(); t && CheckID(t->prefabID))
+                list.push_back({ref, t->GetFullHP(), t->GetFullSH()});
+    return list;
+}
+
+// Only growth counts: a tower that was hurt stays as hurt, and a perk that lowers the full values
+// leaves the current ones alone.
+void Perk::OnModifyTowerPurchased(const std::vector<TowerFull>& before) const {
+    for (const TowerFull& f : before) {
+        UnitTower* t = f.tower.get();
+        if (!t || t->IsDestroyed()) continue;
+        t->hp += std::max(0.0f, t->GetFullHP() - f.hp);
+        t->sh += std::max(0.0f, t->GetFullSH() - f.sh);
     }
 }
 
@@ -260,7 +266,9 @@ float Perk::GetMulStat(float Stats::*field, int pID) const {
 }
 
 float Perk::GetModUseLimit(int pID) const { return modCallbacks && CheckID(pID) ? gain : 0.0f; }
-float Perk::GetModCost(int pID) const { return modCallbacks && CheckID(pID) ? costMul : 0.0f; }
+float Perk::GetModCost(int pID) const {
+    return modCallbacks && CheckID(pID) && costMul != 1 ? costMul : 0.0f; // 1: no price named
+}
 float Perk::GetMulCost(int pID) const { return mulCallbacks && CheckID(pID) ? costMul : 1.0f; }
 
 const std::vector<float>* Perk::GetModCostRsc(int pID) const {

@@ -2,7 +2,9 @@
 // changes), with its availability rules, price, purchase and the query callbacks the perk manager
 // asks. Choices: the callbacks are families switched on at purchase rather than stored functions,
 // so a copy never points into another perk; the unit and ability stat callbacks are keyed by the
-// Stats field they answer.
+// Stats field they answer; a tower perk gives the towers it names the growth of their full hit points
+// and shield, no more; an additive perk changes an ability's price only when its costMul is not 1
+// (its default, which names no price change).
 #pragma once
 
 #include "game/units/Effect.hpp"
@@ -13,6 +15,8 @@
 #include <vector>
 
 namespace Zelvorn {
+
+class UnitTower;
 
 enum class _PerkType : std::int32_t {
     NewTower = 0,
@@ -112,7 +116,14 @@ struct Perk : TDItem {
 
     bool CheckID(int prefabID) const;
     void SetupCallback();
-    void OnModifyTowerPurchased() const;
+    // A named tower's full hit points and shield as they were before this perk counted.
+    struct TowerFull {
+        engine::Ref<UnitTower> tower;
+        float hp = 0, sh = 0;
+    };
+    std::vector<TowerFull> NamedTowersFull() const;
+    // Adds to each tower the growth of its full hit points and shield since `before`.
+    void OnModifyTowerPurchased(const std::vector<TowerFull>& before) const;
     Perk Clone() const;
 
     // callbacks: additive answers default to 0, multiplicative to 1, lists to none (nullptr)

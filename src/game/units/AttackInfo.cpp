@@ -1,5 +1,7 @@
 #include "game/units/AttackInfo.hpp"
 
+#include "game/util/ObjectPoolManager.hpp"
+
 namespace Zelvorn {
 
 namespace {
@@ -32,7 +34,16 @@ std::vector<Effect> OnHitEffects(Unit& u, int type) {
 
 } // namespace
 
-AttackInfo::AttackInfo(Unit* sUnit, Unit* tUnit, int type, bool useAOE) : srcUnit(sUnit), tgtUnit(tUnit) {
+std::uint64_t AttackInfo::SpawnOf(const Unit* unit) {
+    return unit ? ObjectPoolManager::GetSpawnNumber(&unit->gameObject()) : 0;
+}
+
+bool AttackInfo::StillTargets(const Unit& unit) const {
+    return tgtUnit.get() != &unit || SpawnOf(&unit) == tgtSpawn;
+}
+
+AttackInfo::AttackInfo(Unit* sUnit, Unit* tUnit, int type, bool useAOE)
+    : srcUnit(sUnit), tgtUnit(tUnit), tgtSpawn(SpawnOf(tUnit)) {
     if (!sUnit || !tUnit || !tUnit->canBeAttacked) return;
 
     const GroupStats g = ReadGroup(*sUnit, type);

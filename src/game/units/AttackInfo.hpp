@@ -2,7 +2,8 @@
 // built; the target applies the decided result later (Unit::ApplyAttack), when the shot lands.
 // Choices: the source is a checked handle, so an attack whose tower was sold or replaced in flight
 // still lands but skips what needs its source (splash); an ability attack takes any ability record
-// with the ability's stat queries (a template, so it needs no ability code of its own).
+// with the ability's stat queries (a template, so it needs no ability code of its own); the target's
+// pool spawn is remembered, and the attack does nothing to a pooled object handed out again since.
 #pragma once
 
 #include "engine/Math.hpp"
@@ -12,6 +13,7 @@
 #include "game/units/Effect.hpp"
 #include "game/units/Unit.hpp"
 
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
@@ -23,6 +25,7 @@ struct AttackInfo {
 
     engine::Ref<Unit> srcUnit; // none for ability attacks
     engine::Ref<Unit> tgtUnit;
+    std::uint64_t tgtSpawn = 0; // the target's pool spawn when the attack was built (0: not pooled)
 
     float damageMin = 0;
     float damageMax = 0;
@@ -43,8 +46,11 @@ struct AttackInfo {
     requires(!std::is_pointer_v<A>) AttackInfo(A& ability, Unit* tUnit, bool useAOE);
 
     bool UseEffect() const { return !effectList.empty(); }
+    // False once the target's object has been handed out by its pool as another unit.
+    bool StillTargets(const Unit& unit) const;
 
 private:
+    static std::uint64_t SpawnOf(const Unit* unit);
     // Critical roll, damage roll rounded halves-to-even, then the critical factor.
     void RollCriticalAndDamage();
     // Armour table factor for the target, then its damage reduction.
@@ -53,7 +59,7 @@ private:
 
 template <class A>
 requires(!std::is_pointer_v<A>) AttackInfo::AttackInfo(A& ability, Unit* tUnit, bool useAOE)
-    : tgtUnit(tUnit) {
+    : tgtUnit(tUnit), tgtSpawn(SpawnOf(tUnit)) {
     if (!tUnit || !tUnit->canBeAttacked) return;
     damageMin = ability.GetDamageMin();
     damageMax = ability.GetDamageMax();

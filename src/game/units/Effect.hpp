@@ -1,12 +1,12 @@
 // Effect: a status effect of the effect database, a Stats block with a duration that is added to
-// (modifier) or multiplied into (multiplier) a unit's stats, plus a stun flag and its source.
-// Here with its data and Reset (which the databases use to give authored effects neutral stats);
-// applying, folding and cloning belong to the attack issue. The hit visual (a VisualObject)
-// joins when visual objects exist.
+// (modifier) or multiplied into (multiplier) a unit's stats, plus a stun flag, its source and its
+// visuals. Here with its data and Reset (which the databases use to give authored effects neutral
+// stats); units apply and fold it (Unit.cpp).
 #pragma once
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Transform.hpp"
+#include "game/building/VisualObject.hpp"
 #include "game/units/Stats.hpp"
 #include "game/units/TDItem.hpp"
 
@@ -31,6 +31,7 @@ struct Effect : TDItem {
     bool stun = false;
     Stats stats; // hpRate and shRate carry damage or healing over time
 
+    VisualObject hitVisualEffect;                      // at the target point on every application
     engine::Ref<engine::Transform> activeVisualEffect; // kept on the unit while the effect lasts
 
     bool IsMultiplier() const { return effType == _EffType::Multiplier; }
@@ -56,6 +57,7 @@ struct Effect : TDItem {
         ar("effType", effType);
         ar("stun", stun);
         ar("stats", stats);
+        ar("hitVisualEffect", hitVisualEffect);
         ar("activeVisualEffect", activeVisualEffect);
     }
 };

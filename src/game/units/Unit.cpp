@@ -148,7 +148,7 @@ void Unit::FixedUpdate() {
 bool Unit::RegenerateAndBleed(float step) {
     if (shStagger > 0) shStagger -= step;
     if (shStagger <= 0 && sh < GetFullSH()) sh += GetSHRegen() * step;
-    sh += GetEffSHRate() * step;
+    sh = std::max(0.0f, sh + GetEffSHRate() * step); // a draining effect empties the shield, no further
 
     const float r = GetEffHPRate();
     if (r > 0) {
@@ -277,6 +277,7 @@ void Unit::ApplyEffect(const Effect& effect) {
     if (std::find(effectImmunityList.begin(), effectImmunityList.end(), effect.prefabID) !=
         effectImmunityList.end())
         return;
+    effect.hitVisualEffect.Spawn(GetTargetPoint());
     if (!effect.stackable) {
         for (Effect& active : allEffectList) {
             if (active.prefabID != effect.prefabID || !FromSimilarSource(active, effect)) continue;
@@ -324,6 +325,20 @@ void Unit::UpdateActiveEffect() {
         } else {
             FoldModifier(activeEffectMod, e, DamageTable::GetModifier(GetArmorType(), e.stats.damageType));
         }
+    }
+}
+
+// A stackable effect has an instance per application; one of them is the leaving source's. An effect
+// that ignores its source is one instance whoever keeps it, each keeper a stack.
+void Unit::RemoveSupportShare(const Effect& eff) {
+    for (Effect& active : allEffectList) {
+        if (!active.fromSupport || active.durationRemain <= 0) continue;
+        if (active.prefabID != eff.prefabID || !FromSimilarSource(active, eff)) continue;
+        if (active.stack >= 2)
+            active.stack -= 1;
+        else
+            active.durationRemain = 0;
+        return;
     }
 }
 

@@ -11,9 +11,11 @@
 #include "engine/core/Transform.hpp"
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "engine/render/Animator.hpp"
+#include "game/building/VisualObject.hpp"
 #include "game/units/Effect.hpp"
 #include "game/units/Stats.hpp"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
@@ -71,6 +73,10 @@ public:
     // firing and aiming
     std::vector<engine::Ref<engine::Transform>> shootPoint;
     float shootPointSpacing = 0.2f;
+    // played along the shoot points: an area pulse, a resource payout, a mine going off
+    VisualObject shootEffObj_AOE;
+    VisualObject shootEffObj_Resource;
+    VisualObject shootEffObj_Mine;
     float shootEffectDuration = 0; // authoring value; not read by the game
     engine::Ref<engine::Transform> turretPivot;
     engine::Ref<engine::Transform> barrelPivot;
@@ -128,6 +134,9 @@ public:
         ar("effectImmunityList", effectImmunityList);
         ar("shootPoint", shootPoint);
         ar("shootPointSpacing", shootPointSpacing);
+        ar("shootEffObj_AOE", shootEffObj_AOE);
+        ar("shootEffObj_Resource", shootEffObj_Resource);
+        ar("shootEffObj_Mine", shootEffObj_Mine);
         ar("shootEffectDuration", shootEffectDuration);
         ar("turretPivot", turretPivot);
         ar("barrelPivot", barrelPivot);
@@ -224,6 +233,9 @@ public:
     // Folds the active effects into activeEffectMod and activeEffectMul.
     void UpdateActiveEffect();
     void ClearAllEffect();
+    // Ends one support source's share of `eff` (as its source would apply it now): the instance it
+    // applied or refreshed loses a stack, or runs out at the next countdown when it has no other.
+    void RemoveSupportShare(const Effect& eff);
     static Effect NeutralEffect(bool isMultiplier);
 
     // stat queries: (base + modifier) x multiplier
@@ -386,6 +398,9 @@ public:
     bool UseDirectionalTargeting() const { return targetingFov > 0 && targetingFov < 360; }
     // Spawns `vObj` at each shoot point in turn (area, resource and mine visuals).
     void FireMiscEffect(engine::GameObject* vObj, float activeDuration = -1);
+    void PlayAlongShootPoints(const VisualObject& vObj) {
+        FireMiscEffect(vObj.obj.get(), vObj.autoDestroy ? std::max(vObj.duration, 1e-6f) : -1);
+    }
     // Units a scan may pick from: creeps in the target group for towers, towers for creeps. The
     // scan's form writes them into `out` (emptied first), a list it reuses.
     virtual void GetTargetCandidates(float range, std::vector<Unit*>& out);

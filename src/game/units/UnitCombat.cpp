@@ -132,7 +132,8 @@ void Unit::WarnShortEffect(const Effect& effect) {
 // ---- attack resolution ----------------------------------------------------------------------------
 
 void Unit::ApplyAttack(AttackInfo& aInfo) {
-    Unit* src = aInfo.srcUnit.get(); // empty once the attacking tower is sold or replaced
+    if (!aInfo.StillTargets(*this)) return; // this object has been handed out again since
+    Unit* src = aInfo.srcUnit.get();        // empty once the attacking tower is sold or replaced
     if (aInfo.aoeRange > 0 && src && src->IsTower()) {
         // Held as handles: an earlier splash hit may destroy or release creeps.
         std::vector<engine::Ref<Unit>> around;
@@ -178,7 +179,8 @@ void Unit::ApplyAttack(AttackInfo& aInfo) {
         }
     } else if (aInfo.damage < 0) {
         Zelvorn::TextOverlay("+" + ShortNumber(-aInfo.damage), GetTargetPoint());
-        hp = std::min(hp - aInfo.damage, GetFullHP());
+        // up to full hit points, never below what regeneration took above them
+        hp = std::max(hp, std::min(hp - aInfo.damage, GetFullHP()));
     }
 
     if (hp > 0 && aInfo.UseEffect())
@@ -369,12 +371,17 @@ void Unit::Attack() {
 }
 
 engine::Routine Unit::Shoot(engine::Ref<Unit> targetUnit) {
+    // The target as it was picked: its pooled object may come back as another unit between shots.
+    const std::uint64_t targetSpawn =
+        targetUnit ? ObjectPoolManager::GetSpawnNumber(&targetUnit->gameObject()) : 0;
     const float delay = AnimPlayAttack();
     if (delay > 0) co_await engine::Seconds{delay};
 
     // The shoot points are read where they stand (only start-up changes them), not copied per attack.
     for (std::size_t i = 0; i < shootPoint.size(); ++i) {
         if (IsDestroyed()) co_return; // sold, replaced, killed or parked meanwhile
+        if (targetUnit && ObjectPoolManager::GetSpawnNumber(&targetUnit->gameObject()) != targetSpawn)
+            co_return; // handed out again since: not the unit this attack was aimed at
         engine::Transform* sp = shootPoint[i].get();
         if (!sp) continue;
         const bool carriesAttack = damagePerShootPoint || i + 1 == shootPoint.size();

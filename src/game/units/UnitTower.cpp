@@ -235,10 +235,6 @@ void UnitTower::StrikeCreep(Unit& creep, int type) {
     creep.ApplyAttack(attack);
 }
 
-void UnitTower::PlayAlongShootPoints(const VisualObject& vObj) {
-    FireMiscEffect(vObj.obj.get(), vObj.autoDestroy ? std::max(vObj.duration, 1e-6f) : -1);
-}
-
 // ---- destruction --------------------------------------------------------------------------------
 
 void UnitTower::Destroyed(bool spawnEffDestroyed, bool destroyedByAttack) {
@@ -380,15 +376,7 @@ void UnitTower::SupportUnbuffTower(UnitTower& tower, bool removeFromList) {
     }
     if (removeFromList) Unlist(supportTgtList, tower);
     Unlist(tower.supportSrcList, *this);
-    // only this tower's buffs: its template, its level and from support
-    for (Effect& eff : tower.allEffectList) {
-        if (!eff.fromSupport || eff.srcType != Effect::_SrcType::Tower) continue;
-        if (eff.srcPrefabID != prefabID || eff.ID != level) continue;
-        if (eff.stack >= 2)
-            eff.stack -= 1;
-        else
-            eff.durationRemain = 0;
-    }
+    for (const Effect& eff : GetEffectOnHit_Support()) tower.RemoveSupportShare(eff);
 }
 
 void UnitTower::OnSupportTowerBuilt() {

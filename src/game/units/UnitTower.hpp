@@ -2,7 +2,8 @@
 // blocker), construction of builds, upgrades and sales over time, costs and sell values, level and
 // replacement upgrades, support buffs on towers in range, resource payouts, area pulses and mines.
 // Choices: a support buff is told apart by the support tower's template, level and support origin,
-// and a target is listed once; a tower active between waves counts its resource cooldown down then;
+// a support tower that goes takes only its own share of a buff (one stack, or one instance of a
+// stackable buff), and a target is listed once; a tower active between waves counts its resource cooldown down then;
 // build, upgrade and sale durations are at least 0; a destroyed tower neither constructs nor acts.
 #pragma once
 
@@ -55,10 +56,6 @@ public:
     VisualObject effectSold;     // a sale completes
     VisualObject effectDestroyed;
     engine::AudioClipPtr soundBuilding, soundBuilt, soundUpgrading, soundUpgraded, soundSold, soundDestroyed;
-    // played along the shoot points
-    VisualObject shootEffObj_AOE;
-    VisualObject shootEffObj_Resource;
-    VisualObject shootEffObj_Mine;
 
     float radius = 0.5f; // footprint in free placement
     bool isUpgrading = false;
@@ -105,9 +102,6 @@ public:
         ar("soundUpgraded", soundUpgraded);
         ar("soundSold", soundSold);
         ar("soundDestroyed", soundDestroyed);
-        ar("shootEffObj_AOE", shootEffObj_AOE);
-        ar("shootEffObj_Resource", shootEffObj_Resource);
-        ar("shootEffObj_Mine", shootEffObj_Mine);
         ar("radius", radius);
         ar("isUpgrading", isUpgrading);
         ar("nodeID", nodeID);
@@ -175,7 +169,6 @@ private:
     void TowerFunction();
     void RemoveObject(float delay);
     void StrikeCreep(Unit& creep, int type); // 1 area pulse, 2 mine
-    void PlayAlongShootPoints(const VisualObject& vObj);
 
     bool removed_ = false; // destroyed or sold: gone for every query from then on
 };

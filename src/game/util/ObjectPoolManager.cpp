@@ -239,6 +239,10 @@ std::uint64_t ObjectPoolManager::SpawnOf(const GameObject* obj) const {
     return 0;
 }
 
+std::uint64_t ObjectPoolManager::GetSpawnNumber(const GameObject* obj) {
+    return instance && obj ? instance->SpawnOf(obj) : 0;
+}
+
 int ObjectPoolManager::FindPoolID(const GameObject* obj) const {
     for (std::size_t i = 0; i < poolList.size(); ++i)
         if (poolList[i].prefab.get() == obj) return static_cast<int>(i);

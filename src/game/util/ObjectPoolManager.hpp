@@ -105,6 +105,10 @@ public:
     static int New(engine::GameObject* obj, int count = 2);
     static int New(engine::Transform* obj, int count = 2);
 
+    // The number of the spawn that handed `obj` out, which changes each time the pool hands it out
+    // again; 0 for an object no pool has out (parked, never pooled, or no manager).
+    static std::uint64_t GetSpawnNumber(const engine::GameObject* obj);
+
     static engine::Transform* GetOPMTransform();
     static void ClearAll();
 

@@ -169,7 +169,10 @@ Wave SpawnGenerator::Generate(int waveIdx) {
     wave.abilityRscGainOnCleared = attAbilityRscGainOnCleared.GetValueInt(waveIdx);
 
     wave.subWaveList.clear();
-    std::vector<Path*> paths = Path::GetAllStartingPath();
+    // Each starting path once: a start that forks begins several route chains but is one path.
+    std::vector<Path*> paths;
+    for (Path* p : Path::GetAllStartingPath())
+        if (std::find(paths.begin(), paths.end(), p) == paths.end()) paths.push_back(p);
     int pathCount = static_cast<int>(paths.size());
     int turn = engine::Random::Range(0, pathCount);
     std::vector<float> pathWeights(paths.size(), 1.0f);

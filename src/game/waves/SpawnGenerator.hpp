@@ -8,6 +8,8 @@
 // warning when the generator starts; a wave holds at most kMaxUnitCount creeps; a spacing below 0
 // becomes 0 and an HP, shield or speed value below 0 keeps the template's, each with a warning.
 // Similar sub-waves copy the first one's resource list (a copy of equal values, never changed).
+// The sub-waves spread over the starting paths counted once each, however many route chains fork
+// from one of them.
 #pragma once
 
 #include "game/waves/GenAttribute.hpp"

@@ -524,6 +524,15 @@ TEST_F(AbilityPerkTest, StatPerksAddThenMultiplyAndPricesStayAtOrAboveZero) {
     EXPECT_EQ(a.GetCost(), 0);             // 10 - 15 would pay the player
 }
 
+// An additive perk that names no price change (costMul left at its default 1) leaves the price alone;
+// it used to add that 1 to the price.
+TEST_F(AbilityPerkTest, AnAdditivePerkThatNamesNoPriceLeavesThePriceAlone) {
+    BuyPerks({AbilityPerk(0, 1, Perk::_EffType::Modifier, [](Perk& p) { p.effect.stats.cooldown = 1; })});
+    const Ability a = MakeAbility(1, [](Ability& x) { x.cost = 10; });
+    EXPECT_EQ(a.GetCost(), 10);
+    EXPECT_FLOAT_EQ(a.GetCooldown(), a.stats.cooldown + 1);
+}
+
 // The ring the player aims with and the area that is hit are the same.
 TEST_F(AbilityPerkTest, AnAreaPerkWidensTheHitsAsMuchAsTheIndicator) {
     BuyPerks({AbilityPerk(0, 1, Perk::_EffType::Multiplier, [](Perk& p) { p.effect.stats.aoeRange = 2; })});

@@ -346,9 +346,8 @@ TEST_F(TowerSaveLevelTest, SavedLifeAboveTheCapIsClampedAndNoLifeIsRefused) {
     WriteEdited(4, [](engine::Json& doc) { doc["lives"] = 0; });
     ASSERT_TRUE(TowerSaveManager::LoadGame(1, 3));
     RunFrames(2); // reloaded; the restore waits
-    GameControl::instance->capLife = true;
     for (int i = 0; i < 100 && TowerSaveManager::IsRestoring(); ++i) RunFrames(1);
-    EXPECT_EQ(GameControl::GetLife(), 20); // the cap
+    EXPECT_EQ(GameControl::GetLife(), GameControl::GetLifeCap()); // the level's cap
     engine::LogCapture log;
     Resume(4);
     EXPECT_EQ(GameControl::GetLife(), 20); // the reloaded level's own

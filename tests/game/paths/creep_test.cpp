@@ -2,6 +2,7 @@
 // the destination, destruction with its rewards, released creeps and spawners.
 #include "PathFixture.hpp"
 #include "engine/Log.hpp"
+#include "engine/Math.hpp"
 #include "engine/Random.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
@@ -322,7 +323,7 @@ TEST_F(CreepTest, ASplittingCreepReleasesScaledCreepsThatKeepTheirTemplateReward
         u.statsList[0].speed = 1;
         u.rscGainOnDestroyed = {1, 0};
     });
-    UnitCreep* parent = Spawn(p, [&](UnitCreep& u) {
+    UnitCreep* parent = MakeCreep([&](UnitCreep& u) {
         u.statsList[0].hp = 40;
         u.statsList[0].speed = 3;
         u.rscGainOnDestroyed = {10, 0};
@@ -330,6 +331,8 @@ TEST_F(CreepTest, ASplittingCreepReleasesScaledCreepsThatKeepTheirTemplateReward
         u.sodCount = 2;
         u.sodOverride = {0.5f, -1, 0.5f, 0.5f, 0.5f};
     });
+    parent->SetHP(-1); // as the spawn manager starts it: 40 x 2
+    parent->Init(0, p, -1, -1, true, false, nullptr, nullptr);
     RunSteps(60);                                 // on the first leg
     parent->ApplyEffect(SpeedEffect(true, 0.5f)); // slowed: the released creeps do not inherit it
     const int wp = parent->wpIdx;
@@ -339,7 +342,8 @@ TEST_F(CreepTest, ASplittingCreepReleasesScaledCreepsThatKeepTheirTemplateReward
     std::vector<UnitCreep*> released = LiveCreepsOn(p);
     ASSERT_EQ(released.size(), 2u);
     for (UnitCreep* r : released) {
-        EXPECT_FLOAT_EQ(r->GetFullHP(), 40 * 0.5f * 2 * 2); // the multiplier applies on release and in SetHP
+        // the multiplier once, with the parent's hit points (it used to be applied twice more)
+        EXPECT_FLOAT_EQ(r->GetFullHP(), 40 * 2 * 0.5f);
         EXPECT_FLOAT_EQ(r->hp, r->GetFullHP());
         EXPECT_FLOAT_EQ(r->GetFullSH(), 3); // a negative multiplier keeps the template's shield
         EXPECT_FLOAT_EQ(r->GetSpeed(), 1.5f);
@@ -507,6 +511,38 @@ TEST_F(CreepTest, ATurretCreepHaltsWhileItHasATargetUntilItsStopIsCountedOut) {
     }
 }
 
+// A turret creep left without a target turns its turret back to rest, with and without stopping to
+// attack (nothing started the return before).
+TEST_F(CreepTest, ATurretCreepWithoutATargetTurnsItsTurretBackToRest) {
+    for (bool stops : {false, true}) {
+        SCOPED_TRACE(stops ? "stops to attack" : "shoots on the move");
+        Path::ResetForTests();
+        Path* p = MakeRoad("Road", {{0, 0, 0}, {50, 0, 0}});
+        Path::Init();
+        UnitCreep* target = MakeCreep();
+        target->transform().SetPosition({0, 0, -1.5f}); // behind the rest heading (+z)
+        engine::Transform* turret = &engine::CreateObject("Turret")->transform();
+        UnitCreep* c = Spawn(p, [&](UnitCreep& u) {
+            u.isTurret = true;
+            u.stopToAttack = stops;
+            u.turretPivot = turret;
+            u.statsList[0].speed = 0.1f;
+            u.statsList[0].cooldown = 100;
+        });
+        c->SetAttackTarget(target);
+        RunSteps(5);
+        ASSERT_GT(engine::Math::Angle(turret->localRotation(), c->turretDefaultRot), 45)
+            << "aimed at the target";
+        c->ClearTarget();
+        RunSteps(100);
+        EXPECT_LT(engine::Math::Angle(turret->localRotation(), c->turretDefaultRot), 1);
+        EXPECT_FALSE(c->resetingAim);
+        c->gameObject().SetActive(false);
+        target->gameObject().SetActive(false);
+        p->gameObject().SetActive(false);
+    }
+}
+
 // ---- platforms: re-routing and turning back --------------------------------------------------------
 
 class PlatformCreepTest : public CreepTest {
@@ -592,6 +628,64 @@ TEST_F(PlatformCreepTest, AClosedRouteTurnsGroundCreepsBackUntilItReopensButNotB
     RunUntil([&] { return walker->IsDestroyed(); });
     EXPECT_TRUE(walker->IsDestroyed());
     EXPECT_EQ(GameControl::GetLife(), 18);
+}
+
+// A creep turned back on a platform keeps off the towers: when the route reopens it takes the route
+// from where it stands to the exit, and while it walks back a tower on its way back re-routes it in
+// the order it walks. (Before, it walked on along the sub-path it had turned back on, or straight
+// from its place to the waypoint before the platform, through the tower either way.)
+TEST_F(PlatformCreepTest, ACreepTurnedBackOnAPlatformNeverWalksThroughATower) {
+    for (bool reopens : {true, false}) {
+        SCOPED_TRACE(reopens ? "the route reopens" : "a tower lands on the way back");
+        if (!reopens) {
+            TearDown();
+            SetUp();
+        }
+        std::vector<glm::vec3> towers;
+        BuildPlatform* further = nullptr;
+        if (reopens) {
+            Lay(5, 3);
+        } else {
+            // a second, one-row platform after the first: a tower on it closes the path
+            engine::CreateObject("AStar")->AddComponent<Zelvorn::AStar>()->flyingBypass = true;
+            platform = MakePlatform(glm::vec3(0), 5, 3);
+            further = MakePlatform(glm::vec3(6, 0, 0), 3, 1, "Further");
+            RunFrames(1, 0.0);
+            in = MakeRoad("In", {{-6, 0, 0}, {-3, 0, 0}});
+            cross = MakePath(
+                "Cross", {glm::vec3(-3, 0, 0), platform, glm::vec3(4, 0, 0), further, glm::vec3(9, 0, 0)});
+            in->nextPath = {cross};
+            Path::Init();
+        }
+        UnitCreep* c = Spawn(in, [](UnitCreep& u) { u.statsList[0].speed = 1; });
+        RunUntil([&] { return c->path.get() == cross && c->wpIdx == 1 && c->GetPos().x > 0.3f; });
+        ASSERT_EQ(c->wpIdx, 1);
+
+        if (reopens) {
+            for (const glm::vec3& at : {glm::vec3(1, 0, -1), glm::vec3(1, 0, 1), glm::vec3(1, 0, 0)}) {
+                Build(platform, at);
+                towers.push_back(at);
+            }
+        } else {
+            Build(further, glm::vec3(6, 0, 0));
+        }
+        ASSERT_TRUE(c->reverse);
+        RunSteps(10); // on its way back
+        if (reopens) {
+            platform->RemoveTower(platform->GetNearestNodeID(towers[1], 0), true);
+            towers.erase(towers.begin() + 1);
+        } else {
+            towers.push_back(platform->GetNearestNode(glm::vec3(-1, 0, 0), 0)->pos); // behind it
+            Build(platform, towers.back());
+        }
+        float closest = 1e9f;
+        RunUntil([&] {
+            for (const glm::vec3& t : towers) closest = std::min(closest, glm::distance(c->GetPos(), t));
+            return reopens ? c->IsDestroyed() : c->path.get() == in;
+        });
+        EXPECT_TRUE(reopens ? c->IsDestroyed() : c->path.get() == in);
+        EXPECT_GT(closest, 0.5f);
+    }
 }
 
 TEST_F(PlatformCreepTest, WalkingDependsOnFixedStepsOnlyNotOnFrameLengths) {

@@ -110,7 +110,10 @@ TEST_F(PerkTest, APurchaseInstallsOneFamilyOnlyPlusTheOnHitLists) {
     }
 }
 
-TEST_F(PerkTest, BuyingAModifyTowerPerkTopsUpStandingTowersOnlyAboveNeutralAndNeverPastFull) {
+// A tower perk gives the towers it names the growth of their full hit points and shield, and nothing
+// to the others: a hurt tower stays as hurt. (It used to add the whole factor times the base, which
+// healed hurt towers to full, and to every tower whatever the perk named.)
+TEST_F(PerkTest, BuyingAModifyTowerPerkGivesTheTowersItNamesTheGrowthOfTheirFullValuesOnly) {
     struct Case {
         const char* name;
         EffType effType;
@@ -120,11 +123,12 @@ TEST_F(PerkTest, BuyingAModifyTowerPerkTopsUpStandingTowersOnlyAboveNeutralAndNe
     };
     const Case cases[] = {
         {"factor 1 gives nothing", EffType::Multiplier, 1.0f, 1.0f, 50, 20, 50, 20},
-        {"factor 1.2 from full stops at the new full", EffType::Multiplier, 1.2f, 1.2f, 100, 100, 120, 120},
-        {"factor 1.2 when hurt", EffType::Multiplier, 1.2f, 1.0f, 10, 20, 120, 20},
+        {"factor 1.2 from full", EffType::Multiplier, 1.2f, 1.2f, 100, 100, 120, 120},
+        {"factor 1.2 when hurt", EffType::Multiplier, 1.2f, 1.0f, 10, 20, 30, 20},
+        {"factor 0.5 takes nothing away", EffType::Multiplier, 0.5f, 1.0f, 80, 20, 80, 20},
         {"addition 0 gives nothing", EffType::Modifier, 0, 0, 50, 20, 50, 20},
         {"addition 30", EffType::Modifier, 30, 5, 50, 20, 80, 25},
-        {"addition 30 from full stops at the new full", EffType::Modifier, 30, 5, 100, 100, 130, 105},
+        {"addition 30 from full", EffType::Modifier, 30, 5, 100, 100, 130, 105},
     };
     int id = 1;
     for (const Case& c : cases) {
@@ -133,25 +137,32 @@ TEST_F(PerkTest, BuyingAModifyTowerPerkTopsUpStandingTowersOnlyAboveNeutralAndNe
         MakeGameControl();
         MakeRscManager({100});
         MakeManager();
-        UnitTower* t = NewTower([](UnitTower& u) {
-            u.prefabID = 50;
-            u.statsList[0].hp = 100;
-            u.statsList[0].sh = 100;
-        });
-        Zelvorn::TowerManager::AddTower(*t, Zelvorn::TowerManager::CreatePlatformForTower(*t, 1), 0, false);
+        UnitTower* towers[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            towers[i] = NewTower([&](UnitTower& u) {
+                u.prefabID = 50 + i;
+                u.statsList[0].hp = 100;
+                u.statsList[0].sh = 100;
+            });
+            Zelvorn::TowerManager::AddTower(
+                *towers[i], Zelvorn::TowerManager::CreatePlatformForTower(*towers[i], 1), 0, false);
+        }
         RunFrames(2, 0.0);
-        // the target list names another tower: the top-up covers every tower all the same
         Perk p = MakePerk(id++, PerkType::ModifyTower, c.effType, [&](Perk& q) {
             q.towerPIDList = {50};
             q.effect.stats.hp = c.hp;
             q.effect.stats.sh = c.sh;
         });
         MakePerkManager({p});
-        t->hp = c.startHP;
-        t->sh = c.startSH;
+        for (UnitTower* t : towers) {
+            t->hp = c.startHP;
+            t->sh = c.startSH;
+        }
         ASSERT_TRUE(Grant(p.prefabID));
-        EXPECT_FLOAT_EQ(t->hp, c.expectedHP);
-        EXPECT_FLOAT_EQ(t->sh, c.expectedSH);
+        EXPECT_FLOAT_EQ(towers[0]->hp, c.expectedHP);
+        EXPECT_FLOAT_EQ(towers[0]->sh, c.expectedSH);
+        EXPECT_FLOAT_EQ(towers[1]->hp, c.startHP) << "a tower the perk does not name";
+        EXPECT_FLOAT_EQ(towers[1]->sh, c.startSH);
     }
 }
 

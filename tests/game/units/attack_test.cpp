@@ -209,12 +209,14 @@ TEST_F(AttackTest, ACriticalHitOnACritImmuneTargetDealsTheNormalDamage) {
     EXPECT_FLOAT_EQ(a.damage, b.damage);
 }
 
-TEST_F(AttackTest, HealingShowsPlusAndStopsAtFullHitPoints) {
+// Healing stops at full hit points and never lowers what regeneration took above them (the last
+// case used to drop to full).
+TEST_F(AttackTest, HealingShowsPlusAndStopsAtFullHitPointsWithoutLoweringThem) {
     struct Case {
         float hp, heal, expected;
         const char* text;
     };
-    const Case cases[] = {{10, 5, 10, "+5"}, {6, 2.5f, 8.5f, "+2.5"}};
+    const Case cases[] = {{10, 5, 10, "+5"}, {6, 2.5f, 8.5f, "+2.5"}, {14, 3, 14, "+3"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         texts.clear();

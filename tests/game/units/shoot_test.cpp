@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/render/LineRenderer.hpp"
+#include "game/paths/UnitCreep.hpp"
 #include "game/units/AttackInfo.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -254,6 +255,60 @@ TEST_F(ShootTest, AShotWhoseTargetDiesLandsWhereItWasAimedWithoutEffect) {
     EXPECT_FLOAT_EQ(target->hp, hpAtDeath);
     EXPECT_TRUE(texts.empty());
     EXPECT_LT(std::abs(so->GetPos().x - 4), 0.5f); // at the last point it knew, not the corpse
+}
+
+// An attack is for the unit it was aimed at: once that creep's pooled object is handed out again as
+// another creep, neither a later muzzle's shot nor a shot still in flight hurts the newcomer.
+TEST_F(ShootTest, ShotsAtACreepLeaveTheCreepThatReusesItsPooledObjectAlone) {
+    for (bool inFlight : {false, true}) {
+        SCOPED_TRACE(inFlight ? "a shot in flight" : "a later muzzle");
+        if (inFlight) {
+            TearDown();
+            SetUp();
+        }
+        engine::GameObject* creepTemplate = engine::CreateObject("CreepTemplate");
+        creepTemplate->SetActive(false);
+        auto* c = creepTemplate->AddComponent<UnitCreep>();
+        c->statsList[0].hp = 100;
+        c->hp = 100;
+        auto spawnCreep = [&] {
+            engine::GameObject* o = ObjectPoolManager::Spawn(creepTemplate, {2, 0, 0}, glm::quat(1, 0, 0, 0));
+            auto* u = o->GetComponent<UnitCreep>();
+            SpawnManager::AddActiveUnit(*u);
+            return u;
+        };
+        UnitCreep* first = spawnCreep();
+        ShootObject* tmpl = Template([](ShootObject& so) {
+            so.type = ShotType::Effect;
+            so.effectDuration = 1;
+        });
+        TestUnit* tower = nullptr;
+        if (inFlight) {
+            Fire(tmpl, {0, 0, 0}, Source(), first);
+        } else {
+            // no shot template: the last muzzle's attack lands as it fires, half a second after the first
+            tower = MakeTower({0, 0, 0}, [&](TestUnit& t) {
+                t.turret = true;
+                t.statsList[0].damageMin = t.statsList[0].damageMax = 5;
+                t.statsList[0].attackRange = 5;
+                t.statsList[0].cooldown = 100;
+                t.shootPointSpacing = 0.5f;
+                for (int i = 0; i < 2; ++i)
+                    t.shootPoint.emplace_back(&engine::CreateObject("Muzzle")->transform());
+            });
+            RunSteps(2);
+            ASSERT_EQ(tower->GetTarget(), first);
+        }
+
+        // destroyed and parked, then handed out again as a new creep (the other parked copy first)
+        SpawnManager::RemoveActiveUnit(*first);
+        ObjectPoolManager::Unspawn(&first->gameObject());
+        spawnCreep();
+        ASSERT_EQ(spawnCreep(), first);
+        RunSeconds(1.5);
+        EXPECT_FLOAT_EQ(first->hp, 100);
+        EXPECT_TRUE(texts.empty());
+    }
 }
 
 TEST_F(ShootTest, AShotWithoutATargetGoesBackToThePoolAtOnce) {

@@ -239,6 +239,38 @@ TEST_F(SupportTest, RemovingASupportTowerLeavesTheBuffOfTheSameTemplateAtAnother
     EXPECT_EQ(target->allEffectList[0].ID, 1);
 }
 
+// A support tower that goes takes only its own share of a buff that stacks (one instance per
+// support tower) or ignores its source (one instance for all, a stack per support tower). Before,
+// the first kind lost every instance with one tower and the second ended with the tower that
+// applied it first while the other still stood.
+TEST_F(SupportTest, ASupportTowerThatGoesTakesOnlyItsOwnShareOfAStackingOrSourceBlindBuff) {
+    for (bool stackable : {true, false}) {
+        SCOPED_TRACE(stackable ? "stackable" : "ignores its source");
+        Zelvorn::Effect_DB db = Zelvorn::Effect_DB::GetDB();
+        db.effectList[0].stackable = stackable;
+        db.effectList[0].ignoreSource = !stackable;
+        Zelvorn::Effect_DB::SetDBForTests(db);
+        UnitTower* target = Placed({}, {0, 0, 0});
+        // stackable: one template and level twice; source-blind: two levels, which count apart otherwise
+        UnitTower* first = Support({1, 0, 0}, 0);
+        UnitTower* second = Support({-1, 0, 0}, stackable ? 0 : 1);
+        RunSteps(1);
+        ASSERT_EQ(Buffs(*target), stackable ? 2 : 1);
+
+        first->Destroyed(false, true);
+        RunSteps(2);
+        EXPECT_EQ(Buffs(*target), 1) << "the other support tower still stands";
+        EXPECT_FLOAT_EQ(target->activeEffectMul.stats.damageMin, 2);
+
+        second->Destroyed(false, true);
+        RunSteps(2);
+        EXPECT_EQ(Buffs(*target), 0);
+        EXPECT_FLOAT_EQ(target->activeEffectMul.stats.damageMin, 1);
+        target->Destroyed(false, false);
+        RunSteps(1);
+    }
+}
+
 TEST_F(SupportTest, AnUpgradedSupportTowerListsAndBuffsEachTargetOnce) {
     UnitTower* target = Placed({}, {0, 0, 0});
     UnitTower* s = Support({1, 0, 0});

@@ -95,6 +95,20 @@ TEST_F(UnitTest, DamageOverTimeEmptiesTheShieldFirstWithoutRestartingTheStagger)
     EXPECT_EQ(u->destroyedCount, 1);
 }
 
+// A draining shield rate empties the shield and stops there (it used to run on below 0, so later
+// hits first filled the hole).
+TEST_F(UnitTest, AShieldDrainStopsAtZero) {
+    CountingUnit* u = MakeUnit([](CountingUnit& c) {
+        c.statsList[0].sh = 2;
+        c.statsList[0].shRegen = 0;
+        c.sh = 2;
+    });
+    u->ApplyEffect(MakeEffect(false, 10, [](Stats& s) { s.shRate = -4; }));
+    RunSteps(50); // one second: 4 drained from 2
+    EXPECT_FLOAT_EQ(u->sh, 0);
+    EXPECT_FLOAT_EQ(u->hp, 10); // the drain is the shield's only
+}
+
 TEST_F(UnitTest, HealingOverTimeHasNoUpperBound) {
     CountingUnit* u = MakeUnit([](CountingUnit& c) { c.hp = c.statsList[0].hp = 10; });
     u->ApplyEffect(MakeEffect(false, 10, [](Stats& s) { s.hpRate = 4; }));

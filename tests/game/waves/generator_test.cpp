@@ -47,9 +47,9 @@ protected:
         return static_cast<UnitCreep*>(obj->AddComponent(std::move(creep)));
     }
 
-    // `count` separate straight starting paths, set up by the controller's start-up with two
-    // resource types.
-    std::vector<Path*> MakeLevel(int count) {
+    // `count` separate straight starting paths (or, with `fork`, the first leading into all the
+    // others), set up by the controller's start-up with two resource types.
+    std::vector<Path*> MakeLevel(int count, bool fork = false) {
         std::vector<Path*> paths;
         for (int p = 0; p < count; ++p) {
             engine::GameObject* obj = engine::CreateObject("Path" + std::to_string(p));
@@ -61,6 +61,7 @@ protected:
             }
             paths.push_back(static_cast<Path*>(obj->AddComponent(std::move(path))));
         }
+        for (std::size_t p = 1; fork && p < paths.size(); ++p) paths[0]->nextPath.emplace_back(paths[p]);
         MakeRscManager({0, 0});
         MakeGameControl();
         return paths;
@@ -307,17 +308,26 @@ TEST_F(GeneratorTest, DisabledOverridesLeaveTheTemplatesValues) {
     EXPECT_TRUE(s.rscGain.empty());
 }
 
-TEST_F(GeneratorTest, OneStartingPathLimitsEveryWaveToOneSubWave) {
-    std::vector<Path*> paths = MakeLevel(1);
-    SpawnGenerator gen;
-    gen.attSubWaveCount = Att(4, 1);
-    gen.attTotalUnitCount = Att(10, 2);
-    gen.genItemList = {Item(MakeTemplate("Grunt"), 1)};
-    for (int w = 0; w < 8; ++w) {
-        Wave wave = gen.Generate(w);
-        ASSERT_EQ(wave.subWaveList.size(), 1u);
-        EXPECT_EQ(wave.subWaveList[0].spawnCount, 10 + 2 * w); // the only sub-wave takes the total
-        EXPECT_EQ(wave.subWaveList[0].path.get(), paths[0]);
+// A start that forks begins two route chains but is one starting path (it used to count twice).
+TEST_F(GeneratorTest, OneStartingPathLimitsEveryWaveToOneSubWaveEvenWhenItForks) {
+    for (bool fork : {false, true}) {
+        SCOPED_TRACE(fork ? "one start forking in two" : "one straight start");
+        if (fork) {
+            TearDown();
+            SetUp();
+        }
+        std::vector<Path*> paths = MakeLevel(fork ? 3 : 1, fork);
+        ASSERT_EQ(Path::GetCompletePathList().size(), fork ? 2u : 1u);
+        SpawnGenerator gen;
+        gen.attSubWaveCount = Att(4, 1);
+        gen.attTotalUnitCount = Att(10, 2);
+        gen.genItemList = {Item(MakeTemplate("Grunt"), 1)};
+        for (int w = 0; w < 8; ++w) {
+            Wave wave = gen.Generate(w);
+            ASSERT_EQ(wave.subWaveList.size(), 1u);
+            EXPECT_EQ(wave.subWaveList[0].spawnCount, 10 + 2 * w); // the only sub-wave takes the total
+            EXPECT_EQ(wave.subWaveList[0].path.get(), paths[0]);
+        }
     }
 }
 

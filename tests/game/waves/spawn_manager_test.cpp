@@ -494,9 +494,9 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
-// The difficulty multiplier reaches a sub-wave's hit points twice when the sub-wave sets them
-// (once here, once in the creep's own SetHP) and once when the template's are kept.
-TEST_F(SpawnManagerTest, TheDifficultyMultiplierScalesSubWaveHitPoints) {
+// The difficulty multiplier reaches every creep's hit points once, whether the sub-wave sets them or
+// the template's are kept (it used to reach a sub-wave's set hit points twice: 450 instead of 300).
+TEST_F(SpawnManagerTest, TheDifficultyMultiplierScalesSubWaveHitPointsOnce) {
     struct Case {
         const char* name;
         SubWave::_OverrideType type;
@@ -504,8 +504,8 @@ TEST_F(SpawnManagerTest, TheDifficultyMultiplierScalesSubWaveHitPoints) {
         float expect;
     };
     const Case cases[] = {
-        {"multiplier", SubWave::_OverrideType::Multiplier, 2, 450},     // 2 x 100 x 1.5 = 300, x 1.5
-        {"override", SubWave::_OverrideType::Override, 200, 450},       // 200 x 1.5 x 1.5
+        {"multiplier", SubWave::_OverrideType::Multiplier, 2, 300},     // 2 x 100 x 1.5
+        {"override", SubWave::_OverrideType::Override, 200, 300},       // 200 x 1.5
         {"template kept", SubWave::_OverrideType::Multiplier, -1, 150}, // 100 x 1.5
     };
     for (const Case& c : cases) {
