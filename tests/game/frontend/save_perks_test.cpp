@@ -122,7 +122,7 @@ TEST_F(SavePerksTest, AFileWithoutPerkFieldsOrWithPerksThatNameNothingLeavesTheP
     EXPECT_FALSE(Bought(kGoldRush));
     EXPECT_EQ(PerkManager::GetRsc(), 2);
 
-    // Records that name nothing are refused one by one; the rest is restored.
+    // Records that name nothing are refused (in one line, however many); the rest is restored.
     Buy(kGoldRush);
     ASSERT_TRUE(TowerSaveManager::SaveGame());
     Edit(1, [](engine::Json& doc) {
@@ -132,8 +132,7 @@ TEST_F(SavePerksTest, AFileWithoutPerkFieldsOrWithPerksThatNameNothingLeavesTheP
     engine::LogCapture log;
     Resume(1);
     EXPECT_TRUE(Bought(kGoldRush));
-    EXPECT_EQ(log.Count("Saved perk 999 refused"), 1);
-    EXPECT_EQ(log.Count("Saved perk -1 refused"), 1);
+    EXPECT_EQ(log.Count("Saved perks 999, -1 refused"), 1);
     EXPECT_EQ(log.Count("Saved perk points 2000000000 refused"), 1);
     EXPECT_EQ(PerkManager::GetRsc(), 2); // the reloaded level's own
 }

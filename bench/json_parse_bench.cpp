@@ -1,0 +1,29 @@
+// Parsing of the files the game reads: a list of N empty records through the one guarded parser every
+// loader uses (nesting and key scan, duplicate-key report). Items per second should hold steady from
+// 30 000 to 300 000 records: the time grows linearly with the list.
+// Run: build/release/brindlemoor_bench --benchmark_filter=Parse
+#include "engine/io/JsonLimits.hpp"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+std::string EmptyRecords(long long count) {
+    std::string text = "[";
+    for (long long i = 0; i < count; ++i) text += i ? ",{}" : "{}";
+    return text + "]";
+}
+
+void BM_ParseEmptyRecords(benchmark::State& state) {
+    const std::string text = EmptyRecords(state.range(0));
+    for (auto _ : state) {
+        engine::JsonLimits::Parsed parsed = engine::JsonLimits::Parse(text, "records.json");
+        benchmark::DoNotOptimize(parsed.doc);
+        if (!parsed.doc) state.SkipWithError(parsed.error.c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ParseEmptyRecords)->Arg(30000)->Arg(300000)->Unit(benchmark::kMillisecond);
+
+} // namespace
