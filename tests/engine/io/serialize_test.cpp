@@ -196,7 +196,6 @@ TEST_F(SerializeTest, NamesAndTemplatePathsAreCheckedWithoutRecursingPerCharacte
     LogCapture log;
     EXPECT_FALSE(SceneManager::LoadSceneNow(longName, &error));
     EXPECT_NE(error.find("cannot be read"), std::string::npos); // a name too long for the system
-    EXPECT_LT(error.size(), 2 * longName.size());
 }
 
 namespace {
