@@ -26,7 +26,7 @@ class PathLevelTest : public scenario::LevelPlayTest {
 protected:
     void SetUp() override {
         LevelPlayTest::SetUp();
-        Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeLog::OnLifeChanged);
+        ::Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeLog::OnLifeChanged);
     }
 
     LifeLog lives;

@@ -96,7 +96,7 @@ TEST_F(SavePerksTest, PerksBoughtInTheLevelComeBackWithThePointsLeftAndNoGainTwi
     EXPECT_EQ(save->purchasedPerks, (std::vector<int>{kGoldRush, kLightningCall, kProsperity}));
 
     PointLog log;
-    Zelvorn::Zelvorn::onPerkRscChangedE.Add(&log, &PointLog::OnPoints);
+    ::Zelvorn::Zelvorn::onPerkRscChangedE.Add(&log, &PointLog::OnPoints);
     Resume(1);
     for (int id : {kGoldRush, kLightningCall, kProsperity}) EXPECT_TRUE(Bought(id)) << id;
     EXPECT_EQ(PerkManager::GetRsc(), 3);                 // not the level's starting 2
@@ -106,7 +106,7 @@ TEST_F(SavePerksTest, PerksBoughtInTheLevelComeBackWithThePointsLeftAndNoGainTwi
     // Prosperity's +10% is in force after the restore, not reset by the level's own start-up.
     RscManager::GainRsc(std::vector<int>{100, 0});
     EXPECT_EQ(RscManager::GetResourceList()[0], resources[0] + 110);
-    Zelvorn::Zelvorn::onPerkRscChangedE.Remove(&log, &PointLog::OnPoints);
+    ::Zelvorn::Zelvorn::onPerkRscChangedE.Remove(&log, &PointLog::OnPoints);
 }
 
 TEST_F(SavePerksTest, AFileWithoutPerkFieldsOrWithPerksThatNameNothingLeavesThePerksAlone) {

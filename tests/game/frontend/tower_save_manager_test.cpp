@@ -63,8 +63,8 @@ class TowerSaveLevelTest : public testing_support::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        Zelvorn::Zelvorn::onLifeChangedE.Add(&events, &EventLog::OnLifeChanged);
-        Zelvorn::Zelvorn::onRscChangedE.Add(&events, &EventLog::OnRscChanged);
+        ::Zelvorn::Zelvorn::onLifeChangedE.Add(&events, &EventLog::OnLifeChanged);
+        ::Zelvorn::Zelvorn::onRscChangedE.Add(&events, &EventLog::OnRscChanged);
     }
 
     void Load(const std::string& scene = "level_1") {
