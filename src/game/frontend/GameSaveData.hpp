@@ -79,11 +79,11 @@ struct AbilitySaveData {
 };
 
 struct GameSaveData {
-    // Largest save file read: a level of kMaxTowers towers writes about half of it.
-    static constexpr std::uintmax_t MaxFileBytes = 8u << 20;
+    // Largest save file read: a level of kMaxTowers towers writes less than half of it.
+    static constexpr std::uintmax_t MaxFileBytes = 2u << 20;
     // Longest lists a save may hold, each far beyond what a level has: towers (one per build node),
     // abilities, resource types and perks (each bought once).
-    static constexpr std::size_t kMaxTowers = 10000;
+    static constexpr std::size_t kMaxTowers = 2000;
     static constexpr std::size_t kMaxAbilities = 1000;
     static constexpr std::size_t kMaxResources = 1000;
     static constexpr std::size_t kMaxPerks = 10000;
