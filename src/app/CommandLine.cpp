@@ -92,6 +92,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.shotAtFrame = n;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return r;
+            // Empty would mean the player's own folder, which a caller naming one did not ask for.
+            if (o.dataDir.empty()) {
+                r.error = "--data-dir needs a folder name";
+                return r;
+            }
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return r;
         } else if (a == "--difficulty") {

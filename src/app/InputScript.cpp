@@ -2,11 +2,12 @@
 
 #include "app/CommandLine.hpp" // Required for: ParseNumber
 #include "engine/Screen.hpp"
+#include "engine/io/Files.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -135,14 +136,14 @@ InputScript InputScript::Parse(const std::string& text, std::string& error) {
 }
 
 InputScript InputScript::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read input script '" + path + "'";
+    // Not through a link, not from a FIFO or device (which could block or never end), not past the cap.
+    std::string why;
+    std::optional<std::string> text = engine::Files::ReadText(path, &why, kMaxFileBytes);
+    if (!text) {
+        error = "cannot read input script '" + path + "': " + why;
         return {};
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    InputScript script = Parse(text.str(), error);
+    InputScript script = Parse(*text, error);
     if (!error.empty()) error = path + ": " + error;
     return script;
 }

@@ -15,6 +15,7 @@
 
 #include "engine/Input.hpp"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ namespace app {
 class InputScript {
 public:
     static constexpr float kReferenceWidth = 1366;
+    // Largest script read: some 40 000 actions, hours of recorded play.
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
     enum class Kind { Tap, Drag, Key, Wheel };
     struct Action {
@@ -38,6 +41,8 @@ public:
 
     // An empty error means the text was accepted; otherwise it names the first bad line.
     static InputScript Parse(const std::string& text, std::string& error);
+    // The script in the file; refused (one error naming the file) when it is missing, a link, not a
+    // regular file (a folder, FIFO or device) or larger than kMaxFileBytes.
     static InputScript Load(const std::string& path, std::string& error);
 
     const std::vector<Action>& actions() const { return actions_; }

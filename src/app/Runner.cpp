@@ -66,10 +66,18 @@ bool Stopping() { return stopSignal != 0 || engine::Application::quitRequested()
 // exists but cannot be written is not refused: the save manager warns once and the game plays on
 // without saving.
 std::string DataDirProblem(const std::string& dir) {
-    std::error_code ec;
-    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return "is not a folder";
-    if (!std::filesystem::exists(dir, ec) && !engine::Files::CreateDirectory(dir)) return "cannot be created";
-    return "";
+    std::string why;
+    return engine::Files::CreateDirectory(dir, &why) ? "" : "cannot be used: " + why;
+}
+
+// A run killed in the middle of a write (on a phone, being killed is how an app usually ends) leaves
+// its temporary file; nothing of this process writes yet, so every one found is stale.
+void RemoveStaleTemporaries() {
+    const int removed = engine::Files::RemoveStaleTemporaries(engine::Files::DataDir()) +
+                        Zelvorn::TowerSaveManager::RemoveStaleTemporaries();
+    if (removed > 0)
+        engine::Log::Info("Removed " + std::to_string(removed) +
+                          " temporary file(s) of writes cut off earlier");
 }
 
 // The settings a difficulty button would give, for a level started directly.
@@ -261,6 +269,7 @@ int Run(const Options& o) {
     if (o.seed) engine::Random::Seed(*o.seed);
     ApplyDifficulty(o.difficulty);
     Zelvorn::TowerSaveManager::SaveDirectoryProblem(); // one warning now if saves cannot be written
+    RemoveStaleTemporaries();
     InputScript script;
     if (!o.inputScript.empty()) {
         std::string error;

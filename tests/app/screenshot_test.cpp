@@ -121,13 +121,16 @@ TEST(Screenshot, AFileThatCannotBeWrittenEndsTheRunWithStatusOne) {
     std::filesystem::remove_all(data);
 }
 
-TEST(Screenshot, MissingFoldersOfTheShotPathAreCreated) {
+// A folder that is not there is refused like any target that cannot be written, not made: a mistyped
+// path would otherwise scatter folders (this test expected them made before; that was the fault).
+TEST(Screenshot, AShotIntoAMissingFolderIsRefusedAndNothingIsMade) {
     auto data = testing_support::MakeTempDir("shot-folders");
     const std::string shot = (data / "new" / "folder" / "shot.png").string();
     auto r = RunBrindlemoor(
         {"--headless", "--scene", "Sandbox", "--screenshot", shot, "--data-dir", data.string()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(std::filesystem::exists(shot));
-    EXPECT_FALSE(std::filesystem::exists(shot + ".tmp"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("cannot write screenshot '" + shot + "'"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("does not exist"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(data / "new"));
     std::filesystem::remove_all(data);
 }

@@ -53,7 +53,7 @@ class KitLevelTest : public scenario::LevelPlayTest {
 protected:
     void SetUp() override {
         LevelPlayTest::SetUp();
-        Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeLog::OnLifeChanged);
+        ::Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeLog::OnLifeChanged);
     }
 
     void Load(const std::string& scene) {

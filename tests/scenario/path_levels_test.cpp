@@ -30,7 +30,7 @@ class PathLevelTest : public scenario::LevelPlayTest {
 protected:
     void SetUp() override {
         LevelPlayTest::SetUp();
-        Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeSequence::OnLifeChanged);
+        ::Zelvorn::Zelvorn::onLifeChangedE.Add(&lives, &LifeSequence::OnLifeChanged);
     }
 
     LifeSequence lives;

@@ -11,6 +11,8 @@ namespace engine::Analytics {
 namespace {
 bool isInitialized = false;
 Sink customSink;
+// A write failed and was warned about; later failures stay quiet until an event is written again.
+bool writeWarned = false;
 
 const char* StatusName(ProgressionStatus s) {
     switch (s) {
@@ -33,8 +35,15 @@ void AppendToFile(const AnalyticsEvent& event) {
             break;
         }
     }
-    // Logs its own failure (a link, FIFO or unwritable file): the event is then lost, the file is not.
-    Files::Append(path, ToJsonLine(event) + "\n", /*startOnNewLine=*/true);
+    // A link, FIFO or unwritable file: the event is lost, the file is not.
+    std::string why;
+    if (Files::Append(path, ToJsonLine(event) + "\n", /*startOnNewLine=*/true, &why)) {
+        writeWarned = false;
+        return;
+    }
+    if (!writeWarned)
+        Log::Warning("Analytics: cannot write '" + path + "' (" + why + "); events are dropped until it can");
+    writeWarned = true;
 }
 
 std::int64_t Now() {
@@ -89,6 +98,7 @@ std::string FilePath() { return Files::DataPath("analytics.ndjson"); }
 void ResetForTests() {
     isInitialized = false;
     customSink = nullptr;
+    writeWarned = false;
 }
 
 } // namespace engine::Analytics

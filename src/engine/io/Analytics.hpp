@@ -3,6 +3,7 @@
 // <data dir>/analytics.ndjson; a file past MaxFileBytes is moved aside ("analytics.ndjson.1", ...)
 // and a new one begun. Events reported
 // before Initialize() are still delivered, so a start-up order between components loses nothing.
+// A file that cannot be written is one warning; its events are dropped until a write succeeds.
 #pragma once
 
 #include <cstdint>

@@ -5,11 +5,15 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -26,8 +30,12 @@ bool directorySyncFault = false;
 std::string dataDirOverride;
 std::string defaultDataDir; // asked of SDL once
 
-bool Fail(const std::string& path, const std::string& problem) {
-    Log::Error("Files: could not write '" + path + "': " + problem);
+// The caller that asked for the reason reports it itself (once, as it sees fit); others get the log line.
+bool Fail(const std::string& path, const std::string& problem, std::string* why = nullptr) {
+    if (why)
+        *why = problem;
+    else
+        Log::Error("Files: could not write '" + path + "': " + problem);
     return false;
 }
 
@@ -75,18 +83,35 @@ std::string StripTrailingSeparator(std::string dir) {
 }
 
 // Creates the missing folders of `dir`, syncing the parent of each one made so it survives a crash.
-std::string CreateFolders(const fs::path& dir) {
-    std::vector<fs::path> missing;
-    std::error_code ec;
-    for (fs::path d = dir; !d.empty() && !fs::exists(d, ec); d = d.parent_path()) {
-        missing.push_back(d);
-        if (d == d.parent_path()) break;
+// Below the data folder every folder on the way is looked at without following links: a link there
+// (or anything but a folder) is refused, so nothing is written outside the data folder through one.
+// The path is walked as text: a path object per level would cost memory by the square of its depth.
+std::string CreateFolders(const std::string& dir) {
+    if (dir.size() >= PATH_MAX)
+        return "the path is longer than " + std::to_string(PATH_MAX - 1) + " characters";
+    // The data directory as chosen so far; asking SDL for it here would create the per-user folder.
+    const std::string& root = !dataDirOverride.empty() ? dataDirOverride : defaultDataDir;
+    const bool inDataDir = !root.empty() && dir.size() > root.size() &&
+                           dir.compare(0, root.size(), root) == 0 && dir[root.size()] == '/';
+    for (std::size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
+        const std::string folder = dir.substr(0, end);
+        const bool last = end == std::string::npos;
+        if (!last && (folder.empty() || folder.back() == '/')) continue; // "a//b"
+        const bool noFollow = inDataDir && folder.size() > root.size();
+        struct stat st {};
+        auto look = [&] { return noFollow ? ::lstat(folder.c_str(), &st) : ::stat(folder.c_str(), &st); };
+        if (look() != 0) {
+            if (errno != ENOENT) return "'" + folder + "': " + ErrnoText(errno);
+            if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST)
+                return "'" + folder + "': " + ErrnoText(errno);
+            const auto slash = folder.find_last_of('/');
+            SyncDirectory(slash == std::string::npos ? "." : slash == 0 ? "/" : folder.substr(0, slash));
+            if (look() != 0) return "'" + folder + "': " + ErrnoText(errno);
+        }
+        if (S_ISLNK(st.st_mode)) return "'" + folder + "' is a link, which is not followed";
+        if (!S_ISDIR(st.st_mode)) return "'" + folder + "' is not a directory";
+        if (last) break;
     }
-    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-        if (::mkdir(it->c_str(), 0755) != 0 && errno != EEXIST) return ErrnoText(errno);
-        SyncDirectory(it->has_parent_path() ? it->parent_path().string() : ".");
-    }
-    if (!fs::is_directory(dir, ec)) return "not a directory";
     return "";
 }
 } // namespace
@@ -105,35 +130,38 @@ bool SyncDirectory(const std::string& dir) {
 }
 
 namespace {
+std::string ParentFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Writes `text` beside `path` and renames it there; with `replace` false an existing `path` is kept.
-bool WriteThroughTemporary(const std::string& path, std::string_view text, bool replace) {
-    fs::path target(path);
-    const std::string folder = target.has_parent_path() ? target.parent_path().string() : ".";
-    if (target.has_parent_path()) {
-        if (std::string why = CreateFolders(target.parent_path()); !why.empty())
-            return Fail(path, "cannot create its directory: " + why);
-    }
+bool WriteThroughTemporary(const std::string& path, std::string_view text, bool replace,
+                           std::string* whyOut) {
+    const std::string folder = ParentFolder(path);
+    if (std::string why = CreateFolders(folder); !why.empty())
+        return Fail(path, "cannot create its directory: " + why, whyOut);
     // A link, folder, FIFO or device named as the target is not ours to replace.
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return Fail(path, "it exists and is not a regular file");
+        return Fail(path, "it exists and is not a regular file", whyOut);
     std::string tmp, why;
     int fd = CreateTemporary(path, tmp, why);
-    if (fd < 0) return Fail(path, why);
+    if (fd < 0) return Fail(path, why, whyOut);
     if (why = WriteAndSync(fd, text); !why.empty()) {
         ::unlink(tmp.c_str());
-        return Fail(path, why);
+        return Fail(path, why, whyOut);
     }
     if (faultBeforeRename) {
         ::unlink(tmp.c_str());
-        return Fail(path, "simulated failure before rename");
+        return Fail(path, "simulated failure before rename", whyOut);
     }
     const int moved = replace ? ::rename(tmp.c_str(), path.c_str())
                               : ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE);
     if (moved != 0) {
         why = ErrnoText(errno); // before unlink can change errno
         ::unlink(tmp.c_str());
-        return Fail(path, "rename failed: " + why);
+        return Fail(path, "rename failed: " + why, whyOut);
     }
     // The rename itself is on disk only once the folder is. The new file is in place either way,
     // so a failed sync is said, not reported as a failed write.
@@ -144,42 +172,59 @@ bool WriteThroughTemporary(const std::string& path, std::string_view text, bool 
 }
 } // namespace
 
-bool WriteAtomic(const std::string& path, std::string_view text) {
-    return WriteThroughTemporary(path, text, true);
+bool WriteAtomic(const std::string& path, std::string_view text, std::string* why) {
+    return WriteThroughTemporary(path, text, true, why);
 }
 
 bool WriteNew(const std::string& path, std::string_view text) {
-    return WriteThroughTemporary(path, text, false);
+    return WriteThroughTemporary(path, text, false, nullptr);
 }
 
 bool MoveAside(const std::string& from, const std::string& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         return Fail(from, "cannot move it to '" + to + "': " + ErrnoText(errno));
-    SyncDirectory(fs::path(to).has_parent_path() ? fs::path(to).parent_path().string() : ".");
+    SyncDirectory(ParentFolder(to));
     return true;
 }
 
-std::optional<std::string> ReadText(const std::string& path, std::string* why) {
+std::optional<std::string> ReadText(const std::string& path, std::string* why, std::uintmax_t maxBytes) {
     auto fail = [&](std::string reason) -> std::optional<std::string> {
         if (why) *why = std::move(reason);
         return std::nullopt;
     };
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return fail(fs::exists(path, ec) ? "not a regular file" : "no such file");
     if (!readFaultPath.empty() && path == readFaultPath) return fail("simulated read error");
-    // Nothing the game reads comes near this; a larger file is refused before it fills memory.
-    if (fs::file_size(path, ec) > MaxReadBytes)
-        return fail("larger than " + std::to_string(MaxReadBytes) + " bytes");
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return fail(std::strerror(errno));
+    // Never through a link (it could hand over a private file), and never waiting on a FIFO's writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return fail("no such file");
+        if (errno == ELOOP) return fail("it is a link, which is not followed");
+        return fail(ErrnoText(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail("not a regular file");
+    }
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+    // A larger file is refused before it fills memory; one that grows while read is cut off there too.
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return fail(tooLarge);
+    }
     std::string text;
     char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    bool bad = std::ferror(f) != 0;
-    std::fclose(f);
+    bool bad = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) bad = true;
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (text.size() > maxBytes) break;
+    }
+    ::close(fd);
     if (bad) return fail("read error");
+    if (text.size() > maxBytes) return fail(tooLarge);
     return text;
 }
 
@@ -193,30 +238,30 @@ bool IsLink(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-bool CreateDirectory(const std::string& path) {
+bool CreateDirectory(const std::string& path, std::string* whyOut) {
     std::string why = CreateFolders(path);
     if (why.empty()) return true;
-    Log::Error("Files: could not create directory '" + path + "': " + why);
+    if (whyOut)
+        *whyOut = why;
+    else
+        Log::Error("Files: could not create directory '" + path + "': " + why);
     return false;
 }
 
-bool Append(const std::string& path, std::string_view text, bool startOnNewLine) {
-    fs::path target(path);
-    if (target.has_parent_path()) {
-        if (std::string why = CreateFolders(target.parent_path()); !why.empty())
-            return Fail(path, "cannot create its directory: " + why);
-    }
+bool Append(const std::string& path, std::string_view text, bool startOnNewLine, std::string* whyOut) {
+    if (std::string why = CreateFolders(ParentFolder(path)); !why.empty())
+        return Fail(path, "cannot create its directory: " + why, whyOut);
     int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0) return Fail(path, ErrnoText(errno));
+    if (fd < 0) return Fail(path, ErrnoText(errno), whyOut);
     // Opening does not block on a FIFO with O_NONBLOCK; anything but a regular file is refused here.
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return Fail(path, "it exists and is not a regular file");
+        return Fail(path, "it exists and is not a regular file", whyOut);
     }
     if (faultBeforeRename) {
         ::close(fd);
-        return Fail(path, "simulated failure before writing");
+        return Fail(path, "simulated failure before writing", whyOut);
     }
     // A torn last line (a crash mid-write) stays on its own line.
     std::string line;
@@ -226,8 +271,22 @@ bool Append(const std::string& path, std::string_view text, bool startOnNewLine)
         line += text;
         text = line;
     }
-    std::string why = WriteAndSync(fd, text);
-    return why.empty() || Fail(path, why);
+    // A write cut short (a full disk) is cut back, so the file never ends in half a line of ours.
+    std::size_t done = 0;
+    std::string why;
+    while (done < text.size() && why.empty()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            why = n < 0 ? ErrnoText(errno) : "write failed";
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    if (!why.empty() && done > 0 && ::ftruncate(fd, st.st_size) != 0)
+        why += "; the part written could not be cut back: " + ErrnoText(errno);
+    if (why.empty() && ::fsync(fd) != 0) why = ErrnoText(errno);
+    if (::close(fd) != 0 && why.empty()) why = ErrnoText(errno);
+    return why.empty() || Fail(path, why, whyOut);
 }
 
 std::optional<std::uintmax_t> FileSize(const std::string& path) {
@@ -262,7 +321,7 @@ std::vector<std::string> ListFiles(const std::string& dir, std::string_view patt
     std::vector<std::string> out;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
+        if (it->symlink_status(ec).type() != fs::file_type::regular) continue; // links are not listed
         if (MatchesPattern(it->path().filename().string(), pattern)) out.push_back(it->path().string());
     }
     std::sort(out.begin(), out.end());
@@ -275,6 +334,41 @@ std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::st
     if (ec) return std::nullopt;
     return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
         std::chrono::file_clock::to_sys(t));
+}
+
+namespace {
+// The writer's process id of a temporary name "<name>.tmp-<pid>-<n>", or 0 when `name` is not one.
+pid_t TemporaryWriter(std::string_view name) {
+    const auto mark = name.rfind(".tmp-");
+    if (mark == std::string_view::npos || mark == 0) return 0;
+    const std::string_view rest = name.substr(mark + 5);
+    const auto dash = rest.find('-');
+    if (dash == std::string_view::npos || dash + 1 == rest.size()) return 0;
+    long long pid = 0;
+    unsigned n = 0;
+    const char* pidEnd = rest.data() + dash;
+    if (auto r = std::from_chars(rest.data(), pidEnd, pid); r.ec != std::errc() || r.ptr != pidEnd) return 0;
+    if (auto r = std::from_chars(pidEnd + 1, rest.data() + rest.size(), n);
+        r.ec != std::errc() || r.ptr != rest.data() + rest.size())
+        return 0;
+    return pid > 0 && pid <= std::numeric_limits<pid_t>::max() ? static_cast<pid_t>(pid) : 0;
+}
+
+bool ProcessRuns(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
+} // namespace
+
+int RemoveStaleTemporaries(const std::string& dir) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->symlink_status(ec).type() != fs::file_type::regular) continue;
+        const pid_t writer = TemporaryWriter(it->path().filename().native());
+        // This process writes on this thread only, so none of its own is in the middle of a write.
+        if (writer == 0 || (writer != ::getpid() && ProcessRuns(writer))) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    if (removed > 0) SyncDirectory(dir);
+    return removed;
 }
 
 const std::string& DataDir() {

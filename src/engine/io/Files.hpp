@@ -2,8 +2,11 @@
 // directory. Every file the game writes goes through WriteAtomic: a temporary file of a fresh name
 // beside the target ("<path>.tmp-<pid>-<n>", created exclusively, never through a link) is written
 // and synced, then renamed over the target and the folder synced, so a crash leaves either the old
-// file or the new one. A target that exists and is not a regular file is refused.
-// Failures log one line naming the file and the problem and answer false / nothing.
+// file or the new one. A target that exists and is not a regular file is refused, and so is a link
+// or a file among the folders between the data directory and the target.
+// Every file is read without following a final link, only when it is a regular file, and up to a
+// stated size. Failures log one line naming the file and the problem and answer false / nothing; a
+// caller that passes `why` gets the reason there instead and reports it itself.
 #pragma once
 
 #include <chrono>
@@ -17,12 +20,17 @@
 namespace engine::Files {
 
 // Writes `text` to `path` atomically, creating missing parent directories.
-bool WriteAtomic(const std::string& path, std::string_view text);
+bool WriteAtomic(const std::string& path, std::string_view text, std::string* why = nullptr);
 // fsync of a folder, so that files created, renamed or removed in it survive a crash.
 bool SyncDirectory(const std::string& dir);
-// The whole file, or nothing (missing or unreadable; the reason goes to `why` when given). Silent:
-// the caller knows what the file was for and logs that.
-std::optional<std::string> ReadText(const std::string& path, std::string* why = nullptr);
+// Largest file ReadText reads unless told otherwise (scenes, templates, databases).
+inline constexpr std::uintmax_t MaxReadBytes = 64u << 20;
+
+// The whole file, or nothing: missing, a link, not a regular file (a folder, FIFO or device), larger
+// than `maxBytes`, or unreadable; the reason goes to `why` when given. Silent: the caller knows what
+// the file was for and logs that.
+std::optional<std::string> ReadText(const std::string& path, std::string* why = nullptr,
+                                    std::uintmax_t maxBytes = MaxReadBytes);
 
 // As WriteAtomic, but an existing `path` is left as it is and the write fails.
 bool WriteNew(const std::string& path, std::string_view text);
@@ -31,19 +39,22 @@ bool MoveAside(const std::string& from, const std::string& to);
 
 // Appends `text` to a regular file (created when missing), synced; false with one log line, and
 // for a link or special file at `path`. With `startOnNewLine`, a file not ending in a newline gets
-// one first.
-bool Append(const std::string& path, std::string_view text, bool startOnNewLine = false);
+// one first. A write cut short (a full disk) is cut back to the file as it was.
+bool Append(const std::string& path, std::string_view text, bool startOnNewLine = false,
+            std::string* why = nullptr);
 std::optional<std::uintmax_t> FileSize(const std::string& path);
-
-// Largest file ReadText reads.
-inline constexpr std::uintmax_t MaxReadBytes = 64u << 20;
 
 bool Exists(const std::string& path); // follows links: false for a dangling one
 bool IsLink(const std::string& path);
-// Creates the directory and its missing parents; true if it exists afterwards.
-bool CreateDirectory(const std::string& path);
-// Full paths of the regular files in `dir` whose names match `pattern` ('*' any run of characters,
-// '?' one character), sorted by name. A missing directory gives an empty list.
+// Creates the directory and its missing parents; true if it exists afterwards. Below the data
+// directory a link on the way is refused, not followed.
+bool CreateDirectory(const std::string& path, std::string* why = nullptr);
+// Removes what writes cut off in earlier runs left in `dir`: regular files of the temporary naming
+// above whose process is no longer running (or is this one, which writes on one thread and so is in
+// the middle of none). Answers how many were removed.
+int RemoveStaleTemporaries(const std::string& dir);
+// Full paths of the regular files in `dir` (links are left out) whose names match `pattern` ('*' any
+// run of characters, '?' one character), sorted by name. A missing directory gives an empty list.
 std::vector<std::string> ListFiles(const std::string& dir, std::string_view pattern = "*");
 bool MatchesPattern(std::string_view name, std::string_view pattern);
 std::optional<std::chrono::system_clock::time_point> LastWriteTime(const std::string& path);

@@ -2,9 +2,9 @@
 
 #include "engine/Log.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string>
-#include <unordered_set>
 
 namespace engine::JsonLimits {
 
@@ -49,43 +49,89 @@ std::optional<std::string> Scan(std::string_view text) {
     return std::nullopt;
 }
 
+namespace {
+// Builds the document with the library's own builder and notes a key given twice in one object. The
+// library's callback mode could report keys too, but after every object it finishes it rescans the
+// enclosing list, which makes a long list of records quadratic; this stays linear in the text.
+class DuplicateKeyWatch {
+public:
+    static constexpr std::size_t kMaxReported = 5;
+
+    DuplicateKeyWatch(Json& root, const std::string& file, std::vector<std::string>& warnings)
+        : dom_(root), file_(file), warnings_(warnings) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+
+    bool start_object(std::size_t n) {
+        // The key lists of closed objects are reused, so a long list of records allocates none.
+        if (depth_ == open_.size())
+            open_.emplace_back();
+        else
+            open_[depth_].clear();
+        ++depth_;
+        return dom_.start_object(n);
+    }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    // A key always belongs to the innermost open object. The search is linear, as the object's own
+    // lookup is (keys keep their order); the key count per object is capped by the scan.
+    bool key(Json::string_t& k) {
+        std::vector<std::string>& seen = open_[depth_ - 1];
+        if (std::find(seen.begin(), seen.end(), k) == seen.end())
+            seen.push_back(k);
+        else if (++duplicates_ <= kMaxReported)
+            warnings_.push_back(file_ + ": key '" + k + "' appears twice in one object; the last is kept");
+        return dom_.key(k);
+    }
+    template <class Exception>
+    bool parse_error(std::size_t at, const std::string& token, const Exception& e) {
+        return dom_.parse_error(at, token, e); // throws
+    }
+
+    std::size_t duplicates() const { return duplicates_; }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    const std::string& file_;
+    std::vector<std::string>& warnings_;
+    std::vector<std::vector<std::string>> open_; // the keys of each open object, innermost last
+    std::size_t depth_ = 0;
+    std::size_t duplicates_ = 0;
+};
+} // namespace
+
 Parsed Parse(std::string_view text, const std::string& file) {
     Parsed out;
     if (auto problem = Scan(text)) {
         out.error = file + ": " + *problem;
         return out;
     }
-    // The keys seen so far in each open object, to report a key given twice.
-    std::vector<std::unordered_set<std::string>> open;
-    std::size_t duplicates = 0;
-    constexpr std::size_t kMaxReported = 5;
-    auto watch = [&](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-        case Json::parse_event_t::object_start: open.emplace_back(); break;
-        case Json::parse_event_t::object_end:
-            if (!open.empty()) open.pop_back();
-            break;
-        case Json::parse_event_t::key:
-            if (!open.empty() && parsed.is_string() &&
-                !open.back().insert(parsed.get<std::string>()).second && ++duplicates <= kMaxReported)
-                out.warnings.push_back(file + ": key '" + parsed.get<std::string>() +
-                                       "' appears twice in one object; the last is kept");
-            break;
-        default: break;
-        }
-        return true;
-    };
+    Json doc;
+    DuplicateKeyWatch watch(doc, file, out.warnings);
     try {
-        out.doc = Json::parse(text.begin(), text.end(), watch);
+        if (Json::sax_parse(text.begin(), text.end(), &watch))
+            out.doc = std::move(doc);
+        else
+            out.error = file + ": malformed JSON";
     } catch (const Json::parse_error& e) {
         out.error = file + ": malformed JSON: " + e.what();
     } catch (const std::exception& e) {
         // Numbers past a double's range and the like: refused as the file's fault, not the game's.
         out.error = file + ": unreadable JSON: " + e.what();
     }
-    if (!out.error.empty()) out.doc.reset();
-    if (duplicates > kMaxReported)
-        out.warnings.push_back(file + ": " + std::to_string(duplicates - kMaxReported) +
+    if (watch.duplicates() > DuplicateKeyWatch::kMaxReported)
+        out.warnings.push_back(file + ": " +
+                               std::to_string(watch.duplicates() - DuplicateKeyWatch::kMaxReported) +
                                " more keys appear twice");
     return out;
 }

@@ -18,6 +18,8 @@ bool loaded = false;
 // The file exists but could not be read: writing would replace what it holds, so changes stay in
 // memory until a reload reads it.
 bool readFailed = false;
+// A write failed and was warned about; the next failures stay quiet until a write succeeds again.
+bool writeWarned = false;
 
 // The first "<path>.damaged", "<path>.damaged-2", ... that is free, so earlier copies are kept.
 std::string FreeDamagedName(const std::string& path) {
@@ -31,7 +33,7 @@ std::string FreeDamagedName(const std::string& path) {
 
 Json Parse(const std::string& path) {
     std::string why;
-    auto text = Files::ReadText(path, &why);
+    auto text = Files::ReadText(path, &why, MaxFileBytes);
     if (!text) {
         if (Files::Exists(path) || Files::IsLink(path)) {
             readFailed = true;
@@ -142,7 +144,16 @@ void DeleteAll() {
 bool Save() {
     Json& s = Store();
     if (readFailed) return false; // warned once when the read failed
-    return Files::WriteAtomic(FilePath(), s.dump(2) + "\n");
+    std::string why;
+    if (Files::WriteAtomic(FilePath(), s.dump(2) + "\n", &why)) {
+        writeWarned = false;
+        return true;
+    }
+    if (!writeWarned)
+        Log::Warning("Prefs: cannot write '" + FilePath() + "' (" + why +
+                     "); changes are kept in memory and written when the file can be written again");
+    writeWarned = true;
+    return false;
 }
 
 std::string FilePath() { return Files::DataPath("prefs.json"); }
@@ -156,6 +167,7 @@ void ResetForTests() {
     store = Json::object();
     loaded = false;
     readFailed = false;
+    writeWarned = false;
 }
 
 } // namespace engine::Prefs

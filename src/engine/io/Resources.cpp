@@ -68,9 +68,14 @@ const Json* Resources::LoadJson(const std::string& path, std::string* why) {
         Report("Resources: refused asset path '" + path + "'", why);
         return nullptr;
     }
-    auto text = Files::ReadText(file);
+    std::string unread;
+    auto text = Files::ReadText(file, &unread);
     if (!text) {
-        Report("Resources: asset '" + path + "' not found (" + file + ")", why);
+        Report("Resources: asset '" + path + "' " +
+                   (unread == "no such file" ? "not found (" + file
+                                             : "cannot be read (" + file + ": " + unread) +
+                   ")",
+               why);
         return nullptr;
     }
     std::string problem;

@@ -403,9 +403,12 @@ std::unique_ptr<Scene> SceneIO::BuildScene(const std::string& name, std::string&
         return nullptr;
     }
     const std::string file = Resources::AssetsDir() + "/scenes/" + name + ".json";
-    auto text = Files::ReadText(file);
+    std::string unread;
+    auto text = Files::ReadText(file, &unread);
     if (!text) {
-        why = "Scene '" + name + "' not found (" + file + ")";
+        why = "Scene '" + name + "' " +
+              (unread == "no such file" ? "not found (" + file : "cannot be read (" + file + ": " + unread) +
+              ")";
         return nullptr;
     }
     auto doc = JsonLimits::ParseOrExplain(*text, file, why);

@@ -137,7 +137,9 @@ bool BroadPhase::VisitBoxCell(int x, int z, int x0, int z0, const glm::vec3& lo,
         const Near& n = near[static_cast<std::size_t>(slot)];
         // Not its first shared cell: listed in several cells, or from another cell of the same
         // bucket (whose bounds then miss the box, or whose first shared cell is this one).
-        const bool first = (std::max(n.x0, x0) == x) & (std::max(n.z0, z0) == z);
+        // Both compared without a branch (as ints: '&' of bools reads as a slip for '&&').
+        const bool first =
+            static_cast<int>(std::max(n.x0, x0) == x) & static_cast<int>(std::max(n.z0, z0) == z);
         if (!n.sphere) {
             if (!first) continue;
             const Entry& e = entries[static_cast<std::size_t>(slot)];

@@ -218,7 +218,9 @@ void Physics::OverlapSphere(const glm::vec3& center, float radius, std::vector<C
         const BroadPhase::Near& n = bp.near[static_cast<std::size_t>(slot)];
         if (n.sphere) {
             found[count] = slot;
-            count += counts & Candidate(n, layerMask) & SphereMeets(n, center, radius);
+            // All three tested without a branch (as ints: '&' of bools reads as a slip for '&&').
+            count += static_cast<int>(counts) & static_cast<int>(Candidate(n, layerMask)) &
+                     static_cast<int>(SphereMeets(n, center, radius));
         } else if (Candidate(n, layerMask) && Overlaps(bp, slot, center, radius)) {
             found[count++] = slot;
         }

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -82,11 +83,21 @@ bool OffscreenTarget::SavePng(const std::string& path, std::string* why) const {
         if (why) *why = SDL_GetError();
         return false;
     }
+    // A folder that is not there is refused as any other target that cannot be written: making it
+    // could scatter folders wherever a mistyped path points.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+        SDL_FreeSurface(rgb);
+        if (why) *why = "its folder '" + folder.string() + "' does not exist";
+        return false;
+    }
     std::optional<std::string> png = EncodePng(rgb, why);
     SDL_FreeSurface(rgb);
     if (!png) return false;
-    if (!Files::WriteAtomic(path, *png)) {
-        if (why) *why = "the file could not be written (the log says why)";
+    std::string reason;
+    if (!Files::WriteAtomic(path, *png, &reason)) {
+        if (why) *why = reason;
         return false;
     }
     return true;

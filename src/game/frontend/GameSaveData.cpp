@@ -20,6 +20,20 @@ std::optional<GameSaveData> GameSaveData::Parse(std::string_view text, const std
             why = file + ": field '" + key + "' is missing";
             return std::nullopt;
         }
+    // Checked on the document, before records are made from it.
+    const struct {
+        const char* key;
+        std::size_t max;
+    } bounds[] = {{"towers", kMaxTowers},
+                  {"abilities", kMaxAbilities},
+                  {"resources", kMaxResources},
+                  {"purchasedPerks", kMaxPerks}};
+    for (const auto& [key, max] : bounds)
+        if (auto it = doc->find(key); it != doc->end() && it->is_array() && it->size() > max) {
+            why = file + ": field '" + key + "' lists " + std::to_string(it->size()) +
+                  " entries, more than " + std::to_string(max);
+            return std::nullopt;
+        }
     try {
         return engine::FromJson<GameSaveData>(*doc, file);
     } catch (const std::exception& e) {

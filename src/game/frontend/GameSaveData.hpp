@@ -4,12 +4,15 @@
 // them reads level 0, no rotation, direction 0 and typeID -1, so older files still load. Likewise the
 // game record ends with the perk points and bought perks; a file without them restores no perks.
 // Reading goes through the guarded JSON parser (nesting and size limits, every parser error caught);
-// a file that is not a save (wrong type, missing lists) is refused as a whole, while a record whose
-// values are out of range is dropped on its own by the restore (ValidateRecords).
+// a file that is not a save (wrong type, missing lists, a list longer than a level can fill) is
+// refused as a whole, while a record whose values are out of range is dropped on its own by the
+// restore. The limits and their reasons are in docs/limits.md.
 #pragma once
 
 #include "engine/io/Serialize.hpp" // Required for: the Fields visitor
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,6 +79,15 @@ struct AbilitySaveData {
 };
 
 struct GameSaveData {
+    // Largest save file read: a level of kMaxTowers towers writes less than half of it.
+    static constexpr std::uintmax_t MaxFileBytes = 2u << 20;
+    // Longest lists a save may hold, each far beyond what a level has: towers (one per build node),
+    // abilities, resource types and perks (each bought once).
+    static constexpr std::size_t kMaxTowers = 2000;
+    static constexpr std::size_t kMaxAbilities = 1000;
+    static constexpr std::size_t kMaxResources = 1000;
+    static constexpr std::size_t kMaxPerks = 10000;
+
     std::vector<TowerSaveData> towers;
     std::vector<AbilitySaveData> abilities;
     float lastSaveTime = 0;

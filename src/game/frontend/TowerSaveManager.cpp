@@ -31,6 +31,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <unistd.h> // Required for: access
 
 namespace Zelvorn {
@@ -52,6 +53,8 @@ constexpr int kConstructStateCount = 3; // UnitTower::_ConstructState
 // The save directory last checked and why it cannot hold files ("" when it can).
 std::string checkedDirectory;
 std::string directoryProblem;
+// Level folders found unusable, with the reason, so each is warned about once.
+std::map<std::string, std::string> folderProblems;
 
 std::string Num(int v) { return std::to_string(v); }
 
@@ -173,11 +176,9 @@ std::string TowerSaveManager::SaveDirectoryProblem() {
     const std::string dir = SaveDirectory();
     if (dir == checkedDirectory) return directoryProblem;
     checkedDirectory = dir;
-    std::error_code ec;
-    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
-        directoryProblem = "is not a folder";
-    else if (!std::filesystem::exists(dir, ec) && !std::filesystem::create_directories(dir, ec))
-        directoryProblem = "cannot be created: " + ec.message();
+    std::string why;
+    if (!Files::CreateDirectory(dir, &why)) // a link below the data folder is refused, not followed
+        directoryProblem = "cannot be used: " + why;
     else if (::access(dir.c_str(), W_OK | X_OK) != 0)
         directoryProblem = std::string("cannot be written: ") + std::strerror(errno);
     else
@@ -186,6 +187,16 @@ std::string TowerSaveManager::SaveDirectoryProblem() {
         Log::Warning("Error initializing TowerSaveManager: save directory '" + dir + "' " + directoryProblem +
                      "; the game plays without saving");
     return directoryProblem;
+}
+
+std::string TowerSaveManager::LevelFolderProblem(const std::string& folder) {
+    if (std::string problem = SaveDirectoryProblem(); !problem.empty()) return problem; // warned there
+    if (auto known = folderProblems.find(folder); known != folderProblems.end()) return known->second;
+    std::string why;
+    if (Files::CreateDirectory(folder, &why)) return "";
+    Log::Warning("Save folder '" + folder + "' cannot be used: " + why +
+                 "; the game plays on without saving there");
+    return folderProblems[folder] = why;
 }
 
 std::string TowerSaveManager::LevelFolder(int levelNumber, int difficulty) {
@@ -201,7 +212,7 @@ std::string TowerSaveManager::GetSaveFilePath(int levelNumber, int waveNumber, i
                      " on difficulty " + Num(difficulty) + ": a number is out of range");
         return {};
     }
-    if (SaveDirectoryProblem().empty()) Files::CreateDirectory(folder);
+    LevelFolderProblem(folder);
     return folder + "/wave_" + Num(waveNumber) + ".json";
 }
 
@@ -240,7 +251,7 @@ int TowerSaveManager::GetTotalWavesForLevel(int levelNumber, int difficulty) {
                      [](const Candidate& a, const Candidate& b) { return a.written > b.written; });
     for (const Candidate& c : files) {
         std::string why;
-        std::optional<std::string> text = Files::ReadText(c.path, &why);
+        std::optional<std::string> text = Files::ReadText(c.path, &why, GameSaveData::MaxFileBytes);
         if (!text) continue;
         if (auto save = GameSaveData::Parse(*text, c.path, why);
             save && save->totalWaves >= 0 && save->totalWaves <= kMaxWaveNumber)
@@ -267,7 +278,7 @@ std::string TowerSaveManager::UserLogin() {
 
 std::optional<GameSaveData> TowerSaveManager::ReadSaveFile(const std::string& path, int levelNumber,
                                                            int waveNumber, int difficulty, std::string& why) {
-    std::optional<std::string> text = Files::ReadText(path, &why);
+    std::optional<std::string> text = Files::ReadText(path, &why, GameSaveData::MaxFileBytes);
     if (!text) {
         why = path + ": " + why;
         return std::nullopt;
@@ -316,6 +327,48 @@ BuildPlatform* TowerSaveManager::FindPlatformAtPosition(const glm::vec3& positio
     return nullptr;
 }
 
+namespace {
+// The folders below `dir` (links are not followed) whose names start with `prefix`.
+std::vector<std::string> SubFolders(const std::string& dir, std::string_view prefix) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->symlink_status(ec).type() == std::filesystem::file_type::directory &&
+            it->path().filename().string().starts_with(prefix))
+            out.push_back(it->path().string());
+    return out;
+}
+} // namespace
+
+int TowerSaveManager::RemoveStaleTemporaries() {
+    int removed = 0;
+    for (const std::string& level : SubFolders(SaveDirectory(), "level_"))
+        for (const std::string& folder : SubFolders(level, "difficulty_"))
+            removed += Files::RemoveStaleTemporaries(folder);
+    return removed;
+}
+
+void TowerSaveManager::PruneEndlessSaves(const std::string& folder) {
+    struct Save {
+        std::chrono::system_clock::time_point written;
+        int wave;
+        std::string path;
+    };
+    std::vector<Save> saves;
+    for (const std::string& path : Files::ListFiles(folder, "wave_*.json"))
+        if (const int wave = WaveNumberOfFile(path); wave > 0)
+            saves.push_back(
+                {Files::LastWriteTime(path).value_or(std::chrono::system_clock::time_point{}), wave, path});
+    // Latest first; saves of one clock tick go by wave, the higher first.
+    std::sort(saves.begin(), saves.end(), [](const Save& a, const Save& b) {
+        return a.written != b.written ? a.written > b.written : a.wave > b.wave;
+    });
+    for (std::size_t i = kEndlessKeepLatest; i < saves.size(); ++i)
+        if (saves[i].wave % kEndlessKeepEvery != 0 && std::remove(saves[i].path.c_str()) != 0)
+            Log::Warning("Endless save '" + saves[i].path +
+                         "' could not be removed: " + std::strerror(errno));
+}
+
 // ---- saving ---------------------------------------------------------------------------------------
 
 bool TowerSaveManager::SaveGame() {
@@ -332,6 +385,10 @@ bool TowerSaveManager::_SaveGame() {
         return false;
     }
     if (!SaveDirectoryProblem().empty()) return false;
+    // A folder that cannot hold the file (a link, a file in its place) was warned about once.
+    if (const std::string folder = LevelFolder(GetCurrentLevelNumber(), GameSettings::Difficulty);
+        !folder.empty() && !LevelFolderProblem(folder).empty())
+        return false;
 
     GameSaveData save;
     for (const engine::Ref<UnitTower>& ref : *towers) {
@@ -401,6 +458,8 @@ bool TowerSaveManager::_SaveGame() {
         return false;
     }
     currentSaveData = std::move(save);
+    if (SpawnManager::IsEndlessMode())
+        PruneEndlessSaves(LevelFolder(currentSaveData.levelNumber, currentSaveData.difficulty));
     if (debugMode)
         Log::Info("Game saved successfully!\nLevel: " + Num(currentSaveData.levelNumber) + "\nWave: " +
                   Num(currentSaveData.waveNumber) + "\nDifficulty: " + Num(currentSaveData.difficulty) +
@@ -426,6 +485,12 @@ bool TowerSaveManager::IsRestoring() {
 
 bool TowerSaveManager::_LoadGame(int levelNumber, int waveNumber) {
     const int difficulty = GameSettings::Difficulty;
+    // The running level is the one reloaded: another level's save is not applied to it.
+    if (levelNumber != GetCurrentLevelNumber()) {
+        Log::Error("Error initiating game load: Level " + Num(levelNumber) + " is not the level running (" +
+                   Num(GetCurrentLevelNumber()) + ")");
+        return false;
+    }
     const std::string path = GetSaveFilePath(levelNumber, waveNumber, difficulty);
     if (path.empty()) {
         Log::Error("Error initiating game load: Level " + Num(levelNumber) + ", Wave " + Num(waveNumber) +
@@ -439,7 +504,8 @@ bool TowerSaveManager::_LoadGame(int levelNumber, int waveNumber) {
     }
     std::string why;
     std::optional<GameSaveData> save = ReadSaveFile(path, levelNumber, waveNumber, difficulty, why);
-    if (!save) {
+    if (save) why = WaveBeyondLevel(*save, path);
+    if (!save || !why.empty()) {
         Log::Error("Error initiating game load: " + why);
         SetAside(path);
         return false;
@@ -452,11 +518,21 @@ bool TowerSaveManager::_LoadGame(int levelNumber, int waveNumber) {
     return true;
 }
 
+// Why the save, already known to match its file's name, cannot be the running level's ("" when it
+// can): a wave the level does not have (after its last wave comes the won level's file, one past).
+// Checked before anything is applied, so a file is taken whole or not at all.
+std::string TowerSaveManager::WaveBeyondLevel(const GameSaveData& save, const std::string& path) {
+    const int waves = SpawnManager::GetTotalWaveCount();
+    if (!SpawnManager::instance || SpawnManager::IsEndlessMode() || save.waveNumber <= waves + 1) return "";
+    return path + ": wave " + Num(save.waveNumber) + " is beyond the level's " + Num(waves) + " waves";
+}
+
 // Keeps a file that cannot be loaded out of the way of the wave list, never removing it; a name
 // already taken by an earlier damaged copy leaves the file where it is.
 void TowerSaveManager::SetAside(const std::string& path) {
     std::string why;
-    if (!Files::ReadText(path, &why)) return; // unreadable now, perhaps not later: left alone
+    if (!Files::ReadText(path, &why, GameSaveData::MaxFileBytes))
+        return; // unreadable now, perhaps not later: left alone
     const std::string aside = path + ".damaged";
     if (!Files::Exists(aside) && Files::MoveAside(path, aside))
         Log::Warning("Save file '" + path + "' cannot be loaded; kept as '" + aside + "'");
@@ -603,20 +679,35 @@ void TowerSaveManager::RestoreTower(const TowerSaveData& rec) {
                   ", ConstructRemained: " + Fixed1(tower->constructRemained));
 }
 
+namespace {
+// One line for any number of unknown perks: the first few are named, the rest counted.
+void WarnUnknownPerks(const std::vector<int>& ids) {
+    if (ids.empty()) return;
+    constexpr std::size_t kNamed = 5;
+    const std::vector<int> named(ids.begin(), ids.begin() + static_cast<long>(std::min(ids.size(), kNamed)));
+    const std::string more =
+        ids.size() > kNamed ? " and " + Num(static_cast<int>(ids.size() - kNamed)) + " more" : "";
+    Log::Warning(std::string(ids.size() == 1 ? "Saved perk " : "Saved perks ") + JoinInts(named) + more +
+                 " refused: the level has no such perk");
+}
+} // namespace
+
 // Buys again, without paying, the saved perks the reloaded level has not bought itself, then sets the
 // saved perk points (announced once). A file without perk fields leaves the perks as they are.
 void TowerSaveManager::RestorePerks(const GameSaveData& save) {
     PerkManager* perks = PerkManager::instance.get();
     if (!perks || save.perkPoints < 0) return;
+    std::vector<int> unknown;
     for (int id : save.purchasedPerks) {
         std::vector<Perk>& list = perks->perkList;
         auto it = std::find_if(list.begin(), list.end(), [id](const Perk& p) { return p.prefabID == id; });
         if (it == list.end()) {
-            Log::Warning("Saved perk " + Num(id) + " refused: the level has no such perk");
+            unknown.push_back(id);
             continue;
         }
         if (!it->IsPurchased()) perks->_PurchasePerk(static_cast<int>(it - list.begin()), false);
     }
+    WarnUnknownPerks(unknown);
     if (save.perkPoints > kMaxPerkPoints) {
         Log::Warning("Saved perk points " + Num(save.perkPoints) + " refused: more than " +
                      Num(kMaxPerkPoints));
@@ -712,6 +803,7 @@ void TowerSaveManager::ResetForTests() {
     instance = nullptr;
     checkedDirectory.clear();
     directoryProblem.clear();
+    folderProblems.clear();
 }
 
 } // namespace Zelvorn

@@ -18,10 +18,17 @@
 //   that parse.
 // - Save contents are input: a tower record with an unknown template, a node that does not exist or
 //   is taken, non-finite or huge positions, hit points or times, an unknown state or target mode, or
-//   an ability cooldown out of range is dropped with a warning; life below 1, negative resources and
-//   a wave beyond the level's are not restored; a file whose level, difficulty or wave disagrees
-//   with its name, or whose totalWaves is out of range, is refused. A tower level the template does
-//   not have restores level 0.
+//   an ability cooldown out of range is dropped with a warning; life below 1 and negative resources
+//   are not restored; a file whose level, difficulty or wave disagrees with its name, or whose
+//   totalWaves is out of range, is refused. A tower level the template does not have restores
+//   level 0. Unknown perks are one warning line however many.
+// - Before anything is applied, a file must fit the running level: LoadGame of another level is
+//   refused, and a wave past the level's waves + 1 (not for endless levels) is refused and the file
+//   set aside as "<name>.damaged".
+// - A level folder that cannot be used (a link, which is never followed, or a file in its place)
+//   is one warning; its saves are skipped. Temporary files of saves a kill cut off are removed at
+//   start-up (RemoveStaleTemporaries). An endless level keeps the files of the kEndlessKeepLatest
+//   waves saved last and of every kEndlessKeepEvery-th wave (PruneEndlessSaves).
 // - Towers placed by the scene are removed before the saved ones are restored (the file holds every
 //   active tower); a tower without a build platform gets a platform of its own. A platform without
 //   a collider is found by its grid.
@@ -59,6 +66,8 @@ public:
     static constexpr const char* kDefaultUserLogin = "corvaneth2";
     static constexpr int kMaxLevelNumber = 9999;
     static constexpr int kMaxWaveNumber = 10000;
+    static constexpr int kEndlessKeepLatest = 20;
+    static constexpr int kEndlessKeepEvery = 10;
 
     std::string saveDirectory;
     GameSaveData currentSaveData;
@@ -104,6 +113,15 @@ public:
     static std::string SaveDirectory();
     // Why the save directory cannot hold files ("" when it can); warns once per directory.
     static std::string SaveDirectoryProblem();
+    // Why saves cannot go into a level's folder ("" when they can): it is made when missing, and a
+    // link or a file on its way is refused, not followed. Warns once per folder.
+    static std::string LevelFolderProblem(const std::string& folder);
+    // Removes the temporary files that saves cut off in earlier runs left in the level folders
+    // (Files::RemoveStaleTemporaries); called once at start-up. Answers how many went.
+    static int RemoveStaleTemporaries();
+    // An endless level keeps the saves of the kEndlessKeepLatest waves written last and of every
+    // kEndlessKeepEvery-th wave; the others in `folder` are removed. Called after each endless save.
+    static void PruneEndlessSaves(const std::string& folder);
     // The save at `path`, read and checked against the level, wave and difficulty its name and folder
     // give; nothing (with the reason, naming the file, in `why`) when it does not parse or disagrees.
     static std::optional<GameSaveData> ReadSaveFile(const std::string& path, int levelNumber, int waveNumber,
@@ -123,6 +141,7 @@ private:
     bool _SaveGame();
     bool _LoadGame(int levelNumber, int waveNumber);
     void OnSceneLoaded();
+    static std::string WaveBeyondLevel(const GameSaveData& save, const std::string& path);
     void SetAside(const std::string& path);
     engine::Routine LoadRoutine(int levelNumber, int waveNumber);
     void RemoveScenePlacedTowers();

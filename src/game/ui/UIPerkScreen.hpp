@@ -40,6 +40,7 @@ public:
             ar("rootObj", rootObj);
             ar("linkedPerkPID", linkedPerkPID);
         }
+        using UIButton::Init; // the button's own set-up, beside the layout overload rather than hidden by it
         void Init(bool customLayout);
     };
 

@@ -108,6 +108,7 @@ public:
     static void ResetForTests();
 
 private:
+    using UIScreen::_Show; // the screen's own fades, beside the tower overload rather than hidden by it
     void _Show(UnitTower& tower);
     void HidePanel(bool instant);
     void UpdateDisplay();

@@ -64,14 +64,23 @@ TEST_F(AnalyticsTest, ATornLastLineStaysOnItsOwnLine) {
     EXPECT_EQ(lines[1]["progression01"], "Level_2");
 }
 
-TEST_F(AnalyticsTest, AFailedWriteKeepsTheEarlierEvents) {
+// A file that cannot be written is said once for a run of failures (the game reports several events
+// a wave), not once per event; a write that gets through rearms the warning.
+TEST_F(AnalyticsTest, FailedWritesKeepTheEarlierEventsAndAreOneWarning) {
     Analytics::ReportProgression(1, "Level_1");
     Files::SetFaultBeforeRenameForTests(true);
     LogCapture log;
-    Analytics::ReportProgression(2, "Level_1");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    for (int i = 0; i < 4; ++i) Analytics::ReportProgression(2, "Level_1");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
     Files::ResetForTests();
     ASSERT_EQ(FileLines().size(), 1u);
+    Analytics::ReportProgression(2, "Level_2");
+    Files::SetFaultBeforeRenameForTests(true);
+    Analytics::ReportProgression(3, "Level_2");
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    Files::ResetForTests();
+    EXPECT_EQ(FileLines().size(), 2u);
 }
 
 TEST_F(AnalyticsTest, ACustomSinkReceivesEventsInsteadOfTheFile) {
@@ -123,7 +132,7 @@ TEST_F(AnalyticsTest, AFileThatCannotBeReadIsNotReplaced) {
     ASSERT_EQ(::mkfifo(Analytics::FilePath().c_str(), 0600), 0);
     LogCapture log;
     Analytics::ReportProgression(1, "Level_1");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1); // said once, as any file that cannot be written
     EXPECT_TRUE(log.Contains(Analytics::FilePath()));
     EXPECT_TRUE(std::filesystem::is_fifo(Analytics::FilePath()));
 }

@@ -4,10 +4,14 @@
 #include "support/EngineTest.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h> // mkfifo
+#include <sys/resource.h> // setrlimit
+#include <sys/stat.h>     // mkfifo
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -268,6 +272,126 @@ TEST_F(FilesTest, ReadTextRefusesAnOversizedFileAndHonoursTheReadFault) {
     EXPECT_FALSE(Files::ReadText(small, &why));
     Files::ResetForTests();
     EXPECT_EQ(Files::ReadText(small), "{}");
+}
+
+// ---- hostile files -----------------------------------------------------------------------------
+
+// What sits at a path the game reads is refused unless it is a plain file within the size asked for;
+// nothing blocks (a FIFO with no writer) and a link never hands over its target.
+TEST_F(FilesTest, ReadTextTakesOnlyARegularFileWithinItsSizeAndNeverFollowsALink) {
+    const std::string secret = PathIn("secret.txt");
+    ASSERT_TRUE(Files::WriteAtomic(secret, "private"));
+    ::chmod(secret.c_str(), 0600);
+    fs::create_symlink(secret, PathIn("link.json"));
+    ASSERT_EQ(::mkfifo(PathIn("fifo.json").c_str(), 0600), 0);
+    fs::create_directory(PathIn("folder.json"));
+    ASSERT_TRUE(Files::WriteAtomic(PathIn("eleven.json"), "01234567890"));
+    const struct {
+        const char* name;
+        std::uintmax_t maxBytes;
+        const char* reason;
+    } cases[] = {
+        {"link.json", Files::MaxReadBytes, "link"},
+        {"fifo.json", Files::MaxReadBytes, "not a regular"},
+        {"folder.json", Files::MaxReadBytes, "not a regular"},
+        {"eleven.json", 10, "larger than 10 bytes"},
+        {"missing.json", Files::MaxReadBytes, "no such file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        EXPECT_FALSE(Files::ReadText(PathIn(c.name), &why, c.maxBytes));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+    EXPECT_EQ(Files::ReadText(PathIn("eleven.json"), nullptr, 11), "01234567890");
+}
+
+// A folder on the way to a file in the data directory that is a link elsewhere is refused, not
+// written through; the data directory itself may be a link (where the player chose to keep it).
+TEST_F(FilesTest, ALinkAmongTheDataFoldersIsRefusedAndNothingLandsWhereItPoints) {
+    const fs::path elsewhere = testing_support::MakeTempDir("elsewhere");
+    const fs::path linkedData = testing_support::MakeTempDir("linked-data");
+    fs::create_directories(dataDir / "Brindlemoor");
+    fs::create_directory_symlink(elsewhere, dataDir / "Brindlemoor/level_1");
+    fs::create_directory_symlink(dataDir, linkedData / "data");
+
+    const std::string wave = PathIn("Brindlemoor/level_1/difficulty_3/wave_2.json");
+    LogCapture log;
+    EXPECT_FALSE(Files::WriteAtomic(wave, "{}"));
+    EXPECT_FALSE(Files::CreateDirectory(PathIn("Brindlemoor/level_1/difficulty_2")));
+    EXPECT_FALSE(Files::Append(PathIn("Brindlemoor/level_1/events.ndjson"), "x\n"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 3);
+    EXPECT_EQ(log.Count("is a link"), 3);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    std::string why;
+    EXPECT_FALSE(Files::WriteAtomic(wave, "{}", &why));
+    EXPECT_NE(why.find("Brindlemoor/level_1' is a link"), std::string::npos) << why;
+    EXPECT_EQ(log.Count(LogLevel::Error), 3); // told to the caller instead
+
+    Files::SetDataDir((linkedData / "data").string());
+    EXPECT_TRUE(Files::WriteAtomic(Files::DataPath("prefs.json"), "{}"));
+    EXPECT_TRUE(fs::exists(dataDir / "prefs.json"));
+    fs::remove_all(elsewhere);
+    fs::remove_all(linkedData);
+}
+
+TEST_F(FilesTest, AVeryLongFolderPathIsRefusedBeforeAnythingIsMade) {
+    std::string deep = dataDir.string();
+    while (deep.size() < 6000) deep += "/a";
+    std::string why;
+    EXPECT_FALSE(Files::CreateDirectory(deep, &why));
+    EXPECT_NE(why.find("longer than"), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(dataDir / "a"));
+}
+
+// The temporary files of writes cut off by a kill: those of a process that is gone (or of this one,
+// which is in the middle of no write) are removed; anything else is left.
+TEST_F(FilesTest, StaleTemporariesOfGoneWritersAreRemovedAndNothingElse) {
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ASSERT_GT(gone, 0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string goneTmp = "wave_2.json.tmp-" + std::to_string(gone) + "-3";
+    const std::string ownTmp = "prefs.json.tmp-" + std::to_string(::getpid()) + "-1";
+    const std::string liveTmp = "wave_3.json.tmp-" + std::to_string(::getppid()) + "-1";
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {goneTmp, true},          {ownTmp, true},
+        {liveTmp, false},         {"wave_4.json.tmp", false},
+        {"notes.tmp-x-1", false}, {"wave_5.json.tmp-12-", false},
+        {"wave_6.json", false},
+    };
+    for (const auto& c : cases) ASSERT_TRUE(Files::WriteAtomic(PathIn(c.name), "partial"));
+    fs::create_symlink(PathIn("wave_6.json"), PathIn("wave_7.json.tmp-" + std::to_string(gone) + "-1"));
+
+    EXPECT_EQ(Files::RemoveStaleTemporaries(dataDir.string()), 2);
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(PathIn(c.name)), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_symlink(PathIn("wave_7.json.tmp-" + std::to_string(gone) + "-1")));
+}
+
+// A full disk stops an append part-way: the part written is cut back, so the file holds whole lines.
+TEST_F(FilesTest, AnAppendCutShortByAFullDiskIsCutBack) {
+    const std::string path = PathIn("events.ndjson");
+    ASSERT_TRUE(Files::Append(path, "first\n"));
+    // A file size limit stands in for the full disk: the write stops at it (SIGXFSZ ignored).
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit = saved;
+    limit.rlim_cur = 10;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::string why;
+    const bool appended = Files::Append(path, "second, too long to fit\n", true, &why);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_FALSE(appended);
+    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(Files::ReadText(path), "first\n");
+    ASSERT_TRUE(Files::Append(path, "third\n", true));
+    EXPECT_EQ(Files::ReadText(path), "first\nthird\n");
 }
 
 } // namespace

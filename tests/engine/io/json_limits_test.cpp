@@ -1,6 +1,10 @@
 #include "engine/io/JsonLimits.hpp"
 
+#include "engine/io/Files.hpp"
+#include "support/EngineTest.hpp"
+
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -52,6 +56,29 @@ TEST(JsonLimitsTest, KeysGivenTwiceAreReportedPerObjectAndTheLastKept) {
     EXPECT_EQ((*p.doc)["a"], 3);
     ASSERT_EQ(p.warnings.size(), 1u); // the inner "a" is another object's
     EXPECT_NE(p.warnings[0].find("'a'"), std::string::npos);
+}
+
+// A long list of records parses in time that grows with its length (the speed is measured by the
+// parse benchmark; here only the hang limit would catch a parse that grows faster), and a key given
+// twice is still reported in the last record of it.
+class JsonFileTest : public testing_support::EngineTest {};
+
+TEST_F(JsonFileTest, AFileOfThreeHundredThousandRecordsLoadsAndStillReportsADuplicateKey) {
+    constexpr std::size_t kRecords = 300000;
+    std::string text = "[";
+    for (std::size_t i = 0; i + 1 < kRecords; ++i) text += "{},";
+    text += R"({"id":1,"id":2}])";
+    const std::string file = (dataDir / "records.json").string();
+    ASSERT_TRUE(engine::Files::WriteAtomic(file, text));
+
+    std::optional<std::string> read = engine::Files::ReadText(file);
+    ASSERT_TRUE(read);
+    const JsonLimits::Parsed p = JsonLimits::Parse(*read, file);
+    ASSERT_TRUE(p.doc) << p.error;
+    ASSERT_EQ(p.doc->size(), kRecords);
+    EXPECT_EQ(p.doc->back()["id"], 2);
+    ASSERT_EQ(p.warnings.size(), 1u);
+    EXPECT_NE(p.warnings[0].find("'id'"), std::string::npos);
 }
 
 TEST(JsonLimitsTest, PreviewsAreShort) {

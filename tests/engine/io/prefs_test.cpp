@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
+#include <sys/stat.h> // chmod
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -106,7 +107,7 @@ TEST_F(PrefsTest, AnInterruptedWriteLeavesThePreviousFileIntact) {
     {
         LogCapture log;
         Prefs::SetInt("Zelvorn_PerkCount", 4);
-        EXPECT_EQ(log.Count(LogLevel::Error), 1);
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     }
     EXPECT_EQ(Prefs::GetInt("Zelvorn_PerkCount"), 4); // memory has the new value
     Files::ResetForTests();
@@ -335,6 +336,47 @@ TEST_F(PrefsTest, AKeyGivenTwiceIsReportedAndTheLastKept) {
     EXPECT_EQ(Prefs::GetInt("volume"), 2);
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains("'volume'"));
+}
+
+// A store that is a link (here to a private file that is not JSON) is neither read nor copied nor
+// written through: one warning, and the link and its target stay as they are.
+TEST_F(PrefsTest, AStoreThatIsALinkIsNeitherReadNorCopiedAndLeftAsItIs) {
+    const std::string secret = (dataDir / "secret.txt").string();
+    ASSERT_TRUE(Files::WriteAtomic(secret, "private words, not JSON"));
+    ::chmod(secret.c_str(), 0600);
+    std::filesystem::create_symlink(secret, Prefs::FilePath());
+    LogCapture log;
+    Prefs::SetInt("Zelvorn_PerkCount", 2);
+    Prefs::SetString("name", "Ada");
+    EXPECT_EQ(Prefs::GetInt("Zelvorn_PerkCount"), 2); // kept in memory
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(log.Contains("link"));
+    EXPECT_TRUE(std::filesystem::is_symlink(Prefs::FilePath()));
+    EXPECT_EQ(Files::ReadText(secret), "private words, not JSON");
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        EXPECT_EQ(entry.path().filename().string().find(".damaged"), std::string::npos) << entry.path();
+}
+
+// A data folder that cannot take the file: one warning for a run of failed writes, not one per change;
+// after a write gets through, the next failure is said again.
+TEST_F(PrefsTest, WritesThatKeepFailingAreOneWarning) {
+    Prefs::SetInt("start", 1);
+    LogCapture log;
+    Files::SetFaultBeforeRenameForTests(true);
+    for (int i = 0; i < 5; ++i) Prefs::SetInt("k", i);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(log.Contains(Prefs::FilePath()));
+    Files::ResetForTests();
+    Prefs::SetInt("k", 5);
+    Files::SetFaultBeforeRenameForTests(true);
+    Prefs::SetInt("k", 6);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 2);
+    Files::ResetForTests();
+    EXPECT_TRUE(Prefs::Save());
+    Prefs::Reload();
+    EXPECT_EQ(Prefs::GetInt("k"), 6);
 }
 
 } // namespace

@@ -195,7 +195,7 @@ TEST_F(SerializeTest, NamesAndTemplatePathsAreCheckedWithoutRecursingPerCharacte
     std::string error;
     LogCapture log;
     EXPECT_FALSE(SceneManager::LoadSceneNow(longName, &error));
-    EXPECT_NE(error.find("not found"), std::string::npos);
+    EXPECT_NE(error.find("cannot be read"), std::string::npos); // a name too long for the system
 }
 
 namespace {

@@ -216,7 +216,7 @@ TEST_F(AbilityTest, ActivationRequestsAreRefusedUnlessTheAbilityIsReady) {
     MakeManager({MakeAbility(1)});
     static std::vector<std::string> popups;
     popups.clear();
-    Zelvorn::Zelvorn::onPopupMessageE.Add(+[](const std::string& msg) { popups.push_back(msg); });
+    ::Zelvorn::Zelvorn::onPopupMessageE.Add(+[](const std::string& msg) { popups.push_back(msg); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         popups.clear();
@@ -292,7 +292,7 @@ TEST_F(AbilityTest, PoolCapModifiersMoveThePoolAndNeverLeaveItNegative) {
     };
     AbilityManager* m = MakeManager({});
     static int announced = -1;
-    Zelvorn::Zelvorn::onAbilityRscChangedE.Add(+[](int v) { announced = v; });
+    ::Zelvorn::Zelvorn::onAbilityRscChangedE.Add(+[](int v) { announced = v; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m->rsc = c.rsc;
@@ -329,7 +329,7 @@ TEST_F(AbilityTest, TheListLeavesOutHiddenAndUnavailableAbilitiesAndAddAbilityRe
     };
     EXPECT_EQ(ids(), (std::vector<int>{1, 4}));
     static int announced = -1;
-    Zelvorn::Zelvorn::onNewAbilityE.Add(+[](Ability& a) { announced = a.instanceID; });
+    ::Zelvorn::Zelvorn::onNewAbilityE.Add(+[](Ability& a) { announced = a.instanceID; });
     AbilityManager::AddAbility(3, 1);
     EXPECT_EQ(ids(), (std::vector<int>{3, 4}));
     EXPECT_EQ(announced, 0);
@@ -575,12 +575,12 @@ protected:
         cam->orthographicSize = 20;
 
         engine::GameObject* t = engine::CreateObject("Terrain");
-        t->layer = Zelvorn::Zelvorn::GetLayerTerrain();
+        t->layer = ::Zelvorn::Zelvorn::GetLayerTerrain();
         t->transform().SetPosition({0, -0.05f, 0});
         t->AddComponent<engine::BoxCollider>()->size = glm::vec3(40, 0.1f, 40);
 
         creep = Creep({5, 0, 5});
-        creep->gameObject().layer = Zelvorn::Zelvorn::GetLayerCreep();
+        creep->gameObject().layer = ::Zelvorn::Zelvorn::GetLayerCreep();
         creep->gameObject().AddComponent<engine::SphereCollider>();
         RunFrames(1, 0.0);
     }

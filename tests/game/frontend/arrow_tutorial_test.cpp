@@ -62,7 +62,7 @@ TEST_F(ArrowTutorialTest, UnderButton5ItAppearsAfterTheSubwaveDelayAndBobsUntilT
     ArrowTutorialUI* arrow = MakeArrow("Button5");
     EXPECT_EQ(arrow->abilityIndex, 5);
     EXPECT_FALSE(arrow->IsShown());
-    Zelvorn::Zelvorn::OnNewWave(3);
+    ::Zelvorn::Zelvorn::OnNewWave(3);
     RunSeconds(3.9, 0.05);
     EXPECT_FALSE(arrow->IsShown());
     RunSeconds(0.2, 0.05);
@@ -89,7 +89,7 @@ TEST_F(ArrowTutorialTest, UnderButton5ItAppearsAfterTheSubwaveDelayAndBobsUntilT
 
 TEST_F(ArrowTutorialTest, AnUnusedArrowGoesAfter70Seconds) {
     ArrowTutorialUI* arrow = MakeArrow("Button5");
-    Zelvorn::Zelvorn::OnNewWave(3);
+    ::Zelvorn::Zelvorn::OnNewWave(3);
     RunSeconds(4.1, 0.05);
     ASSERT_TRUE(arrow->IsShown());
     RunSeconds(69.5, 0.25);
@@ -116,7 +116,7 @@ TEST_F(ArrowTutorialTest, ItNeverAppearsUnderAnotherButtonInAnotherWaveOrWhileTh
         if (c.parent != std::string("Button2")) SetReady(2, true);
         SetReady(5, c.ready);
         ArrowTutorialUI* arrow = MakeArrow(c.parent);
-        Zelvorn::Zelvorn::OnNewWave(c.wave);
+        ::Zelvorn::Zelvorn::OnNewWave(c.wave);
         RunSeconds(5, 0.05);
         EXPECT_FALSE(arrow->IsShown());
         engine::Destroy(&arrow->gameObject());
@@ -145,7 +145,7 @@ TEST_F(ArrowTutorialTest, ItMovesUnderTheBarsButtonAtStartUpOrWarnsOnceWhenThere
     ASSERT_NE(arrow->transform().parent(), nullptr);
     EXPECT_EQ(arrow->transform().parent()->gameObject().name, "Button0");
     EXPECT_EQ(arrow->abilityIndex, 0);
-    Zelvorn::Zelvorn::OnNewWave(3);
+    ::Zelvorn::Zelvorn::OnNewWave(3);
     RunSeconds(4.1, 0.05);
     EXPECT_TRUE(arrow->IsShown());
 
@@ -154,7 +154,7 @@ TEST_F(ArrowTutorialTest, ItMovesUnderTheBarsButtonAtStartUpOrWarnsOnceWhenThere
     RunFrames(ArrowTutorialUI::kAttachFrames + 2);
     EXPECT_EQ(log.Count("no ability button 'NoSuchBar/Button5'"), 1);
     EXPECT_EQ(lost->abilityIndex, -1);
-    Zelvorn::Zelvorn::OnNewWave(3);
+    ::Zelvorn::Zelvorn::OnNewWave(3);
     RunSeconds(5, 0.05);
     EXPECT_FALSE(lost->IsShown());
 }

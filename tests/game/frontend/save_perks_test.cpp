@@ -91,7 +91,7 @@ TEST_F(SavePerksTest, PerksBoughtInTheLevelComeBackWithThePointsLeftAndNoGainTwi
     EXPECT_EQ(save->purchasedPerks, (std::vector<int>{kGoldRush, kLightningCall, kProsperity}));
 
     PointLog log;
-    Zelvorn::Zelvorn::onPerkRscChangedE.Add(&log, &PointLog::OnPoints);
+    ::Zelvorn::Zelvorn::onPerkRscChangedE.Add(&log, &PointLog::OnPoints);
     Resume(1);
     for (int id : {kGoldRush, kLightningCall, kProsperity}) EXPECT_TRUE(Bought(id)) << id;
     EXPECT_EQ(PerkManager::GetRsc(), 3);                 // not the level's starting 2
@@ -101,7 +101,7 @@ TEST_F(SavePerksTest, PerksBoughtInTheLevelComeBackWithThePointsLeftAndNoGainTwi
     // Prosperity's +10% is in force after the restore, not reset by the level's own start-up.
     RscManager::GainRsc(std::vector<int>{100, 0});
     EXPECT_EQ(RscManager::GetResourceList()[0], resources[0] + 110);
-    Zelvorn::Zelvorn::onPerkRscChangedE.Remove(&log, &PointLog::OnPoints);
+    ::Zelvorn::Zelvorn::onPerkRscChangedE.Remove(&log, &PointLog::OnPoints);
 }
 
 TEST_F(SavePerksTest, AFileWithoutPerkFieldsOrWithPerksThatNameNothingLeavesThePerksAlone) {
@@ -117,7 +117,7 @@ TEST_F(SavePerksTest, AFileWithoutPerkFieldsOrWithPerksThatNameNothingLeavesTheP
     EXPECT_FALSE(Bought(kGoldRush));
     EXPECT_EQ(PerkManager::GetRsc(), 2);
 
-    // Records that name nothing are refused one by one; the rest is restored.
+    // Records that name nothing are refused (in one line, however many); the rest is restored.
     Buy(kGoldRush);
     ASSERT_TRUE(TowerSaveManager::SaveGame());
     Edit(1, [](engine::Json& doc) {
@@ -127,8 +127,7 @@ TEST_F(SavePerksTest, AFileWithoutPerkFieldsOrWithPerksThatNameNothingLeavesTheP
     engine::LogCapture log;
     Resume(1);
     EXPECT_TRUE(Bought(kGoldRush));
-    EXPECT_EQ(log.Count("Saved perk 999 refused"), 1);
-    EXPECT_EQ(log.Count("Saved perk -1 refused"), 1);
+    EXPECT_EQ(log.Count("Saved perks 999, -1 refused"), 1);
     EXPECT_EQ(log.Count("Saved perk points 2000000000 refused"), 1);
     EXPECT_EQ(PerkManager::GetRsc(), 2); // the reloaded level's own
 }

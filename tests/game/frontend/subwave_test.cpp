@@ -48,7 +48,7 @@ protected:
     }
     void StartWave(int number) {
         manager->waveList[number - 1].activeUnitCount = 3;
-        Zelvorn::Zelvorn::OnNewWave(number);
+        ::Zelvorn::Zelvorn::OnNewWave(number);
     }
 
     SpawnManager* manager = nullptr;
@@ -113,7 +113,7 @@ TEST_F(SubwaveTest, OnlyTheListedWaveAndSubwaveTakeTheHighlightColour) {
 
 TEST_F(SubwaveTest, AWaveBeyondTheListOrBeforeItsFirstDelayShowsNothing) {
     MakeLevel({WaveWithDelays({2, 1})});
-    Zelvorn::Zelvorn::OnNewWave(2); // no such wave: the text stays as it is
+    ::Zelvorn::Zelvorn::OnNewWave(2); // no such wave: the text stays as it is
     RunSeconds(1);
     EXPECT_EQ(text->text, "");
     StartWave(1);
@@ -129,6 +129,6 @@ TEST_F(SubwaveTest, WithoutATextTheCounterLogsAnErrorAndTurnsItselfOff) {
     RunFrames(1, 0.0);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
     EXPECT_FALSE(counter->enabled());
-    Zelvorn::Zelvorn::OnNewWave(1); // no longer listening, and nothing to write to
+    ::Zelvorn::Zelvorn::OnNewWave(1); // no longer listening, and nothing to write to
     RunFrames(2);
 }

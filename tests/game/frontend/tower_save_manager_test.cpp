@@ -58,8 +58,8 @@ class TowerSaveLevelTest : public testing_support::LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        Zelvorn::Zelvorn::onLifeChangedE.Add(&events, &EventLog::OnLifeChanged);
-        Zelvorn::Zelvorn::onRscChangedE.Add(&events, &EventLog::OnRscChanged);
+        ::Zelvorn::Zelvorn::onLifeChangedE.Add(&events, &EventLog::OnLifeChanged);
+        ::Zelvorn::Zelvorn::onRscChangedE.Add(&events, &EventLog::OnRscChanged);
     }
 
     void Load(const std::string& scene = "level_1") {
@@ -460,10 +460,9 @@ TEST_F(TowerSaveLevelTest, OutOfRangeLevelContentsAreRefused) {
         EXPECT_EQ(Spawner().currentWaveIdx, 4);
     }
     engine::LogCapture log;
-    Resume(40);
-    EXPECT_EQ(log.Count("Saved wave 40 refused"), 1);
-    EXPECT_EQ(Spawner().currentWaveIdx, -1);
-    EXPECT_EQ(SpawnManager::GetClearedWaveCount(), 0);
+    // Refused whole before the reload (it was resumed with its life and resources applied before).
+    EXPECT_FALSE(TowerSaveManager::LoadGame(1, 40));
+    EXPECT_EQ(log.Count("wave 40 is beyond the level's 10 waves"), 1);
     // A name and a content that disagree are not that save.
     WriteAll(FileFor(7), testing_support::ReadFile(FileFor(6)));
     EXPECT_FALSE(TowerSaveManager::LoadGame(1, 7));

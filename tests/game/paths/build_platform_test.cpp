@@ -56,11 +56,11 @@ TEST_F(BuildPlatformTest, FormatRoundsTheScaleToWholeTilesOnce) {
 
 TEST_F(BuildPlatformTest, NodesSitOnTileCentresAndNoticeObstaclesNoBuildZonesAndRaisedGround) {
     BuildPlatform* p = MakePlatform({10, 0, 0}, 3, 2);
-    Blocker(Zelvorn::Zelvorn::GetLayerObstacle(), {9, 0, -0.5f}); // over node 0
-    Blocker(Zelvorn::Zelvorn::GetLayerNoBuild(), {11, 0, -0.5f}); // over node 2
-    Blocker(Zelvorn::Zelvorn::GetLayerTower(), {10, 0, 0.5f});    // towers do not make tiles unwalkable
+    Blocker(::Zelvorn::Zelvorn::GetLayerObstacle(), {9, 0, -0.5f}); // over node 0
+    Blocker(::Zelvorn::Zelvorn::GetLayerNoBuild(), {11, 0, -0.5f}); // over node 2
+    Blocker(::Zelvorn::Zelvorn::GetLayerTower(), {10, 0, 0.5f});    // towers do not make tiles unwalkable
     engine::GameObject* step = engine::CreateObject("Step");
-    step->layer = Zelvorn::Zelvorn::GetLayerPlatformHeightOffset();
+    step->layer = ::Zelvorn::Zelvorn::GetLayerPlatformHeightOffset();
     step->transform().SetPosition({9, 0.25f, 0.5f}); // a raised block under node 3, top at 0.5
     step->AddComponent<engine::BoxCollider>()->size = glm::vec3(0.8f, 0.5f, 0.8f);
     p->Format(1, false);
@@ -161,7 +161,7 @@ TEST_F(BuildPlatformTest, NodeLookUpsAndTowerSlotsReportWhatIsOdd) {
 }
 
 TEST_F(BuildPlatformTest, MarkersShowBlockedTilesOrAWarningWithoutATemplate) {
-    Blocker(Zelvorn::Zelvorn::GetLayerObstacle(), {0.5f, 0, 0.5f});
+    Blocker(::Zelvorn::Zelvorn::GetLayerObstacle(), {0.5f, 0, 0.5f});
     engine::LogCapture log;
     BuildPlatform* bare = MakePlatform({0, 0, 0}, 2, 2, "Bare");
     bare->Format(1, false);

@@ -102,9 +102,9 @@ TEST_F(PathIndicatorTest, ScrollsTowardTheDestinationAndStopsListeningWhenDisabl
     RunFrames(30);
     EXPECT_FLOAT_EQ(line->material.textureOffset.x, -engine::Time::time * 0.25f);
     EXPECT_LT(line->material.textureOffset.x, 0);
-    EXPECT_EQ(Zelvorn::Zelvorn::onNewTowerE.Count(), 1);
+    EXPECT_EQ(::Zelvorn::Zelvorn::onNewTowerE.Count(), 1);
     ind->gameObject().SetActive(false);
-    EXPECT_EQ(Zelvorn::Zelvorn::onNewTowerE.Count(), 0);
+    EXPECT_EQ(::Zelvorn::Zelvorn::onNewTowerE.Count(), 0);
 }
 
 // The shipped path levels: every indicator finds its path and line and draws a route of at least two

@@ -134,7 +134,7 @@ TEST_F(PathTest, BadWaypointListsAreWarnedAboutAndStillGivePlayablePaths) {
 
 TEST_F(PathTest, FittingToTerrainStepsAlongTheGroundAndKeepsPlatformsAsTheyAre) {
     engine::GameObject* ground = engine::CreateObject("Ground");
-    ground->layer = Zelvorn::Zelvorn::GetLayerTerrain();
+    ground->layer = ::Zelvorn::Zelvorn::GetLayerTerrain();
     ground->transform().SetPosition({0, 0.5f, 0}); // top at y = 1
     ground->AddComponent<engine::BoxCollider>()->size = glm::vec3(40, 1, 40);
     BuildPlatform* platform = MakePlatform({6, 1, 0}, 3, 1);
@@ -218,7 +218,7 @@ TEST_F(PathTest, WithFreeSmoothingATowerOnAStraightRunBetweenItsPointsReroutes) 
 
     const int node = platform->GetNearestNodeID({1, 0, 0}, 0);
     UnitTower* tower = MakeTower();
-    tower->gameObject().layer = Zelvorn::Zelvorn::GetLayerTower();
+    tower->gameObject().layer = ::Zelvorn::Zelvorn::GetLayerTower();
     tower->transform().SetPosition(platform->GetNode(node)->pos);
     tower->gameObject().AddComponent<engine::SphereCollider>()->radius = 0.45f;
     platform->BuildTower(node, tower, true);

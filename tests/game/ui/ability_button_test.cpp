@@ -36,10 +36,10 @@ protected:
         TowerFixture::SetUp();
         cam = MakeCamera();
         MakeTerrain();
-        Zelvorn::Zelvorn::onPopupMessageE.Add(this, &AbilityButtonTest::OnPopup);
+        ::Zelvorn::Zelvorn::onPopupMessageE.Add(this, &AbilityButtonTest::OnPopup);
     }
     void TearDown() override {
-        Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &AbilityButtonTest::OnPopup);
+        ::Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &AbilityButtonTest::OnPopup);
         TowerFixture::TearDown();
     }
     void OnPopup(const std::string& msg) { popups.push_back(msg); }

@@ -42,10 +42,10 @@ class BuildButtonTest : public testing_support::TowerFixture {
 protected:
     void SetUp() override {
         TowerFixture::SetUp();
-        Zelvorn::Zelvorn::onPopupMessageE.Add(this, &BuildButtonTest::OnPopup);
+        ::Zelvorn::Zelvorn::onPopupMessageE.Add(this, &BuildButtonTest::OnPopup);
     }
     void TearDown() override {
-        Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &BuildButtonTest::OnPopup);
+        ::Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &BuildButtonTest::OnPopup);
         TowerFixture::TearDown();
     }
     void OnPopup(const std::string& msg) { popups.push_back(msg); }
@@ -201,7 +201,7 @@ TEST_F(BuildButtonTest, GreyedOutTowersShowTheirLockAndCannotBePressed) {
             RunFrames(1, 0.0);
         }
         RscManager::instance->rscList = {50, 0};
-        Zelvorn::Zelvorn::OnRscChanged(RscManager::GetResourceList());
+        ::Zelvorn::Zelvorn::OnRscChanged(RscManager::GetResourceList());
         const UIButton& a = bar->buildButtons[0];
         const UIButton& b = bar->buildButtons[1];
         EXPECT_TRUE(bar->lockImages[0]->gameObject().activeSelf()) << "A (greyed out) shows its lock";
@@ -238,7 +238,7 @@ TEST_F(BuildButtonTest, DragAndDropShowsTheBarAndHandsThePressedTowerToTheManage
     towerA->limitInScene = 1;
     TowerManager::instance->towerCounterTypeID = {1};
     TowerManager::instance->towerCounterList = {1};
-    Zelvorn::Zelvorn::OnNewTower(nullptr);
+    ::Zelvorn::Zelvorn::OnNewTower(nullptr);
     EXPECT_FALSE(bar->buildButtons[0].button->interactable);
     EXPECT_TRUE(bar->buildButtons[1].button->interactable);
 }
@@ -253,7 +253,7 @@ TEST_F(BuildButtonTest, PieButtonsSurroundTheBuildPoint) {
         t.isPreview = true;
     });
     TowerManager::instance->buildableList.push_back(c);
-    Zelvorn::Zelvorn::OnNewBuildable(*c);
+    ::Zelvorn::Zelvorn::OnNewBuildable(*c);
     SelectInfo info(glm::vec3(2, 0, 3));
     info.buildableList = {towerA, towerB, c};
     UIBuildButton::Show(info);
@@ -278,7 +278,7 @@ TEST_F(BuildButtonTest, ABarInASceneWithoutTheInputControlSaysSoAndStaysOut) {
     EXPECT_TRUE(log.Contains("no UIControl"));
     EXPECT_FALSE(UIBuildButton::IsActive());
     EXPECT_TRUE(bar->buildButtons.empty());
-    Zelvorn::Zelvorn::OnRscChanged(RscManager::GetResourceList());
+    ::Zelvorn::Zelvorn::OnRscChanged(RscManager::GetResourceList());
     UIBuildButton::Show(BothTowers());
     UIBuildButton::Hide();
     EXPECT_FALSE(UIBuildButton::IsActive());
@@ -291,8 +291,8 @@ TEST_F(BuildButtonTest, ABarWithoutItsTemplateSaysSoOnceAndIgnoresTheRest) {
     EXPECT_TRUE(log.Contains("UIBuildButton"));
     EXPECT_TRUE(bar->buildButtons.empty());
     bar->OnBuildButton(0);
-    Zelvorn::Zelvorn::OnNewBuildable(*towerA);
-    Zelvorn::Zelvorn::OnRscChanged(RscManager::GetResourceList());
+    ::Zelvorn::Zelvorn::OnNewBuildable(*towerA);
+    ::Zelvorn::Zelvorn::OnRscChanged(RscManager::GetResourceList());
     UIBuildButton::Show(BothTowers());
     UIBuildButton::Hide();
     EXPECT_EQ(TowerManager::GetDragNDropTower(), nullptr);
@@ -334,12 +334,12 @@ TEST_F(BuildButtonTest, ANewBuildableGetsAButtonAndAReplacedOneItsCost) {
         t.statsList[0].cost = {45};
     });
     TowerManager::instance->buildableList.push_back(c);
-    Zelvorn::Zelvorn::OnNewBuildable(*c);
+    ::Zelvorn::Zelvorn::OnNewBuildable(*c);
     ASSERT_EQ(bar->buildButtons.size(), 3u);
     EXPECT_EQ(bar->buildButtons[2].rootObj->name, "Button2");
     EXPECT_EQ(bar->buildButtons[2].label->text, "45");
 
-    Zelvorn::Zelvorn::OnReplaceBuildable(0, *c);
+    ::Zelvorn::Zelvorn::OnReplaceBuildable(0, *c);
     EXPECT_EQ(bar->buildButtons[0].label->text, "45");
     EXPECT_EQ(bar->TowerAt(0), c);
 }

@@ -103,7 +103,7 @@ TEST_F(HudTest, TheSpawnButtonPulsesOnTheFirstLevelUntilTheFirstWaveOnly) {
         EXPECT_NEAR(size.x, 100, 3.0001f);
 
         sm->currentWaveIdx = 0;
-        Zelvorn::Zelvorn::OnNewWave(1);
+        ::Zelvorn::Zelvorn::OnNewWave(1);
         EXPECT_FALSE(h->shouldOscillate) << scene;
         EXPECT_EQ(h->spawnButtonRect->sizeDelta, glm::vec2(100, 40)) << "the size is restored";
         RunFrames(20);
@@ -119,7 +119,7 @@ TEST_F(HudTest, TheCountdownRunsOnTheButtonAndHidesItAtZero) {
 
     sm->timeToNextWaveFull = 10;
     sm->timeToNextWave = 4.5f;
-    Zelvorn::Zelvorn::OnSpawnCountDown();
+    ::Zelvorn::Zelvorn::OnSpawnCountDown();
     EXPECT_EQ(h->buttonSpawn.label->text, "Spawn (4.5s)") << "the label is set at once";
     EXPECT_TRUE(slider->gameObject().activeSelf());
     EXPECT_TRUE(h->coutingDown);
@@ -131,7 +131,7 @@ TEST_F(HudTest, TheCountdownRunsOnTheButtonAndHidesItAtZero) {
     EXPECT_FALSE(h->coutingDown);
     EXPECT_FALSE(h->buttonSpawn.rootObj->activeSelf());
 
-    Zelvorn::Zelvorn::OnEnableSpawn();
+    ::Zelvorn::Zelvorn::OnEnableSpawn();
     EXPECT_TRUE(h->buttonSpawn.rootObj->activeSelf());
 }
 
@@ -204,9 +204,9 @@ TEST_F(HudTest, GroupsOutsideTheSceneKindAreHiddenWithTheirSpacers) {
         EXPECT_FALSE(hud->spaceObjRsc->activeSelf()) << "the spacer before the hidden perk group";
         EXPECT_EQ(hud->spaceObjLife->activeSelf(), inLevel);
         if (!inLevel) continue;
-        Zelvorn::Zelvorn::OnLifeChanged(7);
+        ::Zelvorn::Zelvorn::OnLifeChanged(7);
         EXPECT_EQ(hud->lifeItem.label->text, "7");
-        Zelvorn::Zelvorn::OnRscChanged({250});
+        ::Zelvorn::Zelvorn::OnRscChanged({250});
         EXPECT_EQ(hud->rscItemList.at(0).label->text, "250");
     }
 }

@@ -81,7 +81,7 @@ TEST_F(OverlayTest, SixMessagesUseFivePreparedItemsAndOneCloneAndLastAbout335Sec
     EXPECT_EQ(ActiveMessages(*m), 0);
 
     engine::Time::timeScale = 0; // messages run on real time, paused or not
-    for (int i = 0; i < 6; ++i) Zelvorn::Zelvorn::PopupMessage("msg" + std::to_string(i));
+    for (int i = 0; i < 6; ++i) ::Zelvorn::Zelvorn::PopupMessage("msg" + std::to_string(i));
     ASSERT_EQ(m->msgList.size(), 6u);
     EXPECT_EQ(m->msgList[5].rootObj->name, "TextMessage5");
     EXPECT_EQ(m->msgList[5].label->text, "msg5");
@@ -106,7 +106,7 @@ TEST_F(OverlayTest, AMessageOverlayWithoutItsObjectWarnsAndIgnoresMessages) {
     engine::LogCapture log;
     UIMessage* m = Make<UIMessage>("Messages", [](UIMessage&) {});
     RunFrames(1);
-    Zelvorn::Zelvorn::PopupMessage("nobody shows this");
+    ::Zelvorn::Zelvorn::PopupMessage("nobody shows this");
     RunFrames(2);
     EXPECT_TRUE(m->msgList.empty());
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
@@ -121,7 +121,7 @@ TEST_F(OverlayTest, AFloatingTextStaysOpaqueForAQuarterSecondThenFadesRisingPoin
     RunFrames(1);
     EXPECT_EQ(o->defaultColor, glm::vec4(0, 1, 0, 1));
 
-    Zelvorn::Zelvorn::TextOverlay("-5", {1, 2, 3}); // event texts take the default colour
+    ::Zelvorn::Zelvorn::TextOverlay("-5", {1, 2, 3}); // event texts take the default colour
     UIOverlayText::Show("+10", {0, 0, 0}, {1, 0, 0, 1});
     ASSERT_EQ(o->overlayItemList.size(), 2u) << "a second text while the first shows gets a clone";
     EXPECT_EQ(o->overlayItemList[0].label->color, glm::vec4(0, 1, 0, 1));
@@ -199,11 +199,11 @@ TEST_F(OverlayTest, HitPointBarsShowOnlyOnceAUnitIsHurtAndThe31stIsANewClone) {
         ASSERT_EQ(o->overlayItemList.size(), 30u);
         EXPECT_FALSE(bar->activeSelf());
 
-        std::vector<Zelvorn::UnitCreep*> units;
+        std::vector<::Zelvorn::UnitCreep*> units;
         for (int i = 0; i < 31; ++i) {
-            auto* u = engine::CreateObject("Creep")->AddComponent<Zelvorn::UnitCreep>();
+            auto* u = engine::CreateObject("Creep")->AddComponent<::Zelvorn::UnitCreep>();
             u->hp = u->GetFullHP();
-            Zelvorn::Zelvorn::OnNewUnit(*u);
+            ::Zelvorn::Zelvorn::OnNewUnit(*u);
             units.push_back(u);
         }
         ASSERT_EQ(o->overlayItemList.size(), 31u) << "the 31st unit gets a new bar";
@@ -219,8 +219,8 @@ TEST_F(OverlayTest, HitPointBarsShowOnlyOnceAUnitIsHurtAndThe31stIsANewClone) {
         RunFrames(1);
         EXPECT_FALSE(o->overlayItemList[1].unit);
         EXPECT_FALSE(o->overlayItemList[1].thisObj->activeSelf());
-        auto* next = engine::CreateObject("Creep")->AddComponent<Zelvorn::UnitCreep>();
-        Zelvorn::Zelvorn::OnNewUnit(*next);
+        auto* next = engine::CreateObject("Creep")->AddComponent<::Zelvorn::UnitCreep>();
+        ::Zelvorn::Zelvorn::OnNewUnit(*next);
         EXPECT_EQ(o->overlayItemList[1].unit.get(), next) << "a released bar is reused";
         EXPECT_EQ(o->overlayItemList.size(), 31u);
     }
@@ -328,7 +328,7 @@ TEST_F(OverlayTest, ConstructionBarsFollowTheWorkAndAreReleasedWhenItEnds) {
         auto* tower = t->AddComponent<UnitTower>();
         tower->constructDuration = 2;
         tower->constructRemained = r;
-        Zelvorn::Zelvorn::OnTowerConstructing(*tower);
+        ::Zelvorn::Zelvorn::OnTowerConstructing(*tower);
         towers.push_back(tower);
     }
     ASSERT_EQ(o->overlayItemList.size(), 3u) << "a third tower gets a new bar";
@@ -384,7 +384,7 @@ TEST_F(OverlayTest, TheHudAndOverlaysWorkFromASceneFile) {
     EXPECT_EQ(ActiveMessages(*UIMessage::instance), 1);
     EXPECT_EQ(UIMessage::instance->msgList[0].label->text, "Insufficient Resources");
 
-    Zelvorn::Zelvorn::TextOverlay("+5", {0, 0, 0});
+    ::Zelvorn::Zelvorn::TextOverlay("+5", {0, 0, 0});
     ASSERT_TRUE(UIOverlayText::instance);
     EXPECT_TRUE(UIOverlayText::instance->overlayItemList.at(0).IsActive());
 }

@@ -184,7 +184,7 @@ TEST_F(PerkScreenTest, InALevelItOpensFrozenAndCloseGivesTheSpeedBack) {
 TEST_F(PerkScreenTest, HandMadeLayoutLinksItemsByPrefabID) {
     engine::LogCapture log;
     MakeChain(10);
-    UIPerkScreen& s = *MakeScreen(false, [this](UIPerkScreen& screen) {
+    UIPerkScreen& s = *MakeScreen(false, [](UIPerkScreen& screen) {
         screen.customLayout = true;
         engine::GameObject* first = screen.itemList[0].rootObj.get();
         screen.itemList[0].linkedPerkPID = 2;

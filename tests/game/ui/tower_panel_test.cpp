@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         TowerFixture::SetUp();
         canvas = testing_support::MakeCanvas();
-        Zelvorn::Zelvorn::onPopupMessageE.Add(this, &TowerPanelTest::OnPopup);
+        ::Zelvorn::Zelvorn::onPopupMessageE.Add(this, &TowerPanelTest::OnPopup);
         RscManager::instance->rscList = {100, 100}; // two resource types
         MakeManager();
         RunFrames(1, 0.0);
@@ -48,7 +48,7 @@ protected:
         RunFrames(1, 0.0);
     }
     void TearDown() override {
-        Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &TowerPanelTest::OnPopup);
+        ::Zelvorn::Zelvorn::onPopupMessageE.Remove(this, &TowerPanelTest::OnPopup);
         TowerFixture::TearDown();
     }
     void OnPopup(const std::string& msg) { popups.push_back(msg); }

@@ -354,13 +354,13 @@ TEST_F(UIControlTest, HubEventsReachThePanelsWhileEnabled) {
     UIControl::panels.showGameOver = [&](bool won) { got.push_back(won ? "won" : "lost"); };
     UIControl* c = MakeControl();
     Ability a;
-    Zelvorn::Zelvorn::OnNewBuildable(*turret);
-    Zelvorn::Zelvorn::OnReplaceBuildable(2, *turret);
-    Zelvorn::Zelvorn::OnNewAbility(a);
-    Zelvorn::Zelvorn::OnGameOver(false);
+    ::Zelvorn::Zelvorn::OnNewBuildable(*turret);
+    ::Zelvorn::Zelvorn::OnReplaceBuildable(2, *turret);
+    ::Zelvorn::Zelvorn::OnNewAbility(a);
+    ::Zelvorn::Zelvorn::OnGameOver(false);
     EXPECT_EQ(got, (std::vector<std::string>{"buildable", "replace2", "ability", "lost"}));
     c->gameObject().SetActive(false);
-    Zelvorn::Zelvorn::OnGameOver(true);
+    ::Zelvorn::Zelvorn::OnGameOver(true);
     EXPECT_EQ(got.size(), 4u);
 }
 

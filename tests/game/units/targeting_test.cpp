@@ -238,9 +238,9 @@ TEST_F(TargetingTest, AnObstacleBlocksTheLineOfSightButUnitsDoNot) {
     };
     Named("behindWall", {3, 0, 0});
     Named("behindTower", {0, 0, -3});
-    wall({1.5f, 0, 0}, {0.2f, 3, 3}, Zelvorn::Zelvorn::GetLayerObstacle());
-    wall({0, 0, -1.5f}, {3, 3, 0.2f}, Zelvorn::Zelvorn::GetLayerTower());
-    wall({0, 0, -2}, {3, 3, 0.2f}, Zelvorn::Zelvorn::GetLayerCreep());
+    wall({1.5f, 0, 0}, {0.2f, 3, 3}, ::Zelvorn::Zelvorn::GetLayerObstacle());
+    wall({0, 0, -1.5f}, {3, 3, 0.2f}, ::Zelvorn::Zelvorn::GetLayerTower());
+    wall({0, 0, -2}, {3, 3, 0.2f}, ::Zelvorn::Zelvorn::GetLayerCreep());
 
     TestUnit* t = Turret([](TestUnit& u) {
         u.useLOSTargeting = true;
@@ -250,7 +250,7 @@ TEST_F(TargetingTest, AnObstacleBlocksTheLineOfSightButUnitsDoNot) {
     EXPECT_EQ(Targets(*t), (std::vector<std::string>{"behindTower"}));
 
     // A target that loses its line of sight is dropped on the next scan.
-    wall({0, 0, -1}, {3, 3, 0.2f}, Zelvorn::Zelvorn::GetLayerObstacle());
+    wall({0, 0, -1}, {3, 3, 0.2f}, ::Zelvorn::Zelvorn::GetLayerObstacle());
     t->ScanForTarget();
     EXPECT_TRUE(Targets(*t).empty());
 }

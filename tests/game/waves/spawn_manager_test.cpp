@@ -35,9 +35,9 @@ protected:
     void SetUp() override {
         LevelTest::SetUp();
         hub = HubCounter(); // cases that start over within one test count afresh
-        Zelvorn::Zelvorn::onEnableSpawnE.Add(&hub, &HubCounter::OnEnableSpawn);
-        Zelvorn::Zelvorn::onSpawnCountDownE.Add(&hub, &HubCounter::OnSpawnCountDown);
-        Zelvorn::Zelvorn::onNewWaveE.Add(&hub, &HubCounter::OnNewWave);
+        ::Zelvorn::Zelvorn::onEnableSpawnE.Add(&hub, &HubCounter::OnEnableSpawn);
+        ::Zelvorn::Zelvorn::onSpawnCountDownE.Add(&hub, &HubCounter::OnSpawnCountDown);
+        ::Zelvorn::Zelvorn::onNewWaveE.Add(&hub, &HubCounter::OnNewWave);
     }
 
     // A straight two-waypoint path along x, long enough that no creep reaches its end in a test.
