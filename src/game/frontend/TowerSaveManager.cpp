@@ -41,14 +41,15 @@ namespace Log = engine::Log;
 namespace {
 
 // Limits on what a save file may hold; beyond them a record is refused.
-constexpr float kMaxCoordinate = 1e5f;     // world units
-constexpr float kMaxAmount = 1e9f;         // hit points, shield
-constexpr float kMaxSeconds = 1e6f;        // construction time, cooldown
-constexpr int kMaxPerkPoints = 1000000000; // also the ability pool
-constexpr int kMaxUses = 1000000;          // an ability's uses in one level
-constexpr int kManagerWaitFrames = 10;     // frames a reloaded level has to show its managers
-constexpr int kTargetModeCount = 5;        // Unit::_TargetMode
-constexpr int kConstructStateCount = 3;    // UnitTower::_ConstructState
+constexpr float kMaxCoordinate = 1e5f; // world units
+constexpr float kMaxAmount = 1e9f;     // hit points, shield
+constexpr float kMaxSeconds = 1e6f;    // construction time, cooldown
+constexpr int kMaxPerkPoints = 1000000000;
+constexpr int kManagerWaitFrames = 10;  // frames a reloaded level has to show its managers
+constexpr int kTargetModeCount = 5;     // Unit::_TargetMode
+constexpr int kConstructStateCount = 3; // UnitTower::_ConstructState
+
+constexpr int kMaxUses = 1000000; // an ability's uses in one level; its pool is held to kMaxPerkPoints
 
 // The save directory last checked and why it cannot hold files ("" when it can).
 std::string checkedDirectory;
