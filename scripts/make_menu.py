@@ -103,7 +103,7 @@ overlay = {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTr
                                      {"type": "Text", "text": "Brindlemoor", "fontSize": 46, "alignment": 4,
                                       "color": "#f4ead2"}]},
     {"name": "DragHint", "components": [rt((0.5, 1), (0, -74), (600, 30)),
-                                        {"type": "Text", "text": "Drag the cards to choose a level",
+                                        {"type": "Text", "text": "Tap or drag the cards to choose a level",
                                          "fontSize": 20, "alignment": 4, "color": "#c8d0dc"},
                                         {"type": "UI_Flashing", "min": 0.45, "max": 1, "frequency": 0.5,
                                          "inverse": True}]},

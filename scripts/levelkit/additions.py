@@ -6,6 +6,7 @@
 from .hud import rt, stretch
 
 PANEL_BG = "#1a2230"  # opaque: nothing of the level or another screen shows through
+BACKDROP = "#0000005a"  # the dim layer over the rest of the screen, as the other screens have
 BUTTON = "#34506a"
 MIDDLE_CENTER = 4  # text alignment (engine TextAnchor)
 
@@ -61,25 +62,27 @@ def tutorial_arrow(settings):
 def load_screen():
     """Resume, restart and close, and one button per wave; the screen copies the first wave button
     for every further wave and lays them out in a grid that scrolls by rows."""
-    p = "Canvas/LoadScreen/"
+    p = "Canvas/LoadScreen/Panel/"
     grid_w = WAVE_COLUMNS * WAVE_STEP - (WAVE_STEP - WAVE_BUTTON)
     width, height = grid_w + 2 * 30 + 64, 380
     first = button("buttonWave1", rt((0, 1), (30, -72), (WAVE_BUTTON, WAVE_BUTTON)), "1", font=22)
     bottom = [("Resume", "Resume"), ("Restart", "Restart"), ("Close", "Back")]
+    # Over the whole canvas, as every screen: its dim backdrop keeps presses off the field and the
+    # heads-up display while the screen is open; the panel sits in the middle.
     return {"name": "LoadScreen", "components": [
-        rt((0.5, 0.5), (0, 0), (width, height)), {"type": "CanvasGroup"},
-        {"type": "Image", "color": PANEL_BG},
+        stretch(0), {"type": "CanvasGroup"}, {"type": "Image", "color": BACKDROP},
         {"type": "UILoadScreen", "buttonResume": {"ref": p + "Resume"}, "buttonRestart": {"ref": p + "Restart"},
          "buttonClose": {"ref": p + "Close"}, "buttonWave1": {"ref": p + "buttonWave1"},
          "buttonScrollUp": {"ref": p + "ScrollUp"}, "buttonScrollDown": {"ref": p + "ScrollDown"},
          "columns": WAVE_COLUMNS, "visibleRows": WAVE_ROWS, "cellStep": [WAVE_STEP, WAVE_STEP]}],
-        "children": [
+        "children": [{"name": "Panel", "components": [rt((0.5, 0.5), (0, 0), (width, height)),
+                                                      {"type": "Image", "color": PANEL_BG}], "children": [
             text("Title", rt((0.5, 1), (0, -14), (400, 40), (0.5, 1)), 30, "Load Wave"),
             first,
             button("ScrollUp", rt((1, 1), (-24, -72), (48, 56), (1, 1)), "\u25b2"),
             button("ScrollDown", rt((1, 1), (-24, -72 - (WAVE_ROWS - 1) * WAVE_STEP), (48, 56), (1, 1)), "\u25bc"),
         ] + [button(name, rt((0.5, 0), (-190 + 190 * i, 24), (170, 60), (0.5, 0)), caption)
-             for i, (name, caption) in enumerate(bottom)]}
+             for i, (name, caption) in enumerate(bottom)]}]}
 
 
 def canvas_items(level):

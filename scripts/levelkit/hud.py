@@ -141,11 +141,20 @@ def ability_bar():
         button("Clear", TOP_LEFT, (16, -200), (120, 48), caption="Cancel", font=18)]}
 
 
+def speed_button():
+    """Fast-forward: its icon above the game's speed, which the button writes ("1x", "2x")."""
+    ff = button("ButtonFF", TOP_RIGHT, (-88, -12), (64, 64))
+    ff["children"] = [image("Image", (0.5, 1), (0, -5), (34, 34), "icon_fast", raycast=False),
+                      text("Text", (0.5, 0), (0, 2), (64, 24), 17, raycast=False)]
+    ff["children"][1]["components"][1]["text"] = "1x"
+    return ff
+
+
 def hud_buttons():
     """Perk, fast-forward and pause at the top right; the spawn button and its count-down bottom right."""
     return [
         button("ButtonPerk", TOP_RIGHT, (-160, -12), (64, 64), icon="icon_star"),
-        button("ButtonFF", TOP_RIGHT, (-88, -12), (64, 64), icon="icon_fast"),
+        speed_button(),
         button("ButtonPause", TOP_RIGHT, (-16, -12), (64, 64), icon="icon_pause"),
         slider("SpawnTimer", BOTTOM_RIGHT, (-16, 88), (200, 10), fill="#ffd75a", path="Canvas/"),
         button("ButtonSpawn", BOTTOM_RIGHT, (-16, 16), (200, 64), caption="Spawn", font=22),

@@ -175,15 +175,17 @@ def pause_screen():
 
 def game_over_screen():
     p = ("GameOverScreen", "Panel")
-    row_buttons = [("Continue", "Continue"), ("Restart", "Restart"), ("MainMenu", "Main Menu")]
+    # Continue after a win and Load Wave after a loss share the first place; the screen shows one.
+    row_buttons = [("Continue", "Continue", 0), ("Load", "Load Wave", 0), ("Restart", "Restart", 1),
+                   ("MainMenu", "Main Menu", 2)]
     return screen_root("GameOverScreen", (560, 240), {
         "type": "UIGameOverScreen", "lbGameOverMsg": ref(*p, "Message"),
         "buttonContinue": ref(*p, "Continue"), "buttonRestart": ref(*p, "Restart"),
-        "buttonMainMenu": ref(*p, "MainMenu")},
+        "buttonMainMenu": ref(*p, "MainMenu"), "buttonLoad": ref(*p, "Load")},
         [text("Message", row(24, 60), 40, MIDDLE_CENTER, "Game Over")] +
-        [button(name, rt((0.5, 0), (-180 + 180 * i, 30), (164, 60), (0.5, 0)), caption, font=20,
+        [button(name, rt((0.5, 0), (-180 + 180 * slot, 30), (164, 60), (0.5, 0)), caption, font=20,
                 children=[locked()])
-         for i, (name, caption) in enumerate(row_buttons)])
+         for name, caption, slot in row_buttons])
 
 
 # ---- perk screen ---------------------------------------------------------------------------------

@@ -74,14 +74,16 @@ TEST_F(MenuRun, AStarOnTheFirstLevelUnlocksTheSecondWhichATapStartsAtOnce) {
     EXPECT_EQ(SummaryLine(locked.out).rfind("summary: scene=Menu ", 0), 0u)
         << "level 2 needs a star: " << locked.out;
 
-    Zelvorn::GameSaveData save; // Hard cleared on level 1: the file of its last wave, 10 of 10
+    // Hard won on level 1: the file written after the last of its 10 waves (the file of the last wave
+    // itself, which a lost run leaves too, no longer earns the star)
+    Zelvorn::GameSaveData save;
     save.levelNumber = 1;
     save.difficulty = 3;
-    save.waveNumber = 10;
+    save.waveNumber = 11;
     save.totalWaves = 10;
     save.lives = 4;
     fs::create_directories(data / "Brindlemoor" / "level_1" / "difficulty_3");
-    std::ofstream(data / "Brindlemoor" / "level_1" / "difficulty_3" / "wave_10.json") << save.ToJson();
+    std::ofstream(data / "Brindlemoor" / "level_1" / "difficulty_3" / "wave_11.json") << save.ToJson();
 
     auto r = Run(drag + tap, 60, {"--assets", assets.string()});
     EXPECT_EQ(r.status, 0) << r.err;

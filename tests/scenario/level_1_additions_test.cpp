@@ -4,12 +4,14 @@
 #include "support/LevelTest.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/ui/Button.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/HitPointManager.hpp"
 #include "game/frontend/UILoadScreen.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/ui/UIGameOverScreen.hpp"
 #include "game/units/UnitTower.hpp"
 
 using namespace Zelvorn;
@@ -55,6 +57,8 @@ TEST_F(Level1AdditionsTest, TheDifficultyAndTheLoadScreenCarryIntoTheLevel) {
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->gameObject().activeSelf());
     GameControl::LostLife(GameControl::GetLife());
+    ASSERT_TRUE(UIGameOverScreen::instance);
+    UIGameOverScreen::instance->buttonLoad.button->onClick.Invoke(); // a loss offers it on "Game Over"
     EXPECT_TRUE(UILoadScreen::IsShowing());
     int shown = 0;
     for (const UIButton& b : screen->waveButtons) shown += b.rootObj && b.rootObj->activeSelf();

@@ -83,16 +83,20 @@ TEST_F(Level1InputTest, TheSameSessionDoesTheSameByTouch) { PlayAndCheck(true); 
 
 // The scene's other build mode, as its UIControl setting "buildMode": 1 gives it: the bar shows
 // from the start and a cannon taken from it and dragged onto the crossing platform is built there.
-// The mouse clicks the cannon's button and drags from open ground; a finger drags from the button.
+// The mouse and a finger alike press the cannon's button, drag and release over the platform (the
+// mouse case once clicked the button first and dragged from open ground: press, drag and release
+// built nothing); a click on the button and one on the platform builds too.
 TEST_F(Level1InputTest, InDragAndDropModeATowerIsDraggedFromTheBar) {
     struct Case {
+        const char* what;
         bool touch;
         const char* script;
     };
-    const Case cases[] = {{false, "frame 10 tap 238 720\nframe 40 drag 238 600 700 330 10\n"},
-                          {true, "frame 10 drag 238 720 700 330 40\n"}};
+    const Case cases[] = {{"mouse drag", false, "frame 10 drag 238 720 700 330 40\n"},
+                          {"mouse click, click", false, "frame 10 tap 238 720\nframe 40 tap 700 330\n"},
+                          {"finger drag", true, "frame 10 drag 238 720 700 330 40\n"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.touch ? "touch" : "mouse");
+        SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         engine::Input::touchSupported = c.touch;
@@ -119,6 +123,38 @@ TEST_F(Level1InputTest, InDragAndDropModeATowerIsDraggedFromTheBar) {
         ASSERT_NE(towers, nullptr);
         ASSERT_EQ(towers->size(), 1u);
         EXPECT_EQ((*towers)[0]->unitName, "Cannon");
+    }
+}
+
+// A finger pressed on Fire Storm's button and dragged onto the field places it where it lifts (the
+// lift was once judged over the interface because the press began there, and nothing fired); a
+// finger that lifts over the button again places nothing.
+TEST_F(Level1InputTest, AFingerDraggedFromAnAbilityButtonPlacesItWhereItLifts) {
+    struct Case {
+        const char* what;
+        const char* script;
+        int uses;
+    };
+    const Case cases[] = {{"onto the road", "frame 10 drag 48 160 450 400 30\n", 1},
+                          {"back onto the button", "frame 10 drag 48 160 70 170 30\n", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        engine::Input::touchSupported = true;
+        engine::Input::mousePresent = false;
+        std::string error;
+        const app::InputScript script = app::InputScript::Parse(c.script, error);
+        ASSERT_EQ(error, "");
+        Load();
+        std::vector<Ability>& abilities = *AbilityManager::GetAbilityList();
+        ASSERT_FALSE(abilities.empty());
+        abilities[0].currentCD = 0; // off its opening cooldown
+        for (int frame = 1; frame <= 60; ++frame) {
+            script.Inject(frame, true);
+            RunFrames(1);
+        }
+        EXPECT_EQ(abilities[0].useCount, c.uses);
     }
 }
 

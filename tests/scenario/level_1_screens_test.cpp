@@ -31,6 +31,7 @@
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UIHUDButton.hpp"
 #include "game/ui/UIMessage.hpp"
 #include "game/ui/UIOverlayText.hpp"
 #include "game/ui/UIPauseScreen.hpp"
@@ -126,10 +127,13 @@ TEST_F(Level1ScreensTest, TowerPanelUpgradesByMouseAndByTouch) {
     }
 }
 
-// While a screen is open its backdrop keeps presses off the field: the input control sees the
-// pointer over the interface anywhere on screen, beside the panel too, and over the field again once
-// the screen is closed.
-TEST_F(Level1ScreensTest, AnOpenScreenKeepsPressesOffTheField) {
+// While a screen is open its backdrop keeps presses off the field and the heads-up display: the
+// input control sees the pointer over the interface anywhere on screen, beside the panel too, and a
+// press on the spawn or fast-forward button does nothing; once the screen is closed the field is
+// back. (The load screen once had no backdrop: its Spawn started a wave and fast-forward unfroze the
+// game behind it.) Fast-forward that reaches its button while a screen holds the freeze changes only
+// the speed that comes back.
+TEST_F(Level1ScreensTest, AnOpenScreenKeepsPressesOffTheFieldAndTheHud) {
     struct Case {
         const char* screen;
         std::function<void()> show, hide;
@@ -138,6 +142,7 @@ TEST_F(Level1ScreensTest, AnOpenScreenKeepsPressesOffTheField) {
         {"pause", [] { UIPauseScreen::Show(); }, [] { UIPauseScreen::Hide(); }},
         {"perks", [] { UIPerkScreen::Show(); }, [] { UIPerkScreen::Hide(); }},
         {"game over", [] { UIGameOverScreen::Show(false); }, [] { UIGameOverScreen::Hide(); }},
+        {"load wave", [] { UILoadScreen::Show(); }, [] { UILoadScreen::Hide(); }},
     };
     const glm::vec2 field(300, 250); // the south-west pad, clear of every panel
     auto overInterface = [this, field] {
@@ -148,12 +153,24 @@ TEST_F(Level1ScreensTest, AnOpenScreenKeepsPressesOffTheField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         Load();
+        engine::Time::timeScale = 1;
         EXPECT_FALSE(overInterface());
         c.show();
         Settle();
         EXPECT_TRUE(overInterface());
+        Press(Find("Canvas/ButtonSpawn"), false);
+        Press(Find("Canvas/ButtonFF"), false);
+        EXPECT_EQ(SpawnManager::GetCurrentWaveIndex(), -1) << "no wave started behind the screen";
+        EXPECT_EQ(engine::Time::timeScale, 0);
+        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text, "1x");
+
+        engine::FindObject("Canvas/ButtonFF")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+        RunFrames(1, 0.02);
+        EXPECT_EQ(engine::Time::timeScale, 0) << "still frozen";
+        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text, "2x");
         c.hide();
         Settle();
+        EXPECT_EQ(engine::Time::timeScale, 2) << "the speed set during the freeze comes back";
         EXPECT_FALSE(overInterface());
     }
 }
@@ -204,30 +221,59 @@ TEST_F(Level1ScreensTest, PauseScreenLoadButtonOpensTheLoadScreen) {
     EXPECT_EQ(engine::Time::timeScale, 0);
 }
 
-// A lost level offers its saved waves on the load screen first; closed, it leaves "Game Over" with
-// continue crossed out and dead to presses; restart works.
-TEST_F(Level1ScreensTest, LostLevelShowsGameOverWithContinueLockedAndRestartWorking) {
+// A lost level says "Game Over" first, with Load Wave, Restart and Main Menu (the load screen once
+// opened over it, so the player never saw the result). Load Wave opens the load screen; its back
+// button returns to "Game Over"; restart works.
+TEST_F(Level1ScreensTest, ALostLevelShowsGameOverWithLoadWaveRestartAndMainMenu) {
+    for (const bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "mouse");
+        Load();
+        GameControl::instance->life = 0;
+        GameControl::EndGame();
+        Settle();
+        EXPECT_FALSE(UILoadScreen::IsShowing());
+        UIGameOverScreen& over = *UIGameOverScreen::instance;
+        ASSERT_TRUE(over.gameObject().activeSelf());
+        EXPECT_EQ(over.lbGameOverMsg->text, "Game Over");
+        std::vector<std::string> shown;
+        for (engine::ui::Button* b : over.gameObject().GetComponentsInChildren<engine::ui::Button>())
+            if (b->gameObject().activeInHierarchy())
+                shown.push_back(b->gameObject().GetComponentInChildren<engine::ui::Text>()->text);
+        EXPECT_EQ(shown, (std::vector<std::string>{"Load Wave", "Restart", "Main Menu"}));
+
+        Press(*over.buttonLoad.rootObj, touch);
+        Settle();
+        ASSERT_TRUE(UILoadScreen::IsShowing());
+        Press(*UILoadScreen::instance->buttonClose.rootObj, touch);
+        Settle();
+        EXPECT_FALSE(UILoadScreen::IsShowing());
+        EXPECT_FALSE(UIPauseScreen::IsActive()) << "nothing to resume";
+        EXPECT_TRUE(over.gameObject().activeSelf());
+        EXPECT_EQ(engine::Time::timeScale, 0);
+        Press(*over.buttonRestart.rootObj, touch);
+        EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "level_1");
+        EXPECT_NE(UIGameOverScreen::instance.get(), nullptr);
+        EXPECT_EQ(engine::Time::timeScale, 1);
+    }
+}
+
+// The first wave's automatic start counts down on the spawn button as the later ones do (it once
+// read "Spawn" with no time until the wave came).
+TEST_F(Level1ScreensTest, TheSpawnButtonCountsDownToTheFirstWave) {
     Load();
-    GameControl::instance->life = 0;
-    GameControl::EndGame();
-    Settle();
-    ASSERT_TRUE(UILoadScreen::IsShowing());
-    Press(*UILoadScreen::instance->buttonClose.rootObj, true);
-    Settle();
-    EXPECT_FALSE(UILoadScreen::IsShowing());
-    EXPECT_FALSE(UIPauseScreen::IsActive()) << "nothing to resume: the game-over screen stays";
-    EXPECT_EQ(engine::Time::timeScale, 0);
-    UIGameOverScreen& over = *UIGameOverScreen::instance;
-    EXPECT_EQ(over.lbGameOverMsg->text, "Game Over");
-    EXPECT_FALSE(over.buttonContinue.IsInteractable());
-    ASSERT_TRUE(over.buttonContinue.disabled);
-    EXPECT_TRUE(over.buttonContinue.disabled->gameObject().activeSelf());
-    Press(*over.buttonContinue.rootObj, true);
-    EXPECT_EQ(engine::SceneManager::pendingScene(), "");
-    Press(*over.buttonRestart.rootObj, true);
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "level_1");
-    EXPECT_NE(UIGameOverScreen::instance.get(), nullptr);
-    EXPECT_EQ(engine::Time::timeScale, 1);
+    UIHUDButton* hud = engine::FindObjectOfType<UIHUDButton>();
+    ASSERT_TRUE(hud && hud->sliderSpawnTimer);
+    const float start = SpawnManager::instance->startTimer;
+    ASSERT_GT(start, 1);
+    EXPECT_EQ(hud->buttonSpawn.label->text, UIHUDButton::CountdownLabel(SpawnManager::GetTimeToNextWave()));
+    EXPECT_TRUE(hud->sliderSpawnTimer->gameObject().activeInHierarchy());
+    const float left = SpawnManager::GetTimeToNextWave();
+    EXPECT_GT(left, start - 0.5f);
+    RunSeconds(1);
+    EXPECT_NEAR(SpawnManager::GetTimeToNextWave(), left - 1, 0.05f);
+    EXPECT_EQ(hud->buttonSpawn.label->text, UIHUDButton::CountdownLabel(SpawnManager::GetTimeToNextWave()));
+    RunSeconds(start);
+    EXPECT_EQ(SpawnManager::GetCurrentWaveIndex(), 0) << "the count-down started the first wave";
 }
 
 // The perk screen lays out one item per perk in rows inside its area; a perk waiting on another

@@ -14,6 +14,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
+#include "game/units/Stats.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <string>
@@ -109,6 +110,40 @@ TEST_F(Level1TooltipTest, ATowerPanelTooltipStaysOnScreenBesideTheRightEdge) {
         EXPECT_LE(c[2].y, 768);
         engine::Input::QueueFrame(engine::Input::NextFrameBase().MoveMouse({683, 100}));
         RunFrames(2, 0.02);
+    }
+}
+
+// A refund reads the same on the sell button and in its tooltip, rounded with halves to the even
+// neighbour and grouped by thousands (12.5 once read "12" on the button and "13" in the tooltip).
+TEST_F(Level1TooltipTest, ARefundReadsTheSameOnTheSellButtonAndInItsTooltip) {
+    std::string error;
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
+    RunFrames(3);
+    UnitTower* prefab = TowerManager::GetBuildableList()->at(0).get();
+    UnitTower* tower = TowerManager::BuildTower(
+        *prefab, engine::FindObject("Maze")->GetComponent<BuildPlatform>(), 10, false);
+    ASSERT_NE(tower, nullptr);
+    RunSeconds(5);
+    struct Case {
+        float refund;
+        const char* text;
+    };
+    for (const Case c : {Case{12.5f, "12"}, Case{13.5f, "14"}, Case{12.4f, "12"}, Case{2500.5f, "2,500"}}) {
+        SCOPED_TRACE(c.refund);
+        for (Stats& s : tower->statsList) s.sellValue = {c.refund};
+        UITowerSelect::Show(*tower);
+        RunFrames(20, 0.02);
+        UITowerSelect& panel = *UITowerSelect::instance;
+        EXPECT_EQ(panel.buttonSell.label->text, c.text);
+        engine::Input::QueueFrame(
+            engine::Input::NextFrameBase().MoveMouse(Centre(*panel.buttonSell.rootObj)));
+        RunFrames(3, 0.02);
+        ASSERT_TRUE(UITooltip::IsShowing());
+        ASSERT_FALSE(UITooltip::instance->rscItemList.empty());
+        EXPECT_EQ(UITooltip::instance->rscItemList[0].label->text, c.text);
+        engine::Input::QueueFrame(engine::Input::NextFrameBase().MoveMouse({683, 100}));
+        RunFrames(2, 0.02);
+        UITowerSelect::Hide(true);
     }
 }
 

@@ -325,12 +325,13 @@ void TowerManager::HandleDragNDrop() {
         else
             tower.transform().SetPosition(sInfo->GetPos());
     }
-    // A finger lifted over the field drops the tower; the finger's press began on the build button,
-    // so what counts is what lies under it now.
-    const bool released =
-        finger ? (touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled) &&
-                     !engine::ui::EventSystem::Raycast(touch.position)
-               : engine::Input::GetMouseButtonUp(0) && !engine::ui::EventSystem::IsPointerOverUI();
+    // A finger or the mouse lifted over the field drops the tower; the press began on the build
+    // button, so what counts is what lies under the pointer now.
+    const bool lifted =
+        finger ? touch.phase == engine::TouchPhase::Ended || touch.phase == engine::TouchPhase::Canceled
+               : engine::Input::GetMouseButtonUp(0);
+    const glm::vec2 liftPoint = finger ? touch.position : glm::vec2(engine::Input::mousePosition());
+    const bool released = lifted && !engine::ui::EventSystem::Raycast(liftPoint);
     if (released) {
         DropTower(tower);
         return;

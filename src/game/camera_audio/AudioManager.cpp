@@ -1,7 +1,6 @@
 #include "game/camera_audio/AudioManager.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/audio/Audio.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -68,7 +67,7 @@ void AudioManager::WarnUnsetClips() const {
 
 void AudioManager::Awake() {
     if (!ClaimInstance(instance, *this)) return; // the scene's first manager plays; this one stays inert
-    engine::AudioListener::volume = GetVolumeSFX();
+    volumeSFX_ = GetVolumeSFX();
     CreateSources(audioSourceList, "AudioSource", WorldSourceCount, 1);
     CreateSources(audioSourceList_UI, "AudioSource_UI_", UISourceCount, GetVolumeUI());
     if (engine::Camera* cam = engine::Camera::main()) cameraT = &cam->transform();
@@ -103,7 +102,7 @@ float AudioManager::GetVolumeUI() {
 
 void AudioManager::SetVolumeSFX(float value) {
     if (!instance) return;
-    engine::AudioListener::volume = value;
+    instance->volumeSFX_ = value;
     engine::Prefs::SetFloat(vol_SaveString_SFX, value);
 }
 
@@ -129,7 +128,7 @@ void AudioManager::_PlaySound(const engine::AudioClipPtr& clip, const glm::vec3&
     if (!src) return;
     src->transform().SetPosition(position);
     src->clip = clip;
-    src->volume = volume;
+    src->volume = volume * volumeSFX_;
     src->Play(); // Play cuts off what the source played
     lastPlayTime[clip] = now;
 }

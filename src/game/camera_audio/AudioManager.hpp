@@ -4,6 +4,9 @@
 // Choices: sources are not positional (the engine's sources keep the position only); the stored
 // volumes are read even without a manager; one that is not a number reads as 1, and the scene's
 // manager says so once per key; the scene's manager names its unset event clips in one warning.
+// Each volume scales its own sources only: the world volume each world sound as it starts (one
+// already playing keeps its volume), the interface volume the interface sources; the engine's
+// listener volume is left alone, so "Sound Effects" never silences "Event Sounds".
 #pragma once
 
 #include "engine/audio/AudioClip.hpp"
@@ -93,6 +96,7 @@ private:
     void WarnUnsetClips() const;
 
     bool warnedSFX_ = false, warnedUI_ = false;
+    float volumeSFX_ = 1; // the stored world volume, applied to each world sound as it starts
 };
 
 } // namespace Zelvorn

@@ -10,6 +10,7 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "game/ui/UIControl.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -31,9 +32,9 @@ glm::vec2 UnitOrZero(glm::vec2 v) {
     return len < 1e-5f ? glm::vec2(0.0f) : v / len;
 }
 
-// Whether a tower drag may suspend drag panning; the input control's setting decides once it is part
-// of the scene, until then it is on (its default).
-bool DragNDropSuspendsPan() { return true; }
+// Whether a tower drag may suspend drag panning: the input control's setting; on (its default) in a
+// scene without one.
+bool DragNDropSuspendsPan() { return !UIControl::instance || UIControl::DisableCameraDragOnDragNDrop(); }
 
 } // namespace
 

@@ -197,9 +197,10 @@ void GameControl::GainPerkRscOnWin() { PerkManager::GainRsc(perkRscGainOnWin); }
 void GameControl::CachePerkProgress() { PerkManager::CachedProgress(); }
 
 // The load screen refreshes its button colours and shows itself (nothing without one). A won level has
-// already asked for the menu: opening the screen would freeze the time the menu starts with.
+// already asked for the menu: opening the screen would freeze the time the menu starts with. After a
+// loss the game-over screen, when the level has one, says so first and opens the load screen itself.
 void GameControl::ShowLoadScreen() {
-    if (playerWon) return;
+    if (playerWon || UIGameOverScreen::IsShowing()) return;
     UILoadScreen::RefreshButtonColors();
     UILoadScreen::Show();
 }

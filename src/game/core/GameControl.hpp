@@ -3,6 +3,8 @@
 // Start-up initialises, in this order, the object pool, the paths and the spawn manager; the tower
 // manager joins between the pool and the paths when it exists. The perk manager, the audio manager
 // and the load screen are reached through the private helpers below, each the one place for its call.
+// Choice: a lost level shows the game-over screen, which offers the load screen; only a level without
+// a game-over screen opens the load screen at once.
 #pragma once
 
 #include "engine/core/Component.hpp"

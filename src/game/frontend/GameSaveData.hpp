@@ -2,7 +2,9 @@
 // Fields are written in declaration order, which is the key order of the file. The tower record
 // carries four fields after the original ones (level, rotation, targetingDir, typeID); a file without
 // them reads level 0, no rotation, direction 0 and typeID -1, so older files still load. Likewise the
-// game record ends with the perk points and bought perks; a file without them restores no perks.
+// game record ends with the perk points and bought perks, then the ability pool; the ability record
+// ends with its uses. A file without them restores no perks, or leaves the pool and the uses as the
+// reloaded level starts them.
 // Reading goes through the guarded JSON parser (nesting and size limits, every parser error caught);
 // a file that is not a save (wrong type, missing lists, a list longer than a level can fill) is
 // refused as a whole, while a record whose values are out of range is dropped on its own by the
@@ -71,10 +73,13 @@ struct TowerSaveData {
 struct AbilitySaveData {
     int instanceID = -1;
     float currentCD = 0;
+    // added after the original fields; absent in older files
+    int useCount = -1; // uses so far; -1: not saved
 
     template <class Ar> void Fields(Ar& ar) {
         ar("instanceID", instanceID);
         ar("currentCD", currentCD);
+        ar("useCount", useCount);
     }
 };
 
@@ -102,6 +107,7 @@ struct GameSaveData {
     // added after the original fields; absent in older files, which leave the perks as they are
     int perkPoints = -1;             // the perk manager's points; -1: the level had no perk manager
     std::vector<int> purchasedPerks; // prefabIDs of the perks bought, in purchase order
+    int abilityRsc = -1;             // the ability pool; -1: not saved, or no ability manager
 
     template <class Ar> void Fields(Ar& ar) {
         ar("towers", towers);
@@ -117,6 +123,7 @@ struct GameSaveData {
         ar("totalWaves", totalWaves);
         ar("perkPoints", perkPoints);
         ar("purchasedPerks", purchasedPerks);
+        ar("abilityRsc", abilityRsc);
     }
 
     // The pretty-printed file text.

@@ -84,21 +84,48 @@ void MenuLevels::Update() {
     Move();
 }
 
+glm::vec3 MenuLevels::WorldPoint(glm::vec2 screenPoint) const {
+    const float depth = std::abs(mainCamera->transform().position().z - transform().position().z);
+    return mainCamera->ScreenToWorldPoint(glm::vec3(screenPoint, depth));
+}
+
 void MenuLevels::ReadInput() {
     const MenuPointer pointer = MenuPointer::Read();
     if (pointer.down) {
-        const float depth = std::abs(mainCamera->transform().position().z - transform().position().z);
-        const glm::vec3 world = mainCamera->ScreenToWorldPoint(glm::vec3(pointer.position, depth));
+        const glm::vec3 world = WorldPoint(pointer.position);
         if (world.y > worldLowY && world.y < worldHighY) {
             isDragging = true;
             lastMousePosition = glm::vec3(pointer.position, 0.0f);
+            pressPosition_ = pointer.position;
             if (difficultyPanel) difficultyPanel->SetActive(false);
         }
     }
     if (pointer.up && isDragging) {
         isDragging = false;
-        Snap();
+        const float slop = kTapSlop * static_cast<float>(std::max(1, engine::Screen::width));
+        const int tapped =
+            glm::distance(pointer.position, pressPosition_) <= slop ? CardAt(pointer.position) : -1;
+        if (tapped >= 0)
+            SnapTo(tapped);
+        else
+            Snap();
     }
+}
+
+// The level whose card lies under a screen point: the child nearest to it along the strip (the lower
+// one on a tie), within half a spacing; -1 for none.
+int MenuLevels::CardAt(glm::vec2 screenPoint) const {
+    const float x = WorldPoint(screenPoint).x;
+    int best = -1;
+    float bestDistance = 0;
+    for (int i = 0; i < transform().childCount(); ++i) {
+        const float d = std::abs(transform().GetChild(i)->position().x - x);
+        if (best < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best >= 0 && bestDistance <= levelSpacing * 0.5f ? best : -1;
 }
 
 void MenuLevels::Move() {
@@ -114,8 +141,9 @@ void MenuLevels::Move() {
     transform().SetPosition(pos + (targetPosition - pos) * t);
 }
 
-void MenuLevels::Snap() {
-    const int index = GetCurrentLevelIndex();
+void MenuLevels::Snap() { SnapTo(GetCurrentLevelIndex()); }
+
+void MenuLevels::SnapTo(int index) {
     targetPosition.x = levelPositionsX[static_cast<std::size_t>(index)];
     ApplyGlow(index);
 }

@@ -1,8 +1,10 @@
 // MenuLevels: the menu's level strip. Each child of its object is one level (child i is level i + 1);
 // the player drags the strip sideways and on release it glides to the nearest level, whose "Frame"
 // glows, and the difficulty panel shows while that level is unlocked by stars.
-// Choice: a level child may carry a MenuLevelScene naming the scene it opens; without one it opens
-// "level_{i+1}". The pointer is the mouse, or the first finger while a touch is down.
+// Choices: a level child may carry a MenuLevelScene naming the scene it opens; without one it opens
+// "level_{i+1}". The pointer is the mouse, or the first finger while a touch is down. A press and
+// release that moves less than kTapSlop of the screen width is a tap: the strip glides to the card
+// under it, so any card can be chosen without dragging.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -35,6 +37,8 @@ struct MenuPointer {
 class MenuLevels : public engine::Component {
     ENGINE_COMPONENT(MenuLevels)
 public:
+    static constexpr float kTapSlop = 0.01f; // fraction of the screen width
+
     // layout and feel
     float levelSpacing = 6;
     float snapSpeed = 10; // fraction of the remaining distance per second
@@ -79,7 +83,12 @@ private:
     void ReadInput();
     void Move();
     void Snap();
+    void SnapTo(int index);
+    glm::vec3 WorldPoint(glm::vec2 screenPoint) const;
+    int CardAt(glm::vec2 screenPoint) const;
     void ApplyGlow(int index);
+
+    glm::vec2 pressPosition_{0.0f};
 };
 
 } // namespace Zelvorn

@@ -26,10 +26,9 @@ int Stars::GetStarsForLevel(int levelNumber) {
     for (int d = 3; d >= 1 && total == 0; --d)
         total = TowerSaveManager::GetTotalWavesForLevel(levelNumber, d);
     if (total == 0) total = kDefaultWaveTotal;
-    for (int d = 3; d >= 1; --d) {
-        if (IsDifficultyCompleted(levelNumber, total, d) || IsDifficultyCompleted(levelNumber, total + 1, d))
-            return d;
-    }
+    // The file after the last wave is written only once every wave is cleared with life left.
+    for (int d = 3; d >= 1; --d)
+        if (IsDifficultyCompleted(levelNumber, total + 1, d)) return d;
     return 0;
 }
 

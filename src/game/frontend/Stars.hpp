@@ -2,8 +2,9 @@
 // sprites "star 1", "star 2" and "star 3"; on the first frame each level shows one star per difficulty
 // completed, a higher difficulty counting for the lower ones too. Nothing is stored: the rating is read
 // from the wave save files each time the menu starts.
-// Choice: a difficulty counts as completed when the file for the level's last wave T or for T + 1
-// exists (the file after the last wave is what a player who starts the last wave early leaves).
+// Choice: a difficulty counts as completed only when the level was won there: the save written after
+// its last wave T (the file for wave T + 1) exists, which the save-file manager writes only once
+// every wave is cleared with life left. Reaching the last wave, or losing in it, earns nothing.
 #pragma once
 
 #include "engine/core/Component.hpp"

@@ -50,6 +50,8 @@ constexpr int kManagerWaitFrames = 10;  // frames a reloaded level has to show i
 constexpr int kTargetModeCount = 5;     // Unit::_TargetMode
 constexpr int kConstructStateCount = 3; // UnitTower::_ConstructState
 
+constexpr int kMaxUses = 1000000; // an ability's uses in one level; its pool is held to kMaxPerkPoints
+
 // The save directory last checked and why it cannot hold files ("" when it can).
 std::string checkedDirectory;
 std::string directoryProblem;
@@ -371,6 +373,26 @@ void TowerSaveManager::PruneEndlessSaves(const std::string& folder) {
 
 // ---- saving ---------------------------------------------------------------------------------------
 
+// The wave a resume starts with is the first one not yet cleared, so a wave started early but not
+// cleared is played again with its creeps, rewards and unlocks. A level with every wave cleared
+// gives the number after its last wave. A later wave cleared before an earlier one gives -1: no
+// file can hold that state (its rewards would be paid again), and the file comes with the earlier
+// wave's clearing.
+int TowerSaveManager::ResumeWaveNumber() {
+    const SpawnManager* sm = SpawnManager::instance.get();
+    if (!sm) return SpawnManager::GetCurrentWaveIndex() + 2;
+    int firstOpen = -1;
+    int last = -1;
+    for (const Wave& w : sm->waveList) {
+        last = std::max(last, w.waveIdx);
+        if (!w.cleared && (firstOpen < 0 || w.waveIdx < firstOpen)) firstOpen = w.waveIdx;
+    }
+    if (firstOpen < 0) return last + 2;
+    for (const Wave& w : sm->waveList)
+        if (w.cleared && w.waveIdx > firstOpen) return -1;
+    return firstOpen + 1;
+}
+
 bool TowerSaveManager::SaveGame() {
     TowerSaveManager* m = Instance();
     return m && m->_SaveGame();
@@ -389,6 +411,11 @@ bool TowerSaveManager::_SaveGame() {
     if (const std::string folder = LevelFolder(GetCurrentLevelNumber(), GameSettings::Difficulty);
         !folder.empty() && !LevelFolderProblem(folder).empty())
         return false;
+    const int waveNumber = ResumeWaveNumber();
+    if (waveNumber < 0) {
+        if (debugMode) Log::Info("A wave is cleared while an earlier one still runs: saved once that one is");
+        return false;
+    }
 
     GameSaveData save;
     for (const engine::Ref<UnitTower>& ref : *towers) {
@@ -417,7 +444,7 @@ bool TowerSaveManager::_SaveGame() {
     }
     if (const std::vector<Ability>* abilities = AbilityManager::GetAbilityList())
         for (const Ability& a : *abilities) {
-            save.abilities.push_back({a.instanceID, a.currentCD});
+            save.abilities.push_back({a.instanceID, a.currentCD, a.useCount});
             if (debugMode)
                 Log::Info("Saved ability - InstanceID: " + Num(a.instanceID) +
                           ", Cooldown: " + Fixed1(a.currentCD));
@@ -426,9 +453,10 @@ bool TowerSaveManager::_SaveGame() {
         save.perkPoints = perks->rsc;
         save.purchasedPerks = perks->purchasedPrefabIDList;
     }
+    if (AbilityManager::IsEnabled()) save.abilityRsc = AbilityManager::GetRsc();
     save.lives = GameControl::GetLife();
     save.resources = RscManager::GetResourceList();
-    save.waveNumber = SpawnManager::GetCurrentWaveIndex() + 2;
+    save.waveNumber = waveNumber;
     if (debugMode)
         Log::Info("Saved game state - Lives: " + Num(save.lives) + ", Wave: " + Num(save.waveNumber) +
                   ", Resources: " + JoinInts(save.resources));
@@ -588,6 +616,7 @@ engine::Routine TowerSaveManager::LoadRoutine(int levelNumber, int waveNumber) {
         RestoreTower(rec);
     }
     RestoreAbilities(save);
+    RestoreAbilityPool(save);
     co_await RestoreRoutine(save);
     FinishRestore(SpawnManager::instance.get(), save);
     Log::Info("Game loaded successfully!\nLevel: " + Num(save.levelNumber) + "\nWave: " +
@@ -731,10 +760,36 @@ void TowerSaveManager::RestoreAbilities(const GameSaveData& save) {
             continue;
         }
         it->currentCD = rec.currentCD;
+        RestoreAbilityUses(*it, rec);
         if (debugMode)
             Log::Info("Loaded ability - InstanceID: " + Num(rec.instanceID) +
                       ", Cooldown: " + Fixed1(rec.currentCD));
     }
+}
+
+// A use-limited ability keeps the uses spent before the save; a file without them leaves the count.
+void TowerSaveManager::RestoreAbilityUses(Ability& ability, const AbilitySaveData& rec) {
+    if (rec.useCount < 0) return;
+    if (rec.useCount > kMaxUses) {
+        Log::Warning("Saved ability " + Num(rec.instanceID) + " uses " + Num(rec.useCount) +
+                     " refused: more than " + Num(kMaxUses));
+        return;
+    }
+    ability.useCount = rec.useCount;
+}
+
+// The ability pool as saved, announced once; a file without it leaves the pool as the level starts it.
+void TowerSaveManager::RestoreAbilityPool(const GameSaveData& save) {
+    AbilityManager* abilities = AbilityManager::GetInstance();
+    if (!abilities || save.abilityRsc < 0) return;
+    if (save.abilityRsc > kMaxPerkPoints) {
+        Log::Warning("Saved ability pool " + Num(save.abilityRsc) + " refused: more than " +
+                     Num(kMaxPerkPoints));
+        return;
+    }
+    if (abilities->rsc == save.abilityRsc) return;
+    abilities->rsc = save.abilityRsc;
+    Zelvorn::OnAbilityRscChanged(abilities->rsc);
 }
 
 engine::Routine TowerSaveManager::RestoreRoutine(const GameSaveData& save) {

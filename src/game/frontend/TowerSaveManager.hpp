@@ -11,7 +11,8 @@
 //   clamped to the cap), so perk gain modifiers, the lost-life sound and the end of the level never
 //   take part; each change event fires once.
 // - The perks bought and the perk points are saved after the original fields and restored before
-//   the towers (bought again without paying); a file without them leaves the perks as they are.
+//   the towers (bought again without paying); a file without them leaves the perks as they are. The
+//   ability pool and each ability's uses follow them and are restored with the cooldowns.
 // - A file that does not parse: LoadGame logs "Error initiating game load: ..." naming the file and
 //   leaves the level as it is; the file is renamed aside to "<name>.damaged" (never removed).
 //   GetTotalWavesForLevel takes the latest readable file; GetAvailableWaveSaves lists only files
@@ -38,6 +39,9 @@
 //   resumes as a won level. Endless levels get their generated waves up to the next two.
 // - Errors are logged with their message; C++ gives no stack trace to append.
 // - Nothing is saved once the game is over with no life left.
+// - A save is numbered by the first wave not yet cleared, so waves called early are never skipped by
+//   a resume and each wave cleared in order leaves its file; a wave cleared while an earlier one
+//   still runs is saved with that one, in the file written when it clears.
 // - The level number is GameControl's levelNumber when above 0, else the number after "level_" in
 //   the scene name, else 1.
 // - A data dir that cannot be written gives one warning at start-up; the game plays without saves.
@@ -56,6 +60,7 @@
 
 namespace Zelvorn {
 
+struct Ability;
 class BuildPlatform;
 class SpawnManager;
 
@@ -88,8 +93,8 @@ public:
     void OnDestroy() override;
 
     // Writes the running level's state; called by the spawn manager once a wave is cleared and paid.
-    // False when nothing was written (no tower manager, no writable save directory, game lost, or a
-    // failed write).
+    // False when nothing was written (no tower manager, no writable save directory, game lost, a later
+    // wave cleared before an earlier one, or a failed write).
     static bool SaveGame();
     // Starts resuming the level from its file for `waveNumber` on the current difficulty: the file is
     // read now, the scene reloaded, and the restore runs over the frames after the reload. False
@@ -108,6 +113,10 @@ public:
     // empty (with a warning) when a number is out of range.
     static std::string GetSaveFilePath(int levelNumber, int waveNumber, int difficulty);
     static int GetCurrentLevelNumber();
+
+    // The 1-based number of the wave a resume from a save made now starts with (the first wave not
+    // yet cleared), or -1 when a wave after that one is already cleared and nothing can be saved.
+    static int ResumeWaveNumber();
 
     // <data dir>/Brindlemoor
     static std::string SaveDirectory();
@@ -148,6 +157,8 @@ private:
     void RestoreTower(const TowerSaveData& rec);
     void RestorePerks(const GameSaveData& save);
     void RestoreAbilities(const GameSaveData& save);
+    void RestoreAbilityUses(Ability& ability, const AbilitySaveData& rec);
+    void RestoreAbilityPool(const GameSaveData& save);
     engine::Routine RestoreRoutine(const GameSaveData& save);
     void FinishRestore(SpawnManager* sm, const GameSaveData& save);
 

@@ -33,6 +33,11 @@ bool UI::IsCursorOnUI(int inputID) {
     return engine::ui::EventSystem::IsPointerOverUI(inputID);
 }
 
+bool UI::IsUIAt(glm::vec2 screenPoint) {
+    engine::ui::EventSystem::ProcessFrame(); // a click on the lift frame has reached its button first
+    return engine::ui::EventSystem::Raycast(screenPoint) != nullptr;
+}
+
 float UI::GetScaleFactor() {
     // A zero-width screen (no window yet) answers as the reference width.
     const float width = engine::Screen::width > 0 ? static_cast<float>(engine::Screen::width)
@@ -79,6 +84,13 @@ std::string UI::IntToString(long long val) {
         out += digits[i];
     }
     return val < 0 ? "-" + out : out;
+}
+
+std::string UI::AmountText(double val) {
+    if (!std::isfinite(val)) return "0";
+    constexpr double kLimit = 9e18; // within long long
+    const double rounded = std::nearbyint(std::clamp(val, -kLimit, kLimit));
+    return IntToString(static_cast<long long>(rounded));
 }
 
 std::string UI::Color(const std::string& txt) { return "<color=#ff9632ff>" + txt + "</color>"; }

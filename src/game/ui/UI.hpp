@@ -42,6 +42,10 @@ public:
 
     // inputID < 0: the first touch when one is down, else the mouse.
     static bool IsCursorOnUI(int inputID = -1);
+    // Whether an interface element that takes the pointer lies at `screenPoint` now, after this
+    // frame's pointer events have been dispatched. A lift is judged by it: unlike IsCursorOnUI it
+    // does not count where the press began.
+    static bool IsUIAt(glm::vec2 screenPoint);
     static float GetScaleFactor();
 
     static engine::GameObject* Clone(const engine::GameObject& srcObj, const std::string& name = "",
@@ -54,6 +58,9 @@ public:
                                     const std::string& owner);
 
     static std::string IntToString(long long val); // thousands grouped with ','
+    // Every amount the interface shows (costs, refunds, resources, points): rounded to the nearest
+    // whole number with halves to the even neighbour, thousands grouped; not a number reads "0".
+    static std::string AmountText(double val);
     static std::string Color(const std::string& txt);
 
     // Ends once `time` seconds of real time have passed since its first step.

@@ -279,6 +279,8 @@ void UIAbilityButton::Update() {
         }
         if (b.image)
             b.image->color.a = a.IsReady() == Ability::_Status::InsufficientRsc ? kDimmedAlpha : 1.0f;
+        // uses can change without an activation (a resumed level restores them)
+        if (b.label && b.label->text != a.GetUseLimitText()) b.label->text = a.GetUseLimitText();
     }
 }
 

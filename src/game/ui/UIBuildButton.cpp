@@ -24,16 +24,14 @@
 #include "game/units/UnitTower.hpp"
 #include "game/util/SceneInstance.hpp"
 
-#include <cmath>
-
 namespace Zelvorn {
 
 namespace {
 
-// The first resource amount of a cost with no decimals.
+// The first resource amount of a cost.
 std::string CostText(const UnitTower& tower) {
     const std::vector<float> cost = tower.GetCost(-1);
-    return cost.empty() ? "0" : std::to_string(std::lround(cost[0]));
+    return UI::AmountText(cost.empty() ? 0.0f : cost[0]);
 }
 
 // The index of the button whose root is `obj`; -1 for none, so a stray object shows nothing.
@@ -127,8 +125,8 @@ void UIBuildButton::AddButton(int idx, UnitTower* tower) {
     auto press = [self, idx] {
         if (UIBuildButton* b = self.get()) b->OnBuildButton(idx);
     };
-    if (touch && dragNDrop) {
-        // the drag begins with the touch, not with a release on the button
+    if (dragNDrop) {
+        // the drag begins with the press, by finger or mouse, not with a release on the button
         button.SetClickCallback([press](engine::GameObject*) { press(); }, nullptr);
     } else if (button.button) {
         button.button->onClick.AddListener(press);

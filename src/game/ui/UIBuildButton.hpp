@@ -3,11 +3,12 @@
 // in a row or as a pie around the point. Drag-and-drop: the bar is always shown and a press starts
 // a tower drag.
 //
-// Choices: a press is ignored in the frame the panel was shown by frame count, not game time, so it
-// holds while the game is paused; a greyed-out tower is refused by the press itself as well as by
-// its button's state, since a touch press acts on pointer-down where the engine button's state is
-// not consulted. An unaffordable tower's cost is dimmed and its lock (greyed out) shown, so neither
-// is told by colour alone.
+// Choices: in drag-and-drop mode the drag starts on the press with the mouse as with a finger, so
+// press, drag and release builds. A press is ignored in the frame the panel was shown by frame count,
+// not game time, so it holds while the game is paused; a greyed-out tower is refused by the press
+// itself as well as by its button's state, since a drag-and-drop press acts on pointer-down where
+// the engine button's state is not consulted. An unaffordable tower's cost is dimmed and its lock
+// (greyed out) shown, so neither is told by colour alone.
 #pragma once
 
 #include "engine/core/GameObject.hpp"

@@ -138,7 +138,9 @@ void UIControl::Update() {
 
     if (PrimaryDown() && !UI::IsCursorOnUI(pointerID) && !InTargetSelectionMode()) OnCursorDown(pointer);
 
-    if (PrimaryUp() && !wasCursorOnUI) {
+    // What lies under the lift point decides, not where the press began: a finger dragged from an
+    // ability button onto the field places the ability where it lifts.
+    if (PrimaryUp() && !UI::IsUIAt(pointer)) {
         if (AbilityManager::InTargetSelectionMode()) {
             OnCursorDownAbilityTargetMode(pointer, -1);
         } else if (pendingAbilityIdx >= 0) {
@@ -162,8 +164,6 @@ void UIControl::Update() {
     }
 
     if (buildMode == _BuildMode::PointNBuild) HoverBuildPoint(pointer);
-
-    wasCursorOnUI = UI::IsCursorOnUI(pointerID);
 }
 
 void UIControl::HoverBuildPoint(const glm::vec3& pointer) {

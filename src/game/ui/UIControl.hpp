@@ -2,6 +2,10 @@
 // point, ability target) and holds the interface options the other interface parts ask about. One
 // per scene, reached through static queries on `instance`.
 //
+// Choice: a release is judged by what lies under the point where the pointer lifts (as tower drags
+// are), so a drag from an ability button onto the field places the ability; a tap on a button still
+// never fires one, as its lift point is the button.
+//
 // The panels it drives (build buttons, tower panel, ability buttons, game-over screen) plug into
 // `panels` when they start and unplug in their destroy hook; an unplugged slot does nothing, so the
 // input control works in a scene without them.
@@ -42,7 +46,6 @@ public:
 
     static inline engine::Ref<UIControl> instance;
     static inline int pendingAbilityIdx = -1;
-    bool wasCursorOnUI = false;
 
     // What the input control asks of the interface panels.
     struct Panels {

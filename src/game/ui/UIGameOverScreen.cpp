@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/frontend/UILoadScreen.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/util/SceneInstance.hpp"
 
@@ -22,6 +23,10 @@ void UIGameOverScreen::Start() {
     buttonContinue = Wire(buttonContinueObj.get(), "continue", [] { GameControl::NextLevel(); });
     buttonRestart = Wire(buttonRestartObj.get(), "restart", [] { GameControl::RestartLevel(); });
     buttonMainMenu = Wire(buttonMainMenuObj.get(), "main menu", [] { GameControl::MainMenu(); });
+    buttonLoad = Wire(buttonLoadObj.get(), "load", [] {
+        UILoadScreen::RefreshButtonColors();
+        UILoadScreen::Show();
+    });
     gameObject().SetActive(false);
 }
 
@@ -34,6 +39,8 @@ void UIGameOverScreen::OnDestroy() {
 void UIGameOverScreen::_ShowResult(bool playerWon) {
     if (engine::ui::Text* msg = lbGameOverMsg.get()) msg->text = playerWon ? "Level Completed" : "Game Over";
     buttonContinue.SetInteractable(playerWon);
+    buttonContinue.SetActive(playerWon);
+    buttonLoad.SetActive(!playerWon);
     showing_ = true;
     Freeze(*this);
     UIScreen::_Show(false, kFade);

@@ -1,6 +1,9 @@
-// UIGameOverScreen: the end-of-level panel - "Level Completed" or "Game Over" with continue, restart
-// and menu. It shows when the level ends (the input control forwards the game-over event) and holds
-// game time frozen until the player leaves through one of its buttons.
+// UIGameOverScreen: the end-of-level panel - "Level Completed" with continue, restart and menu, or
+// "Game Over" with load wave, restart and menu. It shows when the level ends (the input control
+// forwards the game-over event) and holds game time frozen until the player leaves through one of
+// its buttons.
+// Choice: on a loss the continue button gives way to the load button, which opens the load screen
+// over this one (its back button returns here); on a win the load button is hidden.
 #pragma once
 
 #include "engine/core/Ref.hpp"
@@ -17,11 +20,13 @@ public:
     UIButton buttonContinue;
     UIButton buttonRestart;
     UIButton buttonMainMenu;
+    UIButton buttonLoad;
 
     // The buttons' objects as the scene names them.
     engine::Ref<engine::GameObject> buttonContinueObj;
     engine::Ref<engine::GameObject> buttonRestartObj;
     engine::Ref<engine::GameObject> buttonMainMenuObj;
+    engine::Ref<engine::GameObject> buttonLoadObj;
 
     static inline engine::Ref<UIGameOverScreen> instance;
 
@@ -30,6 +35,7 @@ public:
         ar("buttonContinue", buttonContinueObj);
         ar("buttonRestart", buttonRestartObj);
         ar("buttonMainMenu", buttonMainMenuObj);
+        ar("buttonLoad", buttonLoadObj);
     }
 
     void Awake() override;

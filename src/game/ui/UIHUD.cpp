@@ -114,15 +114,15 @@ void UIHUD::UpdateWaveDisplay(int wave) {
 
 void UIHUD::UpdateResourceDisplay(const std::vector<int>& list) {
     for (std::size_t i = 0; i < rscItemList.size() && i < list.size(); ++i)
-        rscItemList[i].SetLabel(std::to_string(list[i]));
+        rscItemList[i].SetLabel(UI::AmountText(list[i]));
 }
 
 void UIHUD::UpdateAbilityRscDisplay(int value) {
     if (lbAbilityRsc)
-        lbAbilityRsc->text = std::to_string(value) + "/" + std::to_string(AbilityManager::GetRscCap());
+        lbAbilityRsc->text = UI::AmountText(value) + "/" + UI::AmountText(AbilityManager::GetRscCap());
     if (sliderAbilityRsc) sliderAbilityRsc->SetValue(AbilityManager::GetRscRatio());
 }
 
-void UIHUD::UpdatePerkRscDisplay(int value) { perkRscItem.SetLabel(std::to_string(value)); }
+void UIHUD::UpdatePerkRscDisplay(int value) { perkRscItem.SetLabel(UI::AmountText(value)); }
 
 } // namespace Zelvorn

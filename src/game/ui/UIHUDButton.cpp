@@ -10,6 +10,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UIPauseScreen.hpp"
 #include "game/ui/UIPerkScreen.hpp"
+#include "game/ui/UIScreen.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <cmath>
@@ -20,6 +21,12 @@ namespace Zelvorn {
 std::string UIHUDButton::CountdownLabel(float seconds) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "Spawn (%.1fs)", static_cast<double>(seconds));
+    return buf;
+}
+
+std::string UIHUDButton::SpeedLabel(float scale) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%gx", static_cast<double>(scale));
     return buf;
 }
 
@@ -39,7 +46,9 @@ void UIHUDButton::Start() {
     } else {
         engine::Log::Warning("UIHUDButton: no spawn button");
     }
-    SetSliderShown(false);
+    // A count-down armed before this first frame (the first wave's automatic start) shows at once.
+    if (SpawnManager::GetTimeToNextWave() > 0) coutingDown = true;
+    SetSliderShown(coutingDown);
     if (PerkManager::IsEnabled() && perkButtonObj)
         Wire(buttonPerk, perkButtonObj.get(), &UIHUDButton::OnPerkButton);
     else if (perkButtonObj)
@@ -47,6 +56,7 @@ void UIHUDButton::Start() {
     Wire(buttonFF, ffButtonObj.get(), &UIHUDButton::OnFFButton);
     Wire(buttonPause, pauseButtonObj.get(), &UIHUDButton::OnPauseButton);
     UpdatePulseState();
+    Update();
 }
 
 void UIHUDButton::Wire(UIButton& button, engine::GameObject* obj, void (UIHUDButton::*handler)()) {
@@ -104,18 +114,22 @@ void UIHUDButton::SetSliderShown(bool shown) {
     if (sliderSpawnTimer) sliderSpawnTimer->gameObject().SetActive(shown);
 }
 
+// While a screen holds the game frozen this sets the speed the game comes back to.
 void UIHUDButton::OnFFButton() {
-    if (engine::Time::timeScale != 1) {
-        engine::Time::timeScale = 1;
-        buttonFF.SetLabel(">");
-    } else {
-        engine::Time::timeScale = 2;
-        buttonFF.SetLabel(">>");
-    }
+    UIScreen::SetGameSpeed(UIScreen::GetGameSpeed() != 1 ? 1.0f : 2.0f);
+    ShowSpeed();
+}
+
+void UIHUDButton::ShowSpeed() {
+    const float speed = UIScreen::GetGameSpeed();
+    if (speed == shownSpeed_) return;
+    shownSpeed_ = speed;
+    buttonFF.SetLabel(SpeedLabel(speed));
 }
 
 void UIHUDButton::Update() {
     if (!started_) return;
+    ShowSpeed(); // the speed also changes without the button: a scene change, a closing screen
     const bool spawnShown = buttonSpawn.rootObj && buttonSpawn.rootObj->activeSelf();
     if (shouldOscillate && spawnShown && spawnButtonRect) {
         const float d = sizeAmplitude * std::sin(engine::Time::time * sizeSpeed);

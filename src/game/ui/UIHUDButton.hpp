@@ -1,6 +1,8 @@
 // UIHUDButton: the spawn (next wave) button with its countdown, and the perk, fast-forward and pause
 // buttons. On the first level the spawn button pulses until the first wave starts, to show where
 // play begins. The perk button is hidden in a level without a perk manager.
+// Choice: the fast-forward button's label is the game's speed ("1x", "2x"), the one that comes back
+// while a screen holds the game frozen; it follows every change of speed, pressed or not.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -59,6 +61,8 @@ public:
 
     // "Spawn (4.5s)": the seconds left with one decimal.
     static std::string CountdownLabel(float seconds);
+    // "1x", "2x", "1.5x": the game's speed.
+    static std::string SpeedLabel(float scale);
 
     void OnSpawnButton();
     void OnFFButton();
@@ -67,6 +71,8 @@ public:
 
 private:
     bool started_ = false;
+    float shownSpeed_ = -1; // the speed the fast-forward label shows; none yet
+    void ShowSpeed();
     void UpdatePulseState();
     void OnNewWave(int wave);
     void OnEnableSpawn();

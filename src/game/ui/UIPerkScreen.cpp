@@ -15,8 +15,6 @@
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace Zelvorn {
@@ -31,12 +29,6 @@ engine::GameObject* Child(const engine::GameObject& obj, std::string_view name) 
 }
 void SetActive(engine::Component* c, bool on) {
     if (c) c->gameObject().SetActive(on);
-}
-std::string NoDecimals(float v) {
-    char buf[64];
-    // Halves round away from zero; printf alone would round them to even.
-    std::snprintf(buf, sizeof buf, "%.0f", std::round(static_cast<double>(v)));
-    return buf;
 }
 // A cost item shows its currency's icon ("Image") and the amount ("Text").
 void SetCostIcon(engine::GameObject* item, const std::string& icon) {
@@ -220,12 +212,11 @@ void UIPerkScreen::OnItem(int idx) {
         const std::vector<int>& held = RscManager::GetResourceList();
         for (std::size_t i = 0; i < price.size() && i < costItemList.size(); ++i) {
             const bool enough = i < held.size() && static_cast<float>(held[i]) >= price[i];
-            SetCostLabel(costItemList[i].get(), NoDecimals(price[i]), enough || price[i] <= 0);
+            SetCostLabel(costItemList[i].get(), UI::AmountText(price[i]), enough || price[i] <= 0);
         }
     } else if (!costItemList.empty()) {
         const int cost = perk->GetPurchaseCost();
-        SetCostLabel(costItemList[0].get(), NoDecimals(static_cast<float>(cost)),
-                     PerkManager::GetRsc() >= cost);
+        SetCostLabel(costItemList[0].get(), UI::AmountText(cost), PerkManager::GetRsc() >= cost);
     }
     const bool available = perk->IsAvailable();
     ShowPurchaseButton(available && !perk->IsPurchased());

@@ -108,6 +108,15 @@ void UIScreen::Unfreeze(const UIScreen& holder) {
     if (freezeHolders.empty()) engine::Time::timeScale = scaleBeforeFreeze;
 }
 
+float UIScreen::GetGameSpeed() { return IsFrozen() ? scaleBeforeFreeze : engine::Time::timeScale; }
+
+void UIScreen::SetGameSpeed(float scale) {
+    if (IsFrozen())
+        scaleBeforeFreeze = scale;
+    else
+        engine::Time::timeScale = scale;
+}
+
 void UIScreen::WarnNoScreen(const char* typeName) {
     if (std::ranges::find(warnedNoScreen, typeName) != warnedNoScreen.end()) return;
     warnedNoScreen.emplace_back(typeName);

@@ -46,6 +46,11 @@ public:
     static void Freeze(const UIScreen& holder);
     static void Unfreeze(const UIScreen& holder);
     static bool IsFrozen() { return !freezeHolders.empty(); }
+    // The speed the game runs at: the time scale, or while a screen holds the freeze the scale the
+    // last screen to close gives back. Setting it during a freeze changes only that scale, so a
+    // speed control never unfreezes the game behind a screen.
+    static float GetGameSpeed();
+    static void SetGameSpeed(float scale);
 
     static void ResetForTests();
 

@@ -12,8 +12,6 @@
 #include "game/units/UnitTower.hpp"
 #include "game/util/SceneInstance.hpp"
 
-#include <cmath>
-
 namespace Zelvorn {
 
 void UITooltip::Awake() { ClaimInstance(instance, *this, IfTaken::Replace); }
@@ -55,8 +53,8 @@ void UITooltip::SetAmounts(const std::vector<float>& amounts) {
     for (std::size_t i = 0; i < rscItemList.size(); ++i) {
         rscItemList[i].SetActive(true);
         rscItemList[i].SetImage(RscManager::GetRscIcon(static_cast<int>(i)));
-        // f0: rounded, no decimals; a shorter cost list means nothing of that resource
-        rscItemList[i].SetLabel(i < amounts.size() ? std::to_string(std::lround(amounts[i])) : "0");
+        // a shorter cost list means nothing of that resource
+        rscItemList[i].SetLabel(UI::AmountText(i < amounts.size() ? amounts[i] : 0.0f));
     }
 }
 
@@ -108,7 +106,7 @@ void UITooltip::Show(const Ability& ability, const glm::vec3& pos, int pivotCorn
         for (std::size_t i = 0; i < t->rscItemList.size(); ++i) t->rscItemList[i].SetActive(i == 0);
         if (!t->rscItemList.empty()) {
             t->rscItemList[0].SetImage(kAbilityRscIcon);
-            t->rscItemList[0].SetLabel(std::to_string(ability.GetCost()));
+            t->rscItemList[0].SetLabel(UI::AmountText(ability.GetCost()));
         }
     }
     t->minHeight = kDefaultMinHeight;

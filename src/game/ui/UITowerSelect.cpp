@@ -190,9 +190,7 @@ const char* UITowerSelect::TargetModeLabel(int mode) {
 }
 
 std::string UITowerSelect::CostLabel(const std::vector<float>& cost) {
-    const float v = cost.empty() ? 0.0f : cost[0];
-    if (!std::isfinite(v)) return "0";
-    return std::to_string(static_cast<long long>(std::nearbyint(v)));
+    return UI::AmountText(cost.empty() ? 0.0f : cost[0]);
 }
 
 void UITowerSelect::UpdateDisplay() {

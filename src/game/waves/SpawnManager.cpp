@@ -81,12 +81,9 @@ void SpawnManager::Start() {
         waveList = std::move(generated);
     }
     for (Wave& w : waveList) w.activeUnitCount = 0;
-    if (autoStart) StartRoutine(AutoStart(startTimer));
-}
-
-engine::Routine SpawnManager::AutoStart(float duration) {
-    co_await engine::Seconds{duration};
-    if (!GameControl::HasGameStarted()) _Spawn();
+    // The first wave's automatic start is a count-down like the later ones, so the spawn button
+    // shows it; it runs whatever the count-down type, as nothing else would start the level.
+    if (autoStart) StartSpawnCountDown(startTimer);
 }
 
 // ---- queries ------------------------------------------------------------------------------------
@@ -308,7 +305,8 @@ UnitCreep* SpawnManager::SpawnUnit(UnitCreep& prefab, int waveIdx, Path& path, c
 
 void SpawnManager::FixedUpdate() {
     if (instance.get() != this) return;
-    if (spawnCDType == _SpawnCDType::None || GameControl::IsGameOver() || timeToNextWave <= 0) return;
+    const bool counting = spawnCDType != _SpawnCDType::None || !GameControl::HasGameStarted();
+    if (!counting || GameControl::IsGameOver() || timeToNextWave <= 0) return;
     timeToNextWave -= engine::Time::fixedDeltaTime;
     if (timeToNextWave <= 0) SpawnNextWave();
 }

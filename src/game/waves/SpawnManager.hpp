@@ -7,7 +7,8 @@
 // that could stall is warned about by name: a level without waves or without a starting path never
 // begins; a zero count-down nobody may skip starts the next wave at the next step; no wave starts
 // past the last one. Generated waves come from `generator` on the first frame: in endless mode waves
-// 0 and 1, then wave k + 2 as wave k starts; with genWaveOnStart one per authored wave.
+// 0 and 1, then wave k + 2 as wave k starts; with genWaveOnStart one per authored wave. With
+// autoStart the first wave waits on the count-down (startTimer), so the interface can show it.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -120,7 +121,6 @@ private:
     void SpawnNextWave();
     // List position of the wave with `waveIdx` (endless lists do not start at wave 0); -1 when none.
     int WavePosition(int waveIdx) const;
-    engine::Routine AutoStart(float duration);
     engine::Routine SpawnWave(int wavePos);
     engine::Routine SpawnSubWave(int wavePos, int subWaveIdx);
     // The steps after a wave's last creep is gone: its rewards, then the count-down or the level's end.

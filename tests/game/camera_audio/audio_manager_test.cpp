@@ -86,17 +86,42 @@ TEST_F(AudioManagerTest, VolumesDefaultToOneAndAreStored) {
     engine::Prefs::SetFloat("Zelvorn_Volume_UI", 0.25f);
     engine::Prefs::SetFloat("Zelvorn_Volume_SFX", 0.5f);
     AudioManager* m = Make();
-    EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.5f);
     EXPECT_FLOAT_EQ(m->audioSourceList_UI[0]->volume, 0.25f);
-    EXPECT_FLOAT_EQ(m->audioSourceList[0]->volume, 1);
 
     AudioManager::SetVolumeUI(0.75f);
     AudioManager::SetVolumeSFX(0.1f);
     EXPECT_FLOAT_EQ(m->audioSourceList_UI[7]->volume, 0.75f);
-    EXPECT_FLOAT_EQ(engine::AudioListener::volume, 0.1f);
     engine::Prefs::ResetForTests(); // read back from the file
     EXPECT_FLOAT_EQ(AudioManager::GetVolumeUI(), 0.75f);
     EXPECT_FLOAT_EQ(AudioManager::GetVolumeSFX(), 0.1f);
+}
+
+// Each slider sets only its own sounds: "Sound Effects" the world sounds, "Event Sounds" the event
+// jingles. (The world volume once went through the listener and silenced the jingles too; this
+// test's predecessor asserted that listener volume.)
+TEST_F(AudioManagerTest, EachVolumeScalesOnlyItsOwnSounds) {
+    engine::Prefs::SetFloat("Zelvorn_Volume_SFX", 0.5f);
+    AudioManager* m = Make();
+    m->newWave = Clip("new_wave");
+    engine::AudioClipPtr shot = Clip("shot");
+    AudioManager::OnNewWave();
+    AudioManager::PlaySound(shot, glm::vec3(0), 0.8f);
+    RunFrames(1, 0.01);
+    EXPECT_FLOAT_EQ(m->audioSourceList_UI[0]->playingVolume(), 1);
+    EXPECT_FLOAT_EQ(m->audioSourceList[0]->playingVolume(), 0.4f);
+
+    AudioManager::SetVolumeSFX(0);
+    RunFrames(1, 0.01);
+    EXPECT_FLOAT_EQ(m->audioSourceList_UI[0]->playingVolume(), 1) << "the jingle keeps playing";
+
+    AudioManager::SetVolumeUI(0.3f);
+    AudioManager::SetVolumeSFX(1);
+    AudioManager::OnNewWave();
+    RunFrames(10, 0.01); // past the world clip's throttle
+    AudioManager::PlaySound(shot, glm::vec3(0), 0.8f);
+    RunFrames(1, 0.01);
+    EXPECT_FLOAT_EQ(m->audioSourceList_UI[1]->playingVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(m->audioSourceList[1]->playingVolume(), 0.8f);
 }
 
 TEST_F(AudioManagerTest, AVolumeKeyHoldingTextReadsAsOneWithAWarningNamingTheKey) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/camera_audio/CameraControl.hpp"
+#include "game/ui/UIControl.hpp"
 
 #include <cmath>
 #include <functional>
@@ -164,6 +165,17 @@ TEST_F(CameraControlTest, ATowerDragSuspendsDragPanningButNotKeysOrTheEdge) {
     CameraControl::EnableScrollCursorDrag();
     Drag(0, glm::vec2(40, 0)); // -0.1 x 20 px per step, 5 units per second, two steps of 0.1 s
     EXPECT_NEAR(cam->transform().position().x, 1.0f - 2.0f, 1e-4f);
+}
+
+// With the input control's disableCameraDragOnDragNDrop off, a drag pans the camera during a tower
+// drag too: the setting is read, not assumed on.
+TEST_F(CameraControlTest, WithTheInputControlsSettingOffATowerDragLeavesDragPanningOn) {
+    engine::CreateObject("UIControl")->AddComponent<Zelvorn::UIControl>()->disableCameraDragOnDragNDrop =
+        false;
+    CameraControl* cam = MakeRig();
+    CameraControl::DisableScrollCursorDrag(); // as the tower manager does when a drag starts
+    Drag(0, glm::vec2(40, 0));
+    EXPECT_NEAR(cam->transform().position().x, -2.0f, 1e-4f);
 }
 
 TEST_F(CameraControlTest, APitchDragStopsAtTheRotateLimits) {

@@ -85,6 +85,25 @@ TEST_F(MenuLevelsTest, ADragAcrossTheScreenMovesTheStripByOneAndAFifthLevelSpaci
     EXPECT_FLOAT_EQ(menu->targetPosition.x, -6); // -3.6 is nearest to level 2
 }
 
+// A tap on a card in view glides the strip to that card, two cards away as well as one, and back
+// (a tap once only snapped to the card already centred: choosing meant dragging, one card a drag).
+TEST_F(MenuLevelsTest, ATapOnACardGlidesTheStripToIt) {
+    Build({.starsNeeded = {0, 0, 0, 0, 0}});
+    struct Case {
+        float cardX; // where the tapped card is on screen, world units from the centre
+        int level;
+    };
+    for (const Case c : {Case{12, 2}, Case{6, 3}, Case{-12, 1}, Case{2.9f, 1}, Case{3.1f, 2}}) {
+        SCOPED_TRACE(c.cardX);
+        Click(ScreenOf(glm::vec3(c.cardX, 0, 0)));
+        EXPECT_FLOAT_EQ(menu->targetPosition.x, -6.0f * static_cast<float>(c.level));
+        EXPECT_EQ(FrameColor(c.level), kGlow);
+        EXPECT_TRUE(panel->activeSelf());
+        RunFrames(30, 0.05);
+        EXPECT_EQ(menu->GetCurrentLevelIndex(), c.level);
+    }
+}
+
 TEST_F(MenuLevelsTest, OnlyPressesStrictlyInsideTheBandStartADrag) {
     struct Case {
         float worldY;

@@ -170,8 +170,14 @@ TEST_F(SaveGuardTest, AnEndlessRunOfThreeHundredWavesKeepsTheLatestTwentyAndEver
     Load("level_endless");
     ASSERT_TRUE(SpawnManager::IsEndlessMode());
     const int level = TowerSaveManager::GetCurrentLevelNumber();
+    // Each save is the one written when wave idx is cleared, the generated waves before it too.
+    SpawnManager& spawner = *SpawnManager::instance;
     for (int idx = 0; idx < 300; ++idx) {
-        SpawnManager::instance->currentWaveIdx = idx;
+        Wave cleared;
+        cleared.waveIdx = idx;
+        cleared.cleared = true;
+        spawner.waveList = {cleared};
+        spawner.currentWaveIdx = idx;
         ASSERT_TRUE(TowerSaveManager::SaveGame()) << "wave index " << idx;
     }
     std::set<int> expected;

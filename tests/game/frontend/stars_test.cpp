@@ -40,7 +40,10 @@ protected:
     }
 };
 
-TEST_F(StarsTest, EachLevelEarnsAStarPerDifficultyReachedAndTheCounterSumsThem) {
+// A difficulty counts only where the level was won: the file written after its last wave, which
+// exists only once every wave is cleared with life left. Reaching the last wave, and losing in it,
+// earns nothing (these cases once gave a star for the file of the last wave itself).
+TEST_F(StarsTest, EachLevelEarnsAStarPerDifficultyWonAndTheCounterSumsThem) {
     struct Save {
         int difficulty, wave, total;
     };
@@ -49,25 +52,28 @@ TEST_F(StarsTest, EachLevelEarnsAStarPerDifficultyReachedAndTheCounterSumsThem) 
         std::vector<Save> level1;
         int stars;
     };
-    std::vector<Save> easy;
-    for (int w = 2; w <= 10; ++w) easy.push_back({1, w, 10});
-    std::vector<Save> easyAndHard4 = easy;
-    easyAndHard4.push_back({3, 4, 10});
+    std::vector<Save> easyToLast;
+    for (int w = 2; w <= 10; ++w) easyToLast.push_back({1, w, 10});
+    std::vector<Save> easyWon = easyToLast;
+    easyWon.push_back({1, 11, 10});
+    std::vector<Save> easyWonAndHard4 = easyWon;
+    easyWonAndHard4.push_back({3, 4, 10});
     const Case cases[] = {
         {"no files at all", {}, 0},
-        {"Easy 2 to 10 of 10 waves", easy, 1},
-        {"Easy 2 to 10 and Hard only wave 4", easyAndHard4, 1},
-        // the file after the last of 10 waves: a player who called the last wave early has only this
+        {"Easy 2 to 10 of 10 waves: lost in the last wave", easyToLast, 0},
+        {"Easy 2 to 11 of 10 waves: won", easyWon, 1},
+        {"Easy won and Hard only wave 4", easyWonAndHard4, 1},
         {"only wave 11 on Hard", {{3, 11, 10}}, 3},
-        {"Medium's last wave on a level without Hard files", {{2, 10, 10}}, 2},
-        {"Medium 12 of 12 waves and a Hard file saying 12", {{2, 12, 12}, {3, 5, 12}}, 2},
+        {"Medium's last wave on a level without Hard files", {{2, 10, 10}}, 0},
+        {"Medium won on a level without Hard files", {{2, 11, 10}}, 2},
+        {"Medium 13 of 12 waves and a Hard file saying 12", {{2, 13, 12}, {3, 5, 12}}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::SceneManager::CreateScene("Menu");
         std::filesystem::remove_all(Zelvorn::TowerSaveManager::SaveDirectory());
         for (const Save& s : c.level1) WriteSave(1, s.difficulty, s.wave, s.total);
-        WriteSave(2, 1, 30, 30); // level 2: Easy done with the default of 30 waves
+        WriteSave(2, 1, 31, 30); // level 2: Easy won, 30 waves
         locks.clear();
         buttons.clear();
         Build({.starsNeeded = {0, 2, 4}});
@@ -133,7 +139,7 @@ TEST_F(StarsTest, MissingPartsAreLoggedAndTheRestKeepsWorking) {
     {
         engine::SceneManager::CreateScene("Menu");
         std::filesystem::remove_all(Zelvorn::TowerSaveManager::SaveDirectory());
-        WriteSave(2, 3, 10, 10);
+        WriteSave(2, 3, 11, 10); // Hard won
         LogCapture log;
         locks.clear();
         Build({.starsNeeded = {0, 0, 0}});

@@ -22,6 +22,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/ui/UIAbilityButton.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -182,7 +183,12 @@ TEST_F(TowerSaveLevelTest, ClearingWaveOneWritesWaveTwoAndItsResumeHasWaveTwoNex
     EXPECT_EQ(Spawner().currentWaveIdx, 1); // wave 2 started by the count-down
 }
 
-TEST_F(TowerSaveLevelTest, AWaveStartedBeforeTheOneClearedNumbersTheFileAfterIt) {
+// Waves called early: each wave cleared in order leaves its file, numbered by the first wave not yet
+// cleared, and a resume starts there, so a wave started but not cleared is played again. (This test
+// once expected the file for wave 4 alone, whose resume skipped wave 3 with its creeps and rewards.)
+// A wave cleared while an earlier one still runs leaves no file of its own: it is in the earlier
+// one's, as its rewards must not be paid twice.
+TEST_F(TowerSaveLevelTest, WavesCalledEarlyEachLeaveTheirFileAndAResumeStartsAtTheFirstNotCleared) {
     Load();
     StartWave();
     ClearWave(0);
@@ -191,12 +197,24 @@ TEST_F(TowerSaveLevelTest, AWaveStartedBeforeTheOneClearedNumbersTheFileAfterIt)
     StartWave(); // wave 3 is out while wave 2 still walks
     WaitSpawned(2);
     ClearWave(1);
-    ASSERT_TRUE(fs::exists(FileFor(4)));
-    EXPECT_FALSE(fs::exists(FileFor(3)));
+    ASSERT_TRUE(fs::exists(FileFor(3)));
+    EXPECT_FALSE(fs::exists(FileFor(4)));
+    EXPECT_EQ(ReadSave(3).waveNumber, 3);
 
-    Resume(4);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(Waves()[i].cleared, i < 3) << "wave index " << i;
-    EXPECT_EQ(Spawner().currentWaveIdx, 2);
+    StartWave(); // wave 4 out while wave 3 walks; wave 4 cleared first
+    WaitSpawned(3);
+    ClearWave(3);
+    EXPECT_FALSE(fs::exists(FileFor(4)));
+    EXPECT_FALSE(fs::exists(FileFor(5)));
+    ClearWave(2);
+    EXPECT_TRUE(fs::exists(FileFor(5)));
+    EXPECT_FALSE(fs::exists(FileFor(4)));
+
+    Resume(3);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(Waves()[i].cleared, i < 2) << "wave index " << i;
+    EXPECT_EQ(Spawner().currentWaveIdx, 1);
+    RunSeconds(Spawner().startTimer + 0.1);
+    EXPECT_EQ(Spawner().currentWaveIdx, 2) << "wave 3, started but not cleared before the save, comes again";
 }
 
 TEST_F(TowerSaveLevelTest, TheSameSaveTwiceReplacesTheFileThroughASyncedRename) {
@@ -315,6 +333,43 @@ TEST_F(TowerSaveLevelTest, CooldownsComeBackAndAnAbilityTheLevelLacksIsIgnoredQu
     EXPECT_NEAR((*AbilityManager::GetAbilityList())[0].currentCD, 7.5f, 0.2f);
     EXPECT_EQ(log.Count("99"), 0);
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0);
+}
+
+// A resumed level keeps what the player spent: a use-limited ability keeps its uses, and the ability
+// pool what was left of it (both once came back full). A file from before they were saved leaves
+// both as the level starts them.
+TEST_F(TowerSaveLevelTest, AbilityUsesAndThePoolComeBackAsSavedAndAnOlderFileLeavesThem) {
+    Load();
+    std::vector<Ability>& list = *AbilityManager::GetAbilityList();
+    int limited = -1;
+    for (std::size_t i = 0; i < list.size() && limited < 0; ++i)
+        if (list[i].useLimit >= 2) limited = static_cast<int>(i);
+    ASSERT_GE(limited, 0) << "the level has a use-limited ability";
+    list[static_cast<std::size_t>(limited)].currentCD = 0; // off its opening cooldown
+    ASSERT_TRUE(AbilityManager::ActivateAbility(limited, glm::vec3(0)));
+    const int pool = AbilityManager::GetRsc();
+    ASSERT_LT(pool, AbilityManager::GetRscCap());
+    WriteEdited(5, [](engine::Json&) {});
+    WriteEdited(6, [](engine::Json& doc) { // as files were written before
+        doc.erase("abilityRsc");
+        for (engine::Json& a : doc["abilities"]) a.erase("useCount");
+    });
+
+    struct Case {
+        int wave;
+        int uses, pool;
+    };
+    for (const Case c : {Case{5, 1, pool}, Case{6, 0, AbilityManager::GetRscCap()}}) {
+        SCOPED_TRACE(c.wave);
+        Resume(c.wave);
+        RunFrames(1);
+        const Ability& a = (*AbilityManager::GetAbilityList())[static_cast<std::size_t>(limited)];
+        EXPECT_EQ(a.useCount, c.uses);
+        EXPECT_EQ(AbilityManager::GetRsc(), c.pool);
+        ASSERT_TRUE(UIAbilityButton::instance);
+        EXPECT_EQ(UIAbilityButton::instance->abilityButtons[static_cast<std::size_t>(limited)].label->text,
+                  a.GetUseLimitText());
+    }
 }
 
 TEST_F(TowerSaveLevelTest, LifeAndResourcesAreSetAsSavedDespiteAGainPerkAndAnnouncedOnce) {

@@ -17,6 +17,7 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UIBuildButton.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UIItemCallback.hpp"
 #include "game/ui/UITooltip.hpp"
 
 #include <algorithm>
@@ -321,7 +322,8 @@ TEST_F(BuildButtonTest, ATemplateMissingAChildSaysWhichOnceAndTheBarStillWorks) 
             EXPECT_TRUE(log.Contains(c.warning));
         }
         ASSERT_EQ(bar->buildButtons.size(), 2u);
-        bar->buildButtons[0].button->onClick.Invoke();
+        bar->buildButtons[0].rootObj->GetComponent<UIItemCallback>()->OnPointerDown(
+            {}); // a drag starts on the press
         EXPECT_NE(TowerManager::GetDragNDropTower(), nullptr);
     }
 }

@@ -135,17 +135,23 @@ TEST_F(HudTest, TheCountdownRunsOnTheButtonAndHidesItAtZero) {
     EXPECT_TRUE(h->buttonSpawn.rootObj->activeSelf());
 }
 
-TEST_F(HudTest, FastForwardSwitchesBetweenNormalAndDoubleSpeed) {
+// The button reads the game's speed, "1x" or "2x" (it once read ">" or ">>", and only after a
+// press), also when the speed changes without it.
+TEST_F(HudTest, FastForwardSwitchesBetweenNormalAndDoubleSpeedAndShowsTheSpeed) {
     UIHUDButton* h = MakeHud("level_2");
     RunFrames(1);
+    EXPECT_EQ(h->buttonFF.label->text, "1x");
     const std::pair<float, std::pair<float, const char*>> cases[] = {
-        {1, {2, ">>"}}, {2, {1, ">"}}, {3, {1, ">"}}, {0.5f, {1, ">"}}};
+        {1, {2, "2x"}}, {2, {1, "1x"}}, {3, {1, "1x"}}, {0.5f, {1, "1x"}}};
     for (const auto& [before, after] : cases) {
         engine::Time::timeScale = before;
         h->buttonFF.button->onClick.Invoke();
         EXPECT_FLOAT_EQ(engine::Time::timeScale, after.first) << before;
         EXPECT_EQ(h->buttonFF.label->text, after.second) << before;
     }
+    engine::Time::timeScale = 1.5f;
+    RunFrames(1);
+    EXPECT_EQ(h->buttonFF.label->text, "1.5x");
 }
 
 TEST_F(HudTest, ThePerkButtonShowsOnlyWithAPerkManager) {

@@ -153,7 +153,7 @@ TEST_F(PerkScreenTest, ResourcePriceShowsOneCostItemPerTypeWithoutDecimals) {
     ASSERT_EQ(s.costItemList.size(), 3u);
     EXPECT_EQ(s.costItemList[2]->transform().parent(), s.costItemList[0]->transform().parent());
     EXPECT_EQ(CostText(s, 0), "13");
-    EXPECT_EQ(CostText(s, 1), "3");
+    EXPECT_EQ(CostText(s, 1), "2"); // halves to the even neighbour, as every amount (this once read 3)
     EXPECT_EQ(CostText(s, 2), "0");
     // what the player cannot pay is dimmed, not only coloured
     const std::vector<bool> dimmed{CostDimmed(s, 0), CostDimmed(s, 1), CostDimmed(s, 2)};

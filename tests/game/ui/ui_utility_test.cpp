@@ -51,6 +51,15 @@ TEST_F(UIUtilityTest, NumbersAreGroupedByThousands) {
     EXPECT_EQ(UI::Color("12"), "<color=#ff9632ff>12</color>");
 }
 
+// Every amount on screen goes through one formatter: halves to the even neighbour, grouped.
+TEST_F(UIUtilityTest, AmountsRoundHalvesToEvenAndAreGrouped) {
+    const std::pair<double, const char*> cases[] = {
+        {12.5, "12"}, {13.5, "14"},    {0.5, "0"}, {-2.5, "-2"}, {-0.4, "0"}, {1234567.5, "1,234,568"},
+        {NAN, "0"},   {INFINITY, "0"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(UI::AmountText(value), text) << value;
+}
+
 TEST_F(UIUtilityTest, TheScaleFactorUsesTheReferenceWidthOfTheInputControlOr1366) {
     engine::Screen::width = 683;
     EXPECT_FLOAT_EQ(UI::GetScaleFactor(), 2); // no input control: 1366
