@@ -15,17 +15,12 @@
 #include <unistd.h>
 #include <vector>
 
+using testing_support::Occurrences;
 using testing_support::RunBrindlemoor;
 using testing_support::SummaryLine;
 namespace fs = std::filesystem;
 
 namespace {
-
-int Occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // The id of a process that has ended.
 pid_t GonePid() {

@@ -11,17 +11,12 @@
 #include <string>
 #include <vector>
 
+using testing_support::Occurrences;
 using testing_support::RunBrindlemoor;
 using testing_support::SummaryLine;
 namespace fs = std::filesystem;
 
 namespace {
-
-int Count(const std::string& text, const std::string& fragment) {
-    int n = 0;
-    for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-    return n;
-}
 
 std::vector<std::string> FileNames(const fs::path& dir) {
     std::vector<std::string> names;
@@ -105,7 +100,7 @@ TEST(SavedRuns, AWonGameLeavesASaveForEveryWaveAndResumesFromWaveFourToWinAgain)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FileNames(data / "Brindlemoor/level_1/difficulty_1"), expected);
     EXPECT_FALSE(fs::exists(data / "Brindlemoor/level_1/difficulty_3")); // only the run's difficulty
-    EXPECT_EQ(Count(first.err, "Error saving game"), 0);
+    EXPECT_EQ(Occurrences(first.err, "Error saving game"), 0);
 
     // The start of the resumed game: three waves cleared, the fourth on its count-down.
     std::vector<std::string> shortRun = base;
@@ -116,7 +111,7 @@ TEST(SavedRuns, AWonGameLeavesASaveForEveryWaveAndResumesFromWaveFourToWinAgain)
         std::regex_search(SummaryLine(start.out),
                           std::regex(R"(^summary: scene=level_1 difficulty=1 result=running waves=3/10 )")))
         << SummaryLine(start.out);
-    EXPECT_EQ(Count(start.err, "Game loaded successfully!"), 1);
+    EXPECT_EQ(Occurrences(start.err, "Game loaded successfully!"), 1);
 
     std::vector<std::string> resume = base;
     resume.insert(resume.end(), {"--load-wave", "4"});
@@ -135,8 +130,8 @@ TEST(SavedRuns, ASaveFolderThatCannotBeMadeIsOneWarningAndTheGamePlaysOn) {
     auto r = RunBrindlemoor(
         {"--headless", "--scene", "level_1", "--autoplay", "--seconds", "60", "--data-dir", data.string()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Count(r.err, "plays without saving"), 1) << r.err;
-    EXPECT_EQ(Count(r.err, "Error saving game"), 0);
+    EXPECT_EQ(Occurrences(r.err, "plays without saving"), 1) << r.err;
+    EXPECT_EQ(Occurrences(r.err, "Error saving game"), 0);
     EXPECT_TRUE(std::regex_search(SummaryLine(r.out), std::regex(R"(waves=[1-9][0-9]*/10 )")))
         << r.out; // cleared some
     fs::remove_all(data);

@@ -37,6 +37,21 @@ protected:
         while (t->parent() && t->parent()->gameObject().name != "Canvas") t = t->parent();
         return t->GetSiblingIndex();
     }
+
+    // level_1 with the first tower of the bar built on the maze and finished, or null.
+    UnitTower* BuildFirstTowerOnTheMaze() {
+        std::string error;
+        if (!engine::SceneManager::LoadSceneNow("level_1", &error)) {
+            ADD_FAILURE() << error;
+            return nullptr;
+        }
+        RunFrames(3);
+        UnitTower* prefab = TowerManager::GetBuildableList()->at(0).get();
+        UnitTower* tower = TowerManager::BuildTower(
+            *prefab, engine::FindObject("Maze")->GetComponent<BuildPlatform>(), 10, false);
+        RunSeconds(5);
+        return tower;
+    }
 };
 
 TEST_F(Level1TooltipTest, ATowerPanelTooltipIsDrawnOverThePanelByMouseAndByTouch) {
@@ -85,14 +100,8 @@ TEST_F(Level1TooltipTest, ATowerPanelTooltipIsDrawnOverThePanelByMouseAndByTouch
 // sell tooltip would start at the sell button's right edge and run off the screen. It is moved in
 // to be read whole, for the sell and the upgrade button alike.
 TEST_F(Level1TooltipTest, ATowerPanelTooltipStaysOnScreenBesideTheRightEdge) {
-    std::string error;
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
-    RunFrames(3);
-    UnitTower* prefab = TowerManager::GetBuildableList()->at(0).get();
-    UnitTower* tower = TowerManager::BuildTower(
-        *prefab, engine::FindObject("Maze")->GetComponent<BuildPlatform>(), 10, false);
+    UnitTower* tower = BuildFirstTowerOnTheMaze();
     ASSERT_NE(tower, nullptr);
-    RunSeconds(5);
     UITowerSelect::Show(*tower);
     RunFrames(20, 0.02);
     UITowerSelect& panel = *UITowerSelect::instance;
@@ -116,14 +125,8 @@ TEST_F(Level1TooltipTest, ATowerPanelTooltipStaysOnScreenBesideTheRightEdge) {
 // A refund reads the same on the sell button and in its tooltip, rounded with halves to the even
 // neighbour and grouped by thousands (12.5 once read "12" on the button and "13" in the tooltip).
 TEST_F(Level1TooltipTest, ARefundReadsTheSameOnTheSellButtonAndInItsTooltip) {
-    std::string error;
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow("level_1", &error)) << error;
-    RunFrames(3);
-    UnitTower* prefab = TowerManager::GetBuildableList()->at(0).get();
-    UnitTower* tower = TowerManager::BuildTower(
-        *prefab, engine::FindObject("Maze")->GetComponent<BuildPlatform>(), 10, false);
+    UnitTower* tower = BuildFirstTowerOnTheMaze();
     ASSERT_NE(tower, nullptr);
-    RunSeconds(5);
     struct Case {
         float refund;
         const char* text;

@@ -131,6 +131,12 @@ BinaryResult RunningBrindlemoor::Finish() {
     return r;
 }
 
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
 std::string SummaryLine(const std::string& out) {
     const auto at = out.rfind("summary: ");
     return at == std::string::npos ? "" : out.substr(at, out.find('\n', at) - at);

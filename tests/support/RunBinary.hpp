@@ -46,6 +46,9 @@ private:
     std::filesystem::path scratch_;
 };
 
+// How many times `part` occurs in `text` (a run's output), overlapping ones too.
+int Occurrences(const std::string& text, const std::string& part);
+
 // The last summary line of a run's output without its line end; empty when the run printed none.
 std::string SummaryLine(const std::string& out);
 // The summary line up to its wall-clock time, which differs from run to run; empty without one.
