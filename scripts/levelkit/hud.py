@@ -205,7 +205,8 @@ def overlays():
         {"name": "TextMessage", "components": [rt((0.5, 0.5), (0, 160), (700, 40)),
                                                {"type": "Text", "fontSize": 24, "alignment": MIDDLE_CENTER,
                                                 "raycastTarget": False}]},
-        {"name": "OverlayText", "components": [rt((0.5, 0.5), (0, 0), (160, 30)),
+        # moved to a world point's screen position, which is measured from the bottom-left anchor
+        {"name": "OverlayText", "components": [rt((0, 0), (0, 0), (160, 30), pivot=(0.5, 0.5)),
                                                {"type": "Text", "fontSize": 18, "alignment": MIDDLE_CENTER,
                                                 "raycastTarget": False}]},
     ]
