@@ -15,8 +15,8 @@
 #include "engine/io/Files.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/runtime/EngineStatics.hpp"
-#include "game/GameComponents.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/GameStatics.hpp"
 #include "game/waves/SpawnManager.hpp"
 

@@ -6,10 +6,10 @@
 
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
-#include "game/GameComponents.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/Creep_DB.hpp"
 #include "game/core/Effect_DB.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Perk_DB.hpp"
 #include "game/core/Tower_DB.hpp"
 #include "game/units/AttackInfo.hpp"

@@ -1,6 +1,6 @@
 #include "support/LevelTest.hpp"
 
-#include "game/GameComponents.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Rsc_DB.hpp"
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
@@ -9,6 +10,8 @@
 #include "game/building/TowerManager.hpp"
 #include "game/core/Ability_DB.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/units/AttackInfo.hpp"
 #include "game/util/SceneInstance.hpp"
@@ -311,3 +314,7 @@ void AbilityManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kAbilityManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::AbilityManager>};
+static const Zelvorn::StaticReset kAbilityManagerReset{Zelvorn::AbilityManager::ResetForTests};

@@ -3,6 +3,7 @@
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -13,6 +14,8 @@
 #include "game/building/SelectControl.hpp"
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -465,3 +468,7 @@ void TowerManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kTowerManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::TowerManager>};
+static const Zelvorn::StaticReset kTowerManagerReset{Zelvorn::TowerManager::ResetForTests};

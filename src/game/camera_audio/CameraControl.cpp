@@ -4,12 +4,15 @@
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/util/SceneInstance.hpp"
 
@@ -265,3 +268,7 @@ void CameraControl::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kCameraControlRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::CameraControl>};
+static const Zelvorn::StaticReset kCameraControlReset{Zelvorn::CameraControl::ResetForTests};

@@ -1,11 +1,14 @@
 #include "game/core/GameControl.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/AudioManager.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -213,3 +216,7 @@ void GameControl::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kGameControlRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::GameControl>};
+static const Zelvorn::StaticReset kGameControlReset{Zelvorn::GameControl::ResetForTests};

@@ -2,8 +2,11 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
@@ -278,3 +281,7 @@ void RscManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kRscManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::RscManager>};
+static const Zelvorn::StaticReset kRscManagerReset{Zelvorn::RscManager::ResetForTests};

@@ -1,8 +1,10 @@
 #include "game/frontend/AnalyticsProgression.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -118,3 +120,6 @@ void AnalyticsProgression::Report(ProgressionStatus status, int waveNumber) cons
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kAnalyticsProgressionRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::AnalyticsProgression>};

@@ -1,6 +1,7 @@
 #include "game/frontend/ArrowTutorialUI.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
@@ -8,6 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -115,3 +117,6 @@ void ArrowTutorialUI::SetShown(bool shown) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kArrowTutorialUIRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::ArrowTutorialUI>};

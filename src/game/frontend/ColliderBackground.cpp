@@ -1,8 +1,10 @@
 #include "game/frontend/ColliderBackground.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/core/GameRegistration.hpp"
 
 namespace Zelvorn {
 
@@ -17,3 +19,6 @@ engine::Routine ColliderBackground::RemoveAfterAFrame() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kColliderBackgroundRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::ColliderBackground>};

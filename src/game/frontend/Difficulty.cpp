@@ -1,12 +1,15 @@
 #include "game/frontend/Difficulty.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/MenuLevels.hpp"
 
@@ -121,3 +124,7 @@ engine::Routine Difficulty::TutorialRoutine(float multiplier, int difficulty) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kDifficultyRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::Difficulty>};
+static const Zelvorn::StaticReset kDifficultyReset{Zelvorn::Difficulty::ResetForTests};

@@ -1,7 +1,10 @@
 #include "game/frontend/GameSettings.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
@@ -33,3 +36,7 @@ bool GameSettings::ChoiceForName(std::string_view name, Choice& out) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kGameSettingsRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::GameSettings>};
+static const Zelvorn::StaticReset kGameSettingsReset{Zelvorn::GameSettings::ResetForTests};

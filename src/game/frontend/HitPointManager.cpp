@@ -1,7 +1,10 @@
 #include "game/frontend/HitPointManager.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/util/SceneInstance.hpp"
 
@@ -18,3 +21,7 @@ void HitPointManager::OnDestroy() { ReleaseInstance(instance, *this); }
 float HitPointManager::GetMultiplier() { return instance ? instance->HitPointMultiplier : 1.0f; }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kHitPointManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::HitPointManager>};
+static const Zelvorn::StaticReset kHitPointManagerReset{Zelvorn::HitPointManager::ResetForTests};

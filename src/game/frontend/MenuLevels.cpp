@@ -3,11 +3,13 @@
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/frontend/Difficulty.hpp"
 #include "game/frontend/MenuLevelScene.hpp"
 #include "game/frontend/UnlockStarsNeeded.hpp"
@@ -179,3 +181,6 @@ void MenuLevels::ApplyGlow(int index) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kMenuLevelsRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::MenuLevels>};

@@ -1,9 +1,11 @@
 #include "game/frontend/Stars.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/TowerSaveManager.hpp"
 
@@ -63,3 +65,6 @@ void Stars::UpdateStars() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kStarsRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::Stars>};

@@ -1,6 +1,8 @@
 #include "game/frontend/StartGame.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/platform/Application.hpp"
+#include "game/core/GameRegistration.hpp"
 
 namespace Zelvorn {
 
@@ -10,3 +12,6 @@ void StartGame::Start() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kStartGameRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::StartGame>};

@@ -1,9 +1,11 @@
 #include "game/frontend/Subwave.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -86,3 +88,6 @@ bool Subwave::IsHighlighted(int waveNumber, int subwaveNumber) const {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kSubwaveRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::Subwave>};

@@ -1,9 +1,11 @@
 #include "game/frontend/TotalStars.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/frontend/MenuLevels.hpp"
 #include "game/frontend/Stars.hpp"
 #include "game/frontend/TowerSaveManager.hpp"
@@ -46,3 +48,6 @@ void TotalStars::UpdateTotalStars() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kTotalStarsRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::TotalStars>};

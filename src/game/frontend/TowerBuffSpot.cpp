@@ -1,10 +1,13 @@
 #include "game/frontend/TowerBuffSpot.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/Effect_DB.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/units/Unit.hpp"
 
 #include <cmath>
@@ -44,3 +47,7 @@ void TowerBuffSpot::ApplyBuffs(Unit& tower) {
 void TowerBuffSpot::ClearList() { allBuffSpot.clear(); }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kTowerBuffSpotRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::TowerBuffSpot>};
+static const Zelvorn::StaticReset kTowerBuffSpotReset{Zelvorn::TowerBuffSpot::ResetForTests};

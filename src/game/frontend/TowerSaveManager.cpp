@@ -2,6 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -12,6 +13,8 @@
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -862,3 +865,7 @@ void TowerSaveManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kTowerSaveManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::TowerSaveManager>};
+static const Zelvorn::StaticReset kTowerSaveManagerReset{Zelvorn::TowerSaveManager::ResetForTests};

@@ -2,6 +2,7 @@
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -11,6 +12,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/frontend/TowerSaveManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
@@ -235,3 +238,7 @@ void UILoadScreen::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUILoadScreenRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UILoadScreen>};
+static const Zelvorn::StaticReset kUILoadScreenReset{Zelvorn::UILoadScreen::ResetForTests};

@@ -1,10 +1,12 @@
 #include "game/frontend/UnlockStarsNeeded.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/frontend/TotalStars.hpp"
 
 #include <charconv>
@@ -63,3 +65,6 @@ bool UnlockStarsNeeded::IsUnlocked() const {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUnlockStarsNeededRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UnlockStarsNeeded>};

@@ -1,9 +1,11 @@
 #include "game/frontend/WorldLabel.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/core/GameRegistration.hpp"
 
 namespace Zelvorn {
 
@@ -26,3 +28,6 @@ void WorldLabel::Place() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kWorldLabelRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::WorldLabel>};

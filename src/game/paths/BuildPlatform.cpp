@@ -2,8 +2,10 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
@@ -175,3 +177,6 @@ void BuildPlatform::ClearNodeVisualizers() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kBuildPlatformRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::BuildPlatform>};

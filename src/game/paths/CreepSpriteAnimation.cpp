@@ -1,8 +1,11 @@
 #include "game/paths/CreepSpriteAnimation.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/paths/UnitCreep.hpp"
 
 namespace Zelvorn {
@@ -72,3 +75,7 @@ void CreepSpriteAnimation::WarnMissingDirections() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kCreepSpriteAnimationRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::CreepSpriteAnimation>};
+static const Zelvorn::StaticReset kCreepSpriteAnimationReset{Zelvorn::CreepSpriteAnimation::ResetForTests};

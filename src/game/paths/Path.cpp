@@ -1,9 +1,12 @@
 #include "game/paths/Path.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/BuildPlatform.hpp"
@@ -517,3 +520,6 @@ bool Path::CheckForNodeAltPath(BuildPlatform* platform, int nodeIdx, const std::
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kPathRegistration{engine::ComponentRegistry::Register<Zelvorn::Path>};
+static const Zelvorn::StaticReset kPathReset{Zelvorn::Path::ResetForTests};

@@ -1,8 +1,10 @@
 #include "game/paths/PathIndicator.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
 
@@ -64,3 +66,6 @@ std::vector<glm::vec3> PathIndicator::RouteFrom(Path* start) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kPathIndicatorRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::PathIndicator>};

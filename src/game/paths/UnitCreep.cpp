@@ -3,12 +3,14 @@
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/Random.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/frontend/HitPointManager.hpp"
@@ -788,3 +790,6 @@ void UnitCreep::SpawnerRelease(float step) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUnitCreepRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UnitCreep>};

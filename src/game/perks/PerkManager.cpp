@@ -2,8 +2,11 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Rsc_DB.hpp"
@@ -546,3 +549,7 @@ void PerkManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kPerkManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::PerkManager>};
+static const Zelvorn::StaticReset kPerkManagerReset{Zelvorn::PerkManager::ResetForTests};

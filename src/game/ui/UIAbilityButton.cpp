@@ -1,6 +1,7 @@
 #include "game/ui/UIAbilityButton.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -11,6 +12,8 @@
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
@@ -285,3 +288,7 @@ void UIAbilityButton::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIAbilityButtonRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIAbilityButton>};
+static const Zelvorn::StaticReset kUIAbilityButtonReset{Zelvorn::UIAbilityButton::ResetForTests};

@@ -1,6 +1,7 @@
 #include "game/ui/UIBuildButton.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
@@ -13,6 +14,8 @@
 #include "game/building/SelectInfo.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
@@ -332,3 +335,7 @@ void UIBuildButton::PlacePieButtons() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIBuildButtonRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIBuildButton>};
+static const Zelvorn::StaticReset kUIBuildButtonReset{Zelvorn::UIBuildButton::ResetForTests};

@@ -2,10 +2,13 @@
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/SelectInfo.hpp"
 #include "game/building/TowerManager.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
@@ -238,3 +241,7 @@ void UIControl::OnReplaceBuildable(int idx, UnitTower& tower) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIControlRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIControl>};
+static const Zelvorn::StaticReset kUIControlReset{Zelvorn::UIControl::ResetForTests};

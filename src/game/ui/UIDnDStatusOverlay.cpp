@@ -1,10 +1,12 @@
 #include "game/ui/UIDnDStatusOverlay.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/building/TowerManager.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
@@ -86,3 +88,6 @@ void UIDnDStatusOverlay::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIDnDStatusOverlayRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIDnDStatusOverlay>};

@@ -1,8 +1,11 @@
 #include "game/ui/UIGameOverScreen.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/frontend/UILoadScreen.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/util/SceneInstance.hpp"
@@ -65,3 +68,7 @@ void UIGameOverScreen::Hide() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIGameOverScreenRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIGameOverScreen>};
+static const Zelvorn::StaticReset kUIGameOverScreenReset{Zelvorn::UIGameOverScreen::ResetForTests};

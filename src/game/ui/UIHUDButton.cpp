@@ -1,11 +1,13 @@
 #include "game/ui/UIHUDButton.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UIPauseScreen.hpp"
@@ -149,3 +151,6 @@ void UIHUDButton::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIHUDButtonRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIHUDButton>};

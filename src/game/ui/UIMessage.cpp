@@ -1,11 +1,14 @@
 #include "game/ui/UIMessage.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
@@ -106,3 +109,7 @@ engine::Routine UIMessage::Display(UIMsgItem item) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIMessageRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIMessage>};
+static const Zelvorn::StaticReset kUIMessageReset{Zelvorn::UIMessage::ResetForTests};

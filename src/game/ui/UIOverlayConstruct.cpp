@@ -1,8 +1,10 @@
 #include "game/ui/UIOverlayConstruct.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
@@ -59,3 +61,6 @@ void UIOverlayConstruct::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIOverlayConstructRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIOverlayConstruct>};

@@ -1,11 +1,14 @@
 #include "game/ui/UIOverlayText.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
@@ -107,3 +110,7 @@ void UIOverlayText::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIOverlayTextRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIOverlayText>};
+static const Zelvorn::StaticReset kUIOverlayTextReset{Zelvorn::UIOverlayText::ResetForTests};

@@ -2,11 +2,14 @@
 
 #include "engine/Log.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
@@ -175,3 +178,7 @@ void UITooltip::KeepOnScreen(engine::ui::RectTransform& rect) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUITooltipRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UITooltip>};
+static const Zelvorn::StaticReset kUITooltipReset{Zelvorn::UITooltip::ResetForTests};

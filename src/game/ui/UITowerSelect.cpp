@@ -1,6 +1,7 @@
 #include "game/ui/UITowerSelect.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -9,6 +10,8 @@
 #include "game/building/SelectControl.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
@@ -377,3 +380,7 @@ void UITowerSelect::TargetDirSliderValueChange(float value) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUITowerSelectRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UITowerSelect>};
+static const Zelvorn::StaticReset kUITowerSelectReset{Zelvorn::UITowerSelect::ResetForTests};

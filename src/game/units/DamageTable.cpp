@@ -2,6 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "game/core/DamageTable_DB.hpp"
+#include "game/core/GameStatics.hpp"
 
 #include <algorithm>
 #include <string>
@@ -53,3 +54,5 @@ void DamageTable::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::StaticReset kDamageTableReset{Zelvorn::DamageTable::ResetForTests};

@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/Effect_DB.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/AttackInfo.hpp"
@@ -505,3 +506,5 @@ engine::Routine Unit::ResetAim() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::StaticReset kUnitReset{Zelvorn::Unit::ResetForTests};

@@ -1,6 +1,7 @@
 #include "game/units/UnitGrid.hpp"
 
 #include "engine/core/Time.hpp"
+#include "game/core/GameStatics.hpp"
 #include "game/units/Unit.hpp"
 
 #include <algorithm>
@@ -248,3 +249,5 @@ void UnitGrid::Query(const glm::vec3& pos, float range, int tgtGroup, std::vecto
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::StaticReset kUnitGridReset{Zelvorn::UnitGrid::ResetForTests};

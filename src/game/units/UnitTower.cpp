@@ -1,12 +1,14 @@
 #include "game/units/UnitTower.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
@@ -410,3 +412,6 @@ void UnitTower::RemoveTower(UnitTower& tower) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUnitTowerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UnitTower>};

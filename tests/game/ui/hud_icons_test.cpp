@@ -4,8 +4,8 @@
 
 #include "engine/io/Resources.hpp"
 #include "engine/render/TextureLibrary.hpp"
-#include "game/GameComponents.hpp"
 #include "game/core/Ability_DB.hpp"
+#include "game/core/GameRegistration.hpp"
 #include "game/core/Perk_DB.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Tower_DB.hpp"
