@@ -15,7 +15,7 @@
 #include "game/core/Perk_DB.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Tower_DB.hpp"
-#include "game/frontend/TowerSaveManager.hpp"
+#include "game/saves/TowerSaveManager.hpp"
 
 #include <filesystem>
 #include <fstream>

@@ -21,9 +21,9 @@
 #include "engine/render/SceneRenderer.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/GameRegistration.hpp"
+#include "game/core/GameSettings.hpp"
 #include "game/core/TDSave.hpp"
-#include "game/frontend/GameSettings.hpp"
-#include "game/frontend/TowerSaveManager.hpp"
+#include "game/saves/TowerSaveManager.hpp"
 
 #include <chrono>
 #include <csignal>

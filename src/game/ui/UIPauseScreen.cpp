@@ -9,7 +9,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/GameRegistration.hpp"
 #include "game/core/GameStatics.hpp"
-#include "game/frontend/UILoadScreen.hpp"
+#include "game/saves/UILoadScreen.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {

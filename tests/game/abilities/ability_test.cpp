@@ -1,7 +1,7 @@
 // Abilities: the level start, status and cooldown ratio, use limits, the pool with its
 // regeneration and cap modifiers, activation requests and their refusals, and the hits of the
 // default effect (whole map, area, delay, creeps then towers).
-#include "game/units/attack_test_support.hpp"
+#include "support/AttackTestSupport.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"

@@ -1,7 +1,7 @@
 // Ability bar: a button per ability, select-and-deploy through the bar (the tap on the button is no
 // target, the next field tap is), a second press cancelling a waiting target, the refusals, the
 // cooldown readout, and the two taps of a touch ability that needs no target.
-#include "game/building/TowerFixture.hpp"
+#include "support/TowerFixture.hpp"
 #include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"

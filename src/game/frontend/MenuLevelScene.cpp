@@ -1,6 +1,0 @@
-#include "game/frontend/MenuLevelScene.hpp"
-#include "engine/core/ComponentRegistry.hpp"
-#include "game/core/GameRegistration.hpp"
-
-static const Zelvorn::GameRegistration kMenuLevelSceneRegistration{
-    engine::ComponentRegistry::Register<Zelvorn::MenuLevelScene>};
