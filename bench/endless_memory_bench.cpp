@@ -16,8 +16,8 @@
 #include "engine/io/Resources.hpp"
 #include "engine/runtime/EngineStatics.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <benchmark/benchmark.h>

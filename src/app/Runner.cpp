@@ -20,10 +20,10 @@
 #include "engine/render/OffscreenTarget.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/saves/TowerSaveManager.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <chrono>
 #include <csignal>

@@ -10,8 +10,8 @@
 #include "game/core/GameSettings.hpp"
 #include "game/core/HitPointManager.hpp"
 #include "game/paths/BuildPlatform.hpp"
-#include "game/saves/UILoadScreen.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UILoadScreen.hpp"
 #include "game/units/UnitTower.hpp"
 
 using namespace Zelvorn;

@@ -2,8 +2,8 @@
 // plus perk records made in code and a perk manager started on them.
 #pragma once
 
-#include "game/core/Perk_DB.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/perks/Perk_DB.hpp"
 #include "support/TowerFixture.hpp"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/io/Analytics.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 

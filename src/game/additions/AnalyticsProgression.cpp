@@ -4,9 +4,9 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>

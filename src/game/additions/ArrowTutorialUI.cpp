@@ -9,8 +9,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/AbilityManager.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <charconv>

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 

@@ -5,8 +5,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>

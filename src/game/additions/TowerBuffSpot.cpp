@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "game/building/TowerManager.hpp"
-#include "game/core/Effect_DB.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/Unit.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <cmath>
 #include <limits>

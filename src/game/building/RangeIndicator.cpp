@@ -3,8 +3,8 @@
 #include "engine/Math.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/render/ParticleEffect.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>

@@ -4,11 +4,11 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/building/RangeIndicator.hpp"
 #include "game/building/TowerManager.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/NodeTD.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {

@@ -15,14 +15,14 @@
 #include "game/building/SelectControl.hpp"
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/core/RscManager.hpp"
-#include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/units/Tower_DB.hpp"
 #include "game/units/UnitGrid.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "engine/core/World.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/render/Camera.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <cmath>

@@ -11,9 +11,9 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/ui/EventSystem.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>

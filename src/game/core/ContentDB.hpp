@@ -10,7 +10,7 @@
 #include "engine/Log.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/io/Serialize.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <cstdint>
 #include <functional>

@@ -3,9 +3,9 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/GameSettings.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {

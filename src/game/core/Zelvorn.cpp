@@ -1,7 +1,7 @@
 #include "game/core/Zelvorn.hpp"
 
 #include "engine/core/Transform.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameStatics.hpp"
 
 namespace Zelvorn {
 

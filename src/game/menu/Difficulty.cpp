@@ -8,10 +8,10 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/GameSettings.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/menu/MenuLevels.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <algorithm>
 #include <glm/geometric.hpp>

@@ -9,10 +9,10 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/menu/Difficulty.hpp"
 #include "game/menu/MenuLevelScene.hpp"
 #include "game/menu/UnlockStarsNeeded.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/saves/TowerSaveManager.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <algorithm>
 #include <array>

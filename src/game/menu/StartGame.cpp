@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/platform/Application.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 

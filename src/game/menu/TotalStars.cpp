@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/menu/MenuLevels.hpp"
 #include "game/menu/Stars.hpp"
 #include "game/saves/TowerSaveManager.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <string>
 

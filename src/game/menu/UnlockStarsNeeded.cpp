@@ -6,8 +6,8 @@
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/menu/TotalStars.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <charconv>
 #include <string>

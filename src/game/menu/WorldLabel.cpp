@@ -5,7 +5,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 

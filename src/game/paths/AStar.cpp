@@ -7,10 +7,10 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/building/TowerManager.hpp" // Required for: the grid size
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {

@@ -5,11 +5,11 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <cmath>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/Math.hpp"
 #include "engine/render/TextureLibrary.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/util/PaintedImage.hpp"
 
 #include <cmath>

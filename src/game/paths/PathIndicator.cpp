@@ -4,9 +4,9 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <set>
 

@@ -8,9 +8,7 @@
 #include "engine/core/Time.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/AudioManager.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/HitPointManager.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -18,8 +16,10 @@
 #include "game/paths/Path.hpp"
 #include "game/paths/WPSection.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/UnitBuffer.hpp"
 #include "game/units/UnitGrid.hpp" // creeps report their moves to the range index
+#include "game/util/GameRegistration.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 

@@ -5,14 +5,14 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
-#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkMath.hpp"
+#include "game/perks/Perk_DB.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "game/ui/HudIcons.hpp"
 
 #include "engine/Math.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/util/PaintedImage.hpp"
 
 #include <algorithm>

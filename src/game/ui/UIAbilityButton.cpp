@@ -12,13 +12,13 @@
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <cmath>

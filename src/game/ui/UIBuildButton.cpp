@@ -14,8 +14,6 @@
 #include "game/building/SelectInfo.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
@@ -25,6 +23,8 @@
 #include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {

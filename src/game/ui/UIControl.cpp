@@ -7,11 +7,11 @@
 #include "game/building/SelectControl.hpp"
 #include "game/building/SelectInfo.hpp"
 #include "game/building/TowerManager.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <cstdlib>

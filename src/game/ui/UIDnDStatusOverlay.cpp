@@ -6,9 +6,9 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/building/TowerManager.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {

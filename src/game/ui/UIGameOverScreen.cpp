@@ -4,10 +4,10 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
-#include "game/saves/UILoadScreen.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UILoadScreen.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <functional>

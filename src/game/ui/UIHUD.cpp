@@ -4,14 +4,14 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/perks/Perk_DB.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {

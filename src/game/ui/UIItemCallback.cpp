@@ -1,6 +1,6 @@
 #include "game/ui/UIItemCallback.hpp"
 #include "engine/core/ComponentRegistry.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 

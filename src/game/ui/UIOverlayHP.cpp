@@ -6,13 +6,13 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIOverlayText.hpp"
 #include "game/units/Unit.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 

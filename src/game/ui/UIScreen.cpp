@@ -5,7 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <algorithm>
 #include <string>

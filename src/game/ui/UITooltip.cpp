@@ -8,11 +8,11 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityManager.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {

@@ -1,8 +1,8 @@
 #include "game/units/DamageTable.hpp"
 
 #include "engine/Log.hpp"
-#include "game/core/DamageTable_DB.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/units/DamageTable_DB.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <algorithm>
 #include <string>

@@ -6,8 +6,8 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "game/camera_audio/AudioManager.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/units/Unit.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 
 #include <algorithm>

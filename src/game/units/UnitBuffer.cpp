@@ -1,5 +1,5 @@
 #include "game/units/UnitBuffer.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameStatics.hpp"
 
 namespace Zelvorn {
 

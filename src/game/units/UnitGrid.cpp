@@ -1,8 +1,8 @@
 #include "game/units/UnitGrid.hpp"
 
 #include "engine/core/Time.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/units/Unit.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <algorithm>
 #include <bit>

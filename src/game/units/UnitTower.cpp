@@ -8,13 +8,13 @@
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/AttackInfo.hpp"
 #include "game/units/UnitBuffer.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>

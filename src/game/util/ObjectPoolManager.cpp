@@ -4,8 +4,8 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "engine/Random.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <cmath>
 

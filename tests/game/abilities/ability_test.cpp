@@ -8,11 +8,11 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/building/TowerManager.hpp"
-#include "game/core/Ability_DB.hpp"
-#include "game/core/Effect_DB.hpp"
-#include "game/core/Perk_DB.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/perks/Perk_DB.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <algorithm>

@@ -8,8 +8,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/additions/ArrowTutorialUI.hpp"
-#include "game/core/Ability_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/waves/SpawnManager.hpp"
 

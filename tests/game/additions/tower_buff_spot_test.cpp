@@ -5,7 +5,7 @@
 
 #include "engine/Log.hpp"
 #include "game/additions/TowerBuffSpot.hpp"
-#include "game/core/Effect_DB.hpp"
+#include "game/units/Effect_DB.hpp"
 
 #include <memory>
 

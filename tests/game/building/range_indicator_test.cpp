@@ -3,7 +3,7 @@
 #include "engine/Math.hpp"
 #include "game/building/RangeIndicator.hpp"
 #include "game/building/SelectControl.hpp"
-#include "game/building/VisualObject.hpp"
+#include "game/units/VisualObject.hpp"
 #include "support/TowerFixture.hpp"
 
 #include <cmath>

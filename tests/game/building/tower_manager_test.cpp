@@ -4,8 +4,8 @@
 #include "engine/Log.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/SelectInfo.hpp"
-#include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/units/Tower_DB.hpp"
 #include "support/TowerFixture.hpp"
 
 #include <string>

@@ -3,8 +3,8 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/io/Serialize.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "support/GameTest.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 // perks, and nothing the perk manager has to repair.
 #include "support/PerkFixture.hpp"
 
-#include "game/core/Effect_DB.hpp"
-#include "game/core/Tower_DB.hpp"
+#include "game/units/Effect_DB.hpp"
+#include "game/units/Tower_DB.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "support/PerkFixture.hpp"
 
 #include "game/abilities/AbilityManager.hpp"
-#include "game/core/Ability_DB.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"

@@ -2,8 +2,8 @@
 // unlocked by perks, and the on-hit effects of every group with the effect perks folded in.
 #include "support/PerkFixture.hpp"
 
-#include "game/core/Effect_DB.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/UnitTower.hpp"
 #include "support/AttackTestSupport.hpp"
 

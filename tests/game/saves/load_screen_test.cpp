@@ -14,7 +14,7 @@
 #include "game/core/GameSettings.hpp"
 #include "game/saves/GameSaveData.hpp"
 #include "game/saves/TowerSaveManager.hpp"
-#include "game/saves/UILoadScreen.hpp"
+#include "game/ui/UILoadScreen.hpp"
 #include "game/ui/UIPauseScreen.hpp"
 #include "game/waves/SpawnManager.hpp"
 

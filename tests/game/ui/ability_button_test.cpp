@@ -15,7 +15,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/abilities/AbilityManager.hpp"
-#include "game/core/Ability_DB.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UIAbilityButton.hpp"
 #include "game/ui/UIControl.hpp"

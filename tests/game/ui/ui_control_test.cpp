@@ -12,9 +12,9 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/SelectInfo.hpp"
-#include "game/core/Ability_DB.hpp"
 #include "game/ui/UIControl.hpp"
 
 #include <optional>

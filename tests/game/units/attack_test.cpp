@@ -4,9 +4,9 @@
 #include "support/AttackTestSupport.hpp"
 
 #include "engine/Log.hpp"
-#include "game/core/DamageTable_DB.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/units/DamageTable_DB.hpp"
+#include "game/units/Effect_DB.hpp"
 
 #include <limits>
 

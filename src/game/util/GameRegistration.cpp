@@ -1,4 +1,4 @@
-#include "game/core/GameRegistration.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <vector>
 

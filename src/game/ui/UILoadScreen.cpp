@@ -1,4 +1,4 @@
-#include "game/saves/UILoadScreen.hpp"
+#include "game/ui/UILoadScreen.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
@@ -12,12 +12,12 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameRegistration.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/saves/TowerSaveManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIPauseScreen.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 #include "game/waves/SpawnManager.hpp"
 

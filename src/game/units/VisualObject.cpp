@@ -1,4 +1,4 @@
-#include "game/building/VisualObject.hpp"
+#include "game/units/VisualObject.hpp"
 
 #include "game/util/ObjectPoolManager.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <vector>
 
