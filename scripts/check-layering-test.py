@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The layering check on small sample trees made here, and on the real tree."""
-import importlib.util
 import pathlib
+import runpy
 import subprocess
 import sys
 import tempfile
@@ -61,11 +61,9 @@ class LayeringCheck(unittest.TestCase):
         self.assertEqual(r.stderr, "")
 
     def test_the_architecture_document_draws_the_checked_order(self):
-        spec = importlib.util.spec_from_file_location("check_layering", CHECK)
-        check = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(check)
+        orders = runpy.run_path(str(CHECK), run_name="check_layering")["ORDER"]
         doc = (HERE.parent / "docs" / "architecture.md").read_text()
-        for order in check.ORDER.values():
+        for order in orders.values():
             self.assertIn(order.replace("root", "root helpers", 1) if order.startswith("root") else order, doc)
 
     def test_the_real_tree_keeps_its_layers(self):
