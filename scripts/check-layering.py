@@ -71,10 +71,17 @@ def folder(path):
     return parts[1] if len(parts) > 2 else ""
 
 
+used_allowances = set()
+
+
 def allowed_upward(source, target):
+    """Whether the include is a listed exception (noting which entry allowed it)."""
     folder_of_source = str(pathlib.PurePosixPath(source).parent)
-    return (source, target) in ALLOWED or (source, target) in GAME_ALLOWED or \
-        (folder_of_source, target) in GAME_ALLOWED
+    for key in ((source, target), (folder_of_source, target)):
+        if key in ALLOWED or key in GAME_ALLOWED:
+            used_allowances.add(key)
+            return True
+    return False
 
 
 def problem(source, target):
@@ -99,7 +106,8 @@ def problem(source, target):
 
 
 def main():
-    root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parent.parent / "src")
+    real_root = pathlib.Path(__file__).resolve().parent.parent / "src"
+    root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else real_root
     faults = []
     for path in sorted(root.rglob("*")):
         if path.suffix not in (".hpp", ".cpp", ".h") or not path.is_file():
@@ -110,6 +118,9 @@ def main():
             why = m and problem(source, m.group(1))
             if why:
                 faults.append(f"{root / source}:{number}: includes \"{m.group(1)}\": {why}")
+    if root.resolve() == real_root:  # on the real tree the lists hold only what is still needed
+        for key in sorted((set(ALLOWED) | set(GAME_ALLOWED)) - used_allowances):
+            faults.append(f"{key[0]} no longer includes \"{key[1]}\": remove it from the exceptions")
     for f in faults:
         print(f, file=sys.stderr)
     return 1 if faults else 0
