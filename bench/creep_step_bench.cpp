@@ -5,10 +5,10 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/runtime/EngineStatics.hpp"
-#include "game/core/GameStatics.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <benchmark/benchmark.h>
 #include <memory>

@@ -15,9 +15,9 @@
 #include "engine/io/Files.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/runtime/EngineStatics.hpp"
-#include "game/GameComponents.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 #include "LoaderHarness.hpp"
 #include "engine/Log.hpp"
 #include "engine/core/ComponentRegistry.hpp"
-#include "game/GameComponents.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The layering check on small sample trees made here, and on the real tree."""
 import pathlib
+import runpy
 import subprocess
 import sys
 import tempfile
@@ -32,6 +33,11 @@ class LayeringCheck(unittest.TestCase):
             ("engine/Math.hpp", '#include "engine/core/Time.hpp"', "engine/(root) may not include engine/core"),
             ("engine/render/Mesh.cpp", '#include "engine/audio/Audio.hpp"', "may not include engine/audio"),
             ("engine/magic/Spell.cpp", '#include "engine/Log.hpp"', "'magic' has no place"),
+            ("game/units/Unit.cpp", '#include "game/ui/UIHUD.hpp"', "game/units may not include game/ui"),
+            ("game/core/Rsc.hpp", '#include "game/units/Unit.hpp"', "game/core may not include game/units"),
+            ("game/waves/Wave.hpp", '#include "game/building/TowerManager.hpp"', "game/waves may not include game/building"),
+            ("game/core/Level.cpp", '#include "game/waves/SpawnManager.hpp"', "game/core may not include game/waves"),
+            ("game/frontend/Menu.cpp", '#include "game/core/Zelvorn.hpp"', "'frontend' has no place"),
         ]
         for source, line, why in cases:
             with self.subTest(source=source):
@@ -46,10 +52,19 @@ class LayeringCheck(unittest.TestCase):
             "engine/runtime/EngineStatics.cpp": '#include "engine/ui/Interface.hpp"\n#include "engine/io/Files.hpp"\n',
             "engine/core/GameObject.hpp": '#include "engine/io/Serialize.hpp"\n',
             "game/core/Level.cpp": '#include "engine/core/World.hpp"\n#include "game/core/Rsc.hpp"\n',
+            "game/menu/Stars.cpp": '#include "game/saves/TowerSaveManager.hpp"\n#include "game/util/SceneInstance.hpp"\n',
+            "game/core/GameControl.cpp": '#include "game/waves/SpawnManager.hpp"\n',
+            "game/units/UnitStats.cpp": '#include "game/waves/SpawnManager.hpp"\n',
             "app/Runner.cpp": '#include "game/GameComponents.hpp"\n#include "engine/platform/Window.hpp"\n',
         })
         self.assertEqual(r.returncode, 0, r.stderr)
         self.assertEqual(r.stderr, "")
+
+    def test_the_architecture_document_draws_the_checked_order(self):
+        orders = runpy.run_path(str(CHECK), run_name="check_layering")["ORDER"]
+        doc = (HERE.parent / "docs" / "architecture.md").read_text()
+        for order in orders.values():
+            self.assertIn(order.replace("root", "root helpers", 1) if order.startswith("root") else order, doc)
 
     def test_the_real_tree_keeps_its_layers(self):
         r = run_check(HERE.parent / "src")

@@ -5,7 +5,7 @@
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/frontend/GameSettings.hpp"
+#include "game/core/GameSettings.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"

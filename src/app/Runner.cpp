@@ -19,11 +19,11 @@
 #include "engine/platform/Window.hpp"
 #include "engine/render/OffscreenTarget.hpp"
 #include "engine/render/SceneRenderer.hpp"
-#include "game/GameComponents.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameSettings.hpp"
 #include "game/core/TDSave.hpp"
-#include "game/frontend/GameSettings.hpp"
-#include "game/frontend/TowerSaveManager.hpp"
+#include "game/saves/TowerSaveManager.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <chrono>
 #include <csignal>

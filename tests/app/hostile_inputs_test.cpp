@@ -2,7 +2,7 @@
 // that are not files, empty or monstrous folder names, a save for a wave the level lacks, and the
 // temporary files that kills leave behind.
 #include "app/InputScript.hpp"
-#include "game/frontend/GameSaveData.hpp"
+#include "game/saves/GameSaveData.hpp"
 #include "support/EngineTest.hpp"
 #include "support/RunBinary.hpp"
 

@@ -1,7 +1,7 @@
 // The menu through the executable: the game opens on it, a scripted tap on a difficulty of the first
 // level shows the tutorial and a second tap starts the level, and a star earned on level 1 unlocks
 // level 2, which a drag and a tap then start directly.
-#include "game/frontend/GameSaveData.hpp"
+#include "game/saves/GameSaveData.hpp"
 #include "support/EngineTest.hpp"
 #include "support/RunBinary.hpp"
 

@@ -1,7 +1,7 @@
 #include "scenario/ContentArena.hpp"
 
-#include "game/core/Creep_DB.hpp"
-#include "game/core/Tower_DB.hpp"
+#include "game/paths/Creep_DB.hpp"
+#include "game/units/Tower_DB.hpp"
 #include "game/units/UnitGrid.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "support/EngineTest.hpp"

@@ -11,7 +11,6 @@
 #include "engine/core/World.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
-#include "game/building/VisualObject.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
@@ -20,6 +19,7 @@
 #include "game/paths/UnitCreep.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/units/VisualObject.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <functional>

@@ -3,9 +3,9 @@
 #include "support/LevelTest.hpp"
 
 #include "engine/render/RenderComponent.hpp"
-#include "game/core/Creep_DB.hpp"
-#include "game/core/Effect_DB.hpp"
+#include "game/paths/Creep_DB.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/units/Effect_DB.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -7,11 +7,11 @@
 #include "engine/ui/Button.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/frontend/GameSettings.hpp"
-#include "game/frontend/HitPointManager.hpp"
-#include "game/frontend/UILoadScreen.hpp"
+#include "game/core/GameSettings.hpp"
+#include "game/core/HitPointManager.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UILoadScreen.hpp"
 #include "game/units/UnitTower.hpp"
 
 using namespace Zelvorn;

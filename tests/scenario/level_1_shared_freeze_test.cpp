@@ -9,7 +9,7 @@
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/ui/Button.hpp"
-#include "game/frontend/UILoadScreen.hpp"
+#include "game/ui/UILoadScreen.hpp"
 #include "game/ui/UIPauseScreen.hpp"
 #include "game/ui/UIPerkScreen.hpp"
 

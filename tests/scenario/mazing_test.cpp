@@ -3,8 +3,8 @@
 // offers nothing but mines.
 #include "engine/core/World.hpp"
 #include "game/building/SelectInfo.hpp"
-#include "game/building/TowerFixture.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "support/TowerFixture.hpp"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 
 #include "engine/Log.hpp"
 #include "engine/core/World.hpp"
-#include "game/core/Creep_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/paths/Creep_DB.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/paths/WPSection.hpp"

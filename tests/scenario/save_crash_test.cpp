@@ -9,8 +9,8 @@
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
-#include "game/frontend/GameSaveData.hpp"
-#include "game/frontend/TowerSaveManager.hpp"
+#include "game/saves/GameSaveData.hpp"
+#include "game/saves/TowerSaveManager.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <chrono>

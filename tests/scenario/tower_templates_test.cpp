@@ -6,8 +6,8 @@
 #include "engine/Log.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderComponent.hpp"
-#include "game/core/Tower_DB.hpp"
 #include "game/units/ShootObject.hpp"
+#include "game/units/Tower_DB.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "support/GameTest.hpp"
 
-#include "game/core/GameStatics.hpp"
+#include "game/util/GameStatics.hpp"
 
 namespace testing_support {
 

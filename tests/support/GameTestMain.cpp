@@ -2,7 +2,7 @@
 // component types and quiets the console log.
 #include "engine/Log.hpp"
 #include "engine/core/ComponentRegistry.hpp"
-#include "game/GameComponents.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "support/LevelTest.hpp"
 
-#include "game/GameComponents.hpp"
 #include "game/core/Rsc_DB.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <memory>
 

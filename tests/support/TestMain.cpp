@@ -1,5 +1,5 @@
 // Entry point of the engine test program: registers the engine's component types and quiets the
-// console log. Game, scenario and app tests use GameTestMain.cpp instead.
+// console log. Game, scenario and app tests have GameTestMain.cpp instead.
 #include "engine/Log.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 

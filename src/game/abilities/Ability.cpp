@@ -5,9 +5,9 @@
 #include "engine/core/World.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/camera_audio/AudioManager.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/units/Effect_DB.hpp"
 
 #include <algorithm>
 

@@ -8,10 +8,10 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
-#include "game/building/VisualObject.hpp"
 #include "game/units/Effect.hpp"
 #include "game/units/Stats.hpp"
 #include "game/units/TDItem.hpp"
+#include "game/units/VisualObject.hpp"
 
 #include <string>
 #include <vector>

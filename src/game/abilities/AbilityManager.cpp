@@ -2,15 +2,18 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/building/TowerManager.hpp"
-#include "game/core/Ability_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -311,3 +314,7 @@ void AbilityManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kAbilityManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::AbilityManager>};
+static const Zelvorn::StaticReset kAbilityManagerReset{Zelvorn::AbilityManager::ResetForTests};

@@ -1,8 +1,10 @@
 #include "game/building/RangeIndicator.hpp"
 
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/render/ParticleEffect.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -95,3 +97,8 @@ void SelectIndicator::OnEnable() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kRangeIndicatorRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::RangeIndicator>};
+static const Zelvorn::GameRegistration kSelectIndicatorRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::SelectIndicator>};

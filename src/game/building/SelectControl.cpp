@@ -1,11 +1,14 @@
 #include "game/building/SelectControl.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "game/building/RangeIndicator.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/NodeTD.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
@@ -77,3 +80,7 @@ void SelectControl::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kSelectControlRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::SelectControl>};
+static const Zelvorn::StaticReset kSelectControlReset{Zelvorn::SelectControl::ResetForTests};

@@ -3,6 +3,7 @@
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -10,16 +11,18 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "game/additions/TowerBuffSpot.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
-#include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
-#include "game/frontend/TowerBuffSpot.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/units/Tower_DB.hpp"
 #include "game/units/UnitGrid.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -465,3 +468,7 @@ void TowerManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kTowerManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::TowerManager>};
+static const Zelvorn::StaticReset kTowerManagerReset{Zelvorn::TowerManager::ResetForTests};

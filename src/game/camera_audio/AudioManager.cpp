@@ -1,11 +1,14 @@
 #include "game/camera_audio/AudioManager.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Prefs.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <cmath>
@@ -176,3 +179,7 @@ void AudioManager::OnInvalidAction() { Cue(&AudioManager::invalidAction); }
 void AudioManager::ResetForTests() { instance.Reset(); }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kAudioManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::AudioManager>};
+static const Zelvorn::StaticReset kAudioManagerReset{Zelvorn::AudioManager::ResetForTests};

@@ -4,6 +4,7 @@
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
@@ -11,6 +12,8 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -265,3 +268,7 @@ void CameraControl::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kCameraControlRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::CameraControl>};
+static const Zelvorn::StaticReset kCameraControlReset{Zelvorn::CameraControl::ResetForTests};

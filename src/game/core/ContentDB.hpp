@@ -10,6 +10,7 @@
 #include "engine/Log.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/io/Serialize.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -131,6 +132,7 @@ public:
     // The loaded database, loading it and rebuilding the labels when none is loaded yet. Without a
     // loadable asset: an empty database, and the next call tries again.
     static Derived& Init() {
+        static_cast<void>(&resetRegistration);
         if (instance) return *instance;
         std::string why;
         if (auto db = LoadDB(&why)) {
@@ -149,6 +151,7 @@ public:
 
     // Installs a database without files (tests and tools).
     static void SetDBForTests(Derived db) {
+        static_cast<void>(&resetRegistration);
         instance = std::make_shared<Derived>(std::move(db));
         Derived::BuildLabels(*instance);
     }
@@ -168,6 +171,9 @@ private:
     }
 
     static inline bool failureReported = false;
+    // This database's place in ResetAllForTests; named in Init and SetDBForTests, so every database
+    // a program loads or installs is reset.
+    static inline const StaticReset resetRegistration{&ContentDB::ResetForTests};
 };
 
 // A database with one content list of items identified by `prefabID`. `Item` is the stored entry

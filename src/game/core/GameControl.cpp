@@ -1,6 +1,7 @@
 #include "game/core/GameControl.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -9,10 +10,12 @@
 #include "game/core/RscManager.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
-#include "game/frontend/UILoadScreen.hpp"
 #include "game/paths/Path.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UIGameOverScreen.hpp"
+#include "game/ui/UILoadScreen.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/util/SaturatingInt.hpp"
 #include "game/util/SceneInstance.hpp"
@@ -213,3 +216,7 @@ void GameControl::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kGameControlRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::GameControl>};
+static const Zelvorn::StaticReset kGameControlReset{Zelvorn::GameControl::ResetForTests};

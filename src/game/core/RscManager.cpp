@@ -2,11 +2,14 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SaturatingInt.hpp"
 #include "game/util/SceneInstance.hpp"
 
@@ -278,3 +281,7 @@ void RscManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kRscManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::RscManager>};
+static const Zelvorn::StaticReset kRscManagerReset{Zelvorn::RscManager::ResetForTests};

@@ -4,10 +4,10 @@
 #include "engine/io/Files.hpp"
 #include "engine/io/Prefs.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/perks/Perk_DB.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 #include "game/core/Zelvorn.hpp"
 
 #include "engine/core/Transform.hpp"
+#include "game/util/GameStatics.hpp"
 
 namespace Zelvorn {
 
@@ -31,3 +32,5 @@ void Zelvorn::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::StaticReset kEventHubReset{Zelvorn::Zelvorn::ResetForTests};

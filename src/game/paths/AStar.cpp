@@ -2,12 +2,15 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/building/TowerManager.hpp" // Required for: the grid size
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/BuildPlatform.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
@@ -110,3 +113,7 @@ std::vector<glm::vec3> AStar::Search(NodeGraph& graph, int startN, int endN, int
 void AStar::ResetForTests() { instance = engine::Ref<AStar>(); }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kAStarRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::AStar>};
+static const Zelvorn::StaticReset kAStarReset{Zelvorn::AStar::ResetForTests};

@@ -2,12 +2,14 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <cmath>
 #include <string>
@@ -175,3 +177,6 @@ void BuildPlatform::ClearNodeVisualizers() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kBuildPlatformRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::BuildPlatform>};

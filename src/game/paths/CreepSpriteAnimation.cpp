@@ -1,9 +1,12 @@
 #include "game/paths/CreepSpriteAnimation.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 
 namespace Zelvorn {
 
@@ -72,3 +75,7 @@ void CreepSpriteAnimation::WarnMissingDirections() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kCreepSpriteAnimationRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::CreepSpriteAnimation>};
+static const Zelvorn::StaticReset kCreepSpriteAnimationReset{Zelvorn::CreepSpriteAnimation::ResetForTests};

@@ -2,6 +2,7 @@
 
 #include "engine/Math.hpp"
 #include "engine/render/TextureLibrary.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/util/PaintedImage.hpp"
 
 #include <cmath>
@@ -86,3 +87,6 @@ void RegisterAll() {
 }
 
 } // namespace Zelvorn::CreepSpriteFrames
+
+static const Zelvorn::GameRegistration kCreepSpriteFramesRegistration{
+    Zelvorn::CreepSpriteFrames::RegisterAll};

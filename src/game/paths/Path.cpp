@@ -1,6 +1,7 @@
 #include "game/paths/Path.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Physics.hpp"
@@ -9,6 +10,8 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -517,3 +520,6 @@ bool Path::CheckForNodeAltPath(BuildPlatform* platform, int nodeIdx, const std::
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kPathRegistration{engine::ComponentRegistry::Register<Zelvorn::Path>};
+static const Zelvorn::StaticReset kPathReset{Zelvorn::Path::ResetForTests};

@@ -1,10 +1,12 @@
 #include "game/paths/PathIndicator.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <set>
 
@@ -64,3 +66,6 @@ std::vector<glm::vec3> PathIndicator::RouteFrom(Path* start) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kPathIndicatorRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::PathIndicator>};

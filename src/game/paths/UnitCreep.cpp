@@ -3,21 +3,23 @@
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/Random.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/AudioManager.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/HitPointManager.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
-#include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/WPSection.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/UnitBuffer.hpp"
 #include "game/units/UnitGrid.hpp" // creeps report their moves to the range index
+#include "game/util/GameRegistration.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -788,3 +790,6 @@ void UnitCreep::SpawnerRelease(float step) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUnitCreepRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UnitCreep>};

@@ -16,8 +16,8 @@
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Ref.hpp"
-#include "game/building/VisualObject.hpp"
 #include "game/units/Unit.hpp"
+#include "game/units/VisualObject.hpp"
 
 #include <glm/glm.hpp>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/perks/PerkMath.hpp"
+#include "game/perks/Perk_DB.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 

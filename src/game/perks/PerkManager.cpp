@@ -2,14 +2,17 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkMath.hpp"
+#include "game/perks/Perk_DB.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -546,3 +549,7 @@ void PerkManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kPerkManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::PerkManager>};
+static const Zelvorn::StaticReset kPerkManagerReset{Zelvorn::PerkManager::ResetForTests};

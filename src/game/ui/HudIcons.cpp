@@ -1,6 +1,7 @@
 #include "game/ui/HudIcons.hpp"
 
 #include "engine/Math.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/util/PaintedImage.hpp"
 
 #include <algorithm>
@@ -224,3 +225,5 @@ void RegisterAll() {
 }
 
 } // namespace Zelvorn::HudIcons
+
+static const Zelvorn::GameRegistration kHudIconsRegistration{Zelvorn::HudIcons::RegisterAll};

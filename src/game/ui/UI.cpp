@@ -3,6 +3,7 @@
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
@@ -10,6 +11,8 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -149,3 +152,6 @@ engine::Routine UI::FadeRoutine(engine::Ref<engine::ui::CanvasGroup> group, floa
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIRegistration{engine::ComponentRegistry::Register<Zelvorn::UI>};
+static const Zelvorn::StaticReset kUIReset{Zelvorn::UI::ResetForTests};

@@ -1,6 +1,7 @@
 #include "game/ui/UIAbilityButton.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -16,6 +17,8 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <cmath>
@@ -285,3 +288,7 @@ void UIAbilityButton::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIAbilityButtonRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIAbilityButton>};
+static const Zelvorn::StaticReset kUIAbilityButtonReset{Zelvorn::UIAbilityButton::ResetForTests};

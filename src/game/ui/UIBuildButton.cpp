@@ -1,6 +1,7 @@
 #include "game/ui/UIBuildButton.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
@@ -22,6 +23,8 @@
 #include "game/ui/UITooltip.hpp"
 #include "game/ui/UITowerSelect.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
@@ -332,3 +335,7 @@ void UIBuildButton::PlacePieButtons() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIBuildButtonRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIBuildButton>};
+static const Zelvorn::StaticReset kUIBuildButtonReset{Zelvorn::UIBuildButton::ResetForTests};

@@ -2,6 +2,7 @@
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/SelectInfo.hpp"
@@ -9,6 +10,8 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <cstdlib>
@@ -238,3 +241,7 @@ void UIControl::OnReplaceBuildable(int idx, UnitTower& tower) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIControlRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIControl>};
+static const Zelvorn::StaticReset kUIControlReset{Zelvorn::UIControl::ResetForTests};

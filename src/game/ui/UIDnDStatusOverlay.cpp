@@ -1,5 +1,6 @@
 #include "game/ui/UIDnDStatusOverlay.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
@@ -7,6 +8,7 @@
 #include "game/building/TowerManager.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
@@ -86,3 +88,6 @@ void UIDnDStatusOverlay::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIDnDStatusOverlayRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIDnDStatusOverlay>};

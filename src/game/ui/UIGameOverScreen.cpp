@@ -1,10 +1,13 @@
 #include "game/ui/UIGameOverScreen.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/frontend/UILoadScreen.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/ui/UILoadScreen.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <functional>
@@ -65,3 +68,7 @@ void UIGameOverScreen::Hide() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIGameOverScreenRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIGameOverScreen>};
+static const Zelvorn::StaticReset kUIGameOverScreenReset{Zelvorn::UIGameOverScreen::ResetForTests};

@@ -1,15 +1,17 @@
 #include "game/ui/UIHUD.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/perks/Perk_DB.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
@@ -126,3 +128,6 @@ void UIHUD::UpdateAbilityRscDisplay(int value) {
 void UIHUD::UpdatePerkRscDisplay(int value) { perkRscItem.SetLabel(UI::AmountText(value)); }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIHUDRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIHUD>};

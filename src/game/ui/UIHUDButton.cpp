@@ -1,6 +1,7 @@
 #include "game/ui/UIHUDButton.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
@@ -11,6 +12,7 @@
 #include "game/ui/UIPauseScreen.hpp"
 #include "game/ui/UIPerkScreen.hpp"
 #include "game/ui/UIScreen.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <cmath>
@@ -149,3 +151,6 @@ void UIHUDButton::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIHUDButtonRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIHUDButton>};

@@ -1,4 +1,6 @@
 #include "game/ui/UIItemCallback.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 
@@ -14,3 +16,6 @@ void UIItemCallback::DisableSound(bool hover, bool press) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIItemCallbackRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIItemCallback>};

@@ -1,6 +1,7 @@
 #include "game/ui/UIMessage.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -9,6 +10,8 @@
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -106,3 +109,7 @@ engine::Routine UIMessage::Display(UIMsgItem item) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIMessageRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIMessage>};
+static const Zelvorn::StaticReset kUIMessageReset{Zelvorn::UIMessage::ResetForTests};

@@ -1,6 +1,7 @@
 #include "game/ui/UIOverlayConstruct.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -8,6 +9,7 @@
 #include "game/ui/UI.hpp"
 #include "game/ui/UIOverlayText.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 
@@ -59,3 +61,6 @@ void UIOverlayConstruct::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIOverlayConstructRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIOverlayConstruct>};

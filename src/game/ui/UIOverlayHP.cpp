@@ -1,6 +1,7 @@
 #include "game/ui/UIOverlayHP.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -11,6 +12,7 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UIOverlayText.hpp"
 #include "game/units/Unit.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 
@@ -71,3 +73,6 @@ void UIOverlayHP::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIOverlayHPRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIOverlayHP>};

@@ -1,6 +1,7 @@
 #include "game/ui/UIOverlayText.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -10,6 +11,8 @@
 #include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
@@ -107,3 +110,7 @@ void UIOverlayText::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIOverlayTextRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIOverlayText>};
+static const Zelvorn::StaticReset kUIOverlayTextReset{Zelvorn::UIOverlayText::ResetForTests};

@@ -1,12 +1,15 @@
 #include "game/ui/UIPauseScreen.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
-#include "game/frontend/UILoadScreen.hpp"
+#include "game/ui/UILoadScreen.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
@@ -77,3 +80,7 @@ bool UIPauseScreen::IsActive() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIPauseScreenRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIPauseScreen>};
+static const Zelvorn::StaticReset kUIPauseScreenReset{Zelvorn::UIPauseScreen::ResetForTests};

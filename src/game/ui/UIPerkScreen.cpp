@@ -1,17 +1,20 @@
 #include "game/ui/UIPerkScreen.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/core/Perk_DB.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/perks/Perk.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/perks/Perk_DB.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -270,3 +273,7 @@ void UIPerkScreen::Hide() {
 bool UIPerkScreen::UseCustomLayout() { return instance && instance->customLayout; }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUIPerkScreenRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UIPerkScreen>};
+static const Zelvorn::StaticReset kUIPerkScreenReset{Zelvorn::UIPerkScreen::ResetForTests};

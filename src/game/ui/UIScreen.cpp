@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <algorithm>
 #include <string>
@@ -130,3 +131,5 @@ void UIScreen::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::StaticReset kUIScreenReset{Zelvorn::UIScreen::ResetForTests};

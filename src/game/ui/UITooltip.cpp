@@ -2,6 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/Screen.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -10,6 +11,8 @@
 #include "game/core/RscManager.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 namespace Zelvorn {
@@ -175,3 +178,7 @@ void UITooltip::KeepOnScreen(engine::ui::RectTransform& rect) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUITooltipRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UITooltip>};
+static const Zelvorn::StaticReset kUITooltipReset{Zelvorn::UITooltip::ResetForTests};

@@ -1,6 +1,7 @@
 #include "game/ui/UITowerSelect.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -14,6 +15,8 @@
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
 #include "game/units/UnitTower.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <cmath>
@@ -377,3 +380,7 @@ void UITowerSelect::TargetDirSliderValueChange(float value) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUITowerSelectRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UITowerSelect>};
+static const Zelvorn::StaticReset kUITowerSelectReset{Zelvorn::UITowerSelect::ResetForTests};

@@ -1,7 +1,8 @@
 #include "game/units/DamageTable.hpp"
 
 #include "engine/Log.hpp"
-#include "game/core/DamageTable_DB.hpp"
+#include "game/units/DamageTable_DB.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <algorithm>
 #include <string>
@@ -53,3 +54,5 @@ void DamageTable::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::StaticReset kDamageTableReset{Zelvorn::DamageTable::ResetForTests};

@@ -6,9 +6,9 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Transform.hpp"
-#include "game/building/VisualObject.hpp"
 #include "game/units/Stats.hpp"
 #include "game/units/TDItem.hpp"
+#include "game/units/VisualObject.hpp"
 
 namespace Zelvorn {
 

@@ -3,9 +3,11 @@
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/Random.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/units/Unit.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 
 #include <algorithm>
@@ -289,3 +291,6 @@ void ShootObject::ReturnToPool() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kShootObjectRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::ShootObject>};

@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/DamageTable.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 

@@ -11,9 +11,9 @@
 #include "engine/core/Transform.hpp"
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "engine/render/Animator.hpp"
-#include "game/building/VisualObject.hpp"
 #include "game/units/Effect.hpp"
 #include "game/units/Stats.hpp"
+#include "game/units/VisualObject.hpp"
 
 #include <algorithm>
 #include <glm/gtc/quaternion.hpp>

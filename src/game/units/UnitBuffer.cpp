@@ -1,4 +1,5 @@
 #include "game/units/UnitBuffer.hpp"
+#include "game/util/GameStatics.hpp"
 
 namespace Zelvorn {
 
@@ -29,3 +30,5 @@ UnitBuffer::~UnitBuffer() {
 void UnitBuffer::ResetForTests() { Stock().clear(); }
 
 } // namespace Zelvorn
+
+static const Zelvorn::StaticReset kUnitBufferReset{Zelvorn::UnitBuffer::ResetForTests};

@@ -9,13 +9,14 @@
 #include "engine/core/Time.hpp"
 #include "engine/physics/Physics.hpp"
 #include "game/building/TowerManager.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/ShootObject.hpp"
 #include "game/units/Unit.hpp"
 #include "game/units/UnitBuffer.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -505,3 +506,5 @@ engine::Routine Unit::ResetAim() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::StaticReset kUnitReset{Zelvorn::Unit::ResetForTests};

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.hpp"
 #include "game/units/Unit.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -248,3 +249,5 @@ void UnitGrid::Query(const glm::vec3& pos, float range, int tgtGroup, std::vecto
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::StaticReset kUnitGridReset{Zelvorn::UnitGrid::ResetForTests};

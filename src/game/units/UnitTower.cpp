@@ -1,6 +1,7 @@
 #include "game/units/UnitTower.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -13,6 +14,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/units/AttackInfo.hpp"
 #include "game/units/UnitBuffer.hpp"
+#include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -410,3 +412,6 @@ void UnitTower::RemoveTower(UnitTower& tower) {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUnitTowerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UnitTower>};

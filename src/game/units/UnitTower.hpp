@@ -10,8 +10,8 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
-#include "game/building/VisualObject.hpp"
 #include "game/units/Unit.hpp"
+#include "game/units/VisualObject.hpp"
 
 #include <vector>
 

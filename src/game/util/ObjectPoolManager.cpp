@@ -1,8 +1,11 @@
 #include "game/util/ObjectPoolManager.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -263,3 +266,7 @@ void ObjectPoolManager::ResetForTests() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kObjectPoolManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::ObjectPoolManager>};
+static const Zelvorn::StaticReset kObjectPoolManagerReset{Zelvorn::ObjectPoolManager::ResetForTests};

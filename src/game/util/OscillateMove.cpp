@@ -1,6 +1,8 @@
 #include "game/util/OscillateMove.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <cmath>
 
@@ -19,3 +21,6 @@ void OscillateMove::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kOscillateMoveRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::OscillateMove>};

@@ -1,7 +1,9 @@
 #include "game/util/OscillateRotate.hpp"
 
 #include "engine/Random.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 
@@ -28,3 +30,6 @@ void OscillateRotate::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kOscillateRotateRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::OscillateRotate>};

@@ -1,6 +1,8 @@
 #include "game/util/RotateYAxis.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
+#include "game/util/GameRegistration.hpp"
 
 namespace Zelvorn {
 
@@ -12,3 +14,6 @@ void RotateYAxis::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kRotateYAxisRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::RotateYAxis>};

@@ -1,6 +1,8 @@
 #include "game/util/UI_AnimateScale.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <cmath>
 
@@ -18,3 +20,6 @@ void UI_AnimateScale::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUI_AnimateScaleRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UI_AnimateScale>};

@@ -1,7 +1,9 @@
 #include "game/util/UI_Flashing.hpp"
 
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -22,3 +24,6 @@ void UI_Flashing::Update() {
 }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kUI_FlashingRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::UI_Flashing>};

@@ -3,8 +3,8 @@
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/Random.hpp"
-#include "game/core/Creep_DB.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/paths/Creep_DB.hpp"
 #include "game/paths/Path.hpp"
 
 #include <algorithm>

@@ -2,17 +2,20 @@
 
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/HitPointManager.hpp"
 #include "game/core/Zelvorn.hpp"
-#include "game/frontend/HitPointManager.hpp"
-#include "game/frontend/TowerSaveManager.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/saves/TowerSaveManager.hpp"
 #include "game/units/UnitGrid.hpp"
+#include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/util/SceneInstance.hpp"
 
@@ -429,3 +432,7 @@ void SpawnManager::SaveTrigger() {
 void SpawnManager::ResetForTests() { instance = nullptr; }
 
 } // namespace Zelvorn
+
+static const Zelvorn::GameRegistration kSpawnManagerRegistration{
+    engine::ComponentRegistry::Register<Zelvorn::SpawnManager>};
+static const Zelvorn::StaticReset kSpawnManagerReset{Zelvorn::SpawnManager::ResetForTests};

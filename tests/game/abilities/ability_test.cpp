@@ -1,18 +1,18 @@
 // Abilities: the level start, status and cooldown ratio, use limits, the pool with its
 // regeneration and cap modifiers, activation requests and their refusals, and the hits of the
 // default effect (whole map, area, delay, creeps then towers).
-#include "game/units/attack_test_support.hpp"
+#include "support/AttackTestSupport.hpp"
 
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/building/TowerManager.hpp"
-#include "game/core/Ability_DB.hpp"
-#include "game/core/Effect_DB.hpp"
-#include "game/core/Perk_DB.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/perks/Perk_DB.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // Selection and indicators: the range ring or arc of a selected tower, no range for towers without
 // one, and visual objects spawned through the pool.
-#include "TowerFixture.hpp"
 #include "engine/Math.hpp"
 #include "game/building/RangeIndicator.hpp"
 #include "game/building/SelectControl.hpp"
-#include "game/building/VisualObject.hpp"
+#include "game/units/VisualObject.hpp"
+#include "support/TowerFixture.hpp"
 
 #include <cmath>
 

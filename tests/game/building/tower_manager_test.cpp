@@ -1,12 +1,12 @@
 // The tower manager: build points from the pointer, what a node offers, count limits, drag and
 // drop, towers placed in the scene, cached build points and instance ids.
-#include "TowerFixture.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/SelectInfo.hpp"
-#include "game/core/Tower_DB.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/units/Tower_DB.hpp"
+#include "support/TowerFixture.hpp"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // A tower drag suspends the camera's drag panning from its start to its end.
-#include "game/building/TowerFixture.hpp"
+#include "support/TowerFixture.hpp"
 
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/CameraControl.hpp"

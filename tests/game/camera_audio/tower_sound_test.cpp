@@ -1,6 +1,6 @@
 // A tower's build, upgrade and sale: the audio manager's event cues on interface sources and the
 // tower's own sounds on world sources, each at its moment.
-#include "game/building/TowerFixture.hpp"
+#include "support/TowerFixture.hpp"
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"

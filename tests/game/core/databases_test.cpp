@@ -4,14 +4,14 @@
 
 #include "engine/Log.hpp"
 #include "engine/io/Resources.hpp"
-#include "game/core/Ability_DB.hpp"
-#include "game/core/Creep_DB.hpp"
-#include "game/core/DamageTable_DB.hpp"
-#include "game/core/Effect_DB.hpp"
-#include "game/core/GameStatics.hpp"
-#include "game/core/Perk_DB.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/core/Rsc_DB.hpp"
-#include "game/core/Tower_DB.hpp"
+#include "game/paths/Creep_DB.hpp"
+#include "game/perks/Perk_DB.hpp"
+#include "game/units/DamageTable_DB.hpp"
+#include "game/units/Effect_DB.hpp"
+#include "game/units/Tower_DB.hpp"
+#include "game/util/GameStatics.hpp"
 
 #include <fstream>
 #include <functional>

@@ -1,7 +1,7 @@
 // Stored progress: what nothing stored reads as, lists saved shorter than before, saves that find
 // nothing to write, the order of entries and counts, loads that meet missing or too many entries,
 // and a won level whose progress the next process starts with.
-#include "game/perks/PerkFixture.hpp"
+#include "support/PerkFixture.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/core/Scene.hpp"

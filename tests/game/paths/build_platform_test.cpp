@@ -1,6 +1,6 @@
 // BuildPlatform: laying out tiles, nodes over obstacles, no-build zones and raised ground, tile
 // snapping, the placement test, node look-ups and markers.
-#include "PathFixture.hpp"
+#include "support/PathFixture.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"

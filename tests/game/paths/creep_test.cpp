@@ -1,23 +1,23 @@
 // Creeps on the path network: walking, lanes, loops, turning back and re-routing on platforms,
 // the destination, destruction with its rewards, released creeps and spawners.
-#include "PathFixture.hpp"
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
 #include "engine/Random.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/HitPointManager.hpp"
 #include "game/core/RscManager.hpp"
-#include "game/frontend/HitPointManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
+#include "support/PathFixture.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Path indicator: the drawn route along preferred branches, closed on a loop that does not warp, and
 // redrawn two frames after a tower change closes the preferred branch.
-#include "PathFixture.hpp"
+#include "support/PathFixture.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/core/GameObject.hpp"

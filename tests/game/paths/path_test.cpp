@@ -1,7 +1,7 @@
 // Path network: chains and loops, branch choice, closed routes and the validity and distances
 // behind them, cycles and bad waypoint lists, fitting to terrain, and re-routing only when a tower
 // can touch a route.
-#include "PathFixture.hpp"
+#include "support/PathFixture.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/physics/Collider.hpp"

@@ -1,9 +1,9 @@
 // The shipped perk database: every kind at least once, prerequisites and a wave unlock among the
 // perks, and nothing the perk manager has to repair.
-#include "PerkFixture.hpp"
+#include "support/PerkFixture.hpp"
 
-#include "game/core/Effect_DB.hpp"
-#include "game/core/Tower_DB.hpp"
+#include "game/units/Effect_DB.hpp"
+#include "game/units/Tower_DB.hpp"
 #include "game/units/UnitTower.hpp"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The perk manager: gain filters, wave-cleared conversions, the unit, effect and upgrade queries,
 // wave unlocks, carrying perks from scene to scene, bad content and scenes without a manager.
-#include "PerkFixture.hpp"
+#include "support/PerkFixture.hpp"
 
 #include "engine/core/Scene.hpp"
 #include "game/core/GameControl.hpp"

@@ -1,12 +1,12 @@
 // Perks in a running level: with one seed, turrets whose damage perk was bought before the level
 // started clear the first waves of a path level sooner than the same turrets without it.
-#include "PerkFixture.hpp"
+#include "support/PerkFixture.hpp"
 
-#include "../units/attack_test_support.hpp"
 #include "engine/Random.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"
 #include "game/waves/SpawnManager.hpp"
+#include "support/AttackTestSupport.hpp"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 // Perk records: status and its reason texts, target matching, callback families, the price (with
 // perk-cost perks) and what buying each kind does in a level.
-#include "PerkFixture.hpp"
+#include "support/PerkFixture.hpp"
 
 #include "game/abilities/AbilityManager.hpp"
-#include "game/core/Ability_DB.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"

@@ -1,11 +1,11 @@
 // Bought perks reaching towers: build and upgrade costs, build durations, replacement upgrades
 // unlocked by perks, and the on-hit effects of every group with the effect perks folded in.
-#include "PerkFixture.hpp"
+#include "support/PerkFixture.hpp"
 
-#include "../units/attack_test_support.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/UnitTower.hpp"
+#include "support/AttackTestSupport.hpp"
 
 #include <string>
 #include <vector>

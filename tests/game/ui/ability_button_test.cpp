@@ -1,7 +1,7 @@
 // Ability bar: a button per ability, select-and-deploy through the bar (the tap on the button is no
 // target, the next field tap is), a second press cancelling a waiting target, the refusals, the
 // cooldown readout, and the two taps of a touch ability that needs no target.
-#include "game/building/TowerFixture.hpp"
+#include "support/TowerFixture.hpp"
 #include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
@@ -15,7 +15,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/abilities/AbilityManager.hpp"
-#include "game/core/Ability_DB.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/UIAbilityButton.hpp"
 #include "game/ui/UIControl.hpp"

@@ -1,7 +1,7 @@
 // Build buttons: the press in the frame the point-and-build panel appeared, the touch-mode select
 // then build, greyed-out and unaffordable towers, and the drag-and-drop hand-off to the tower
 // manager.
-#include "game/building/TowerFixture.hpp"
+#include "support/TowerFixture.hpp"
 #include "support/UiScene.hpp"
 
 #include "engine/Log.hpp"

@@ -1,7 +1,7 @@
 // Drag status: while a tower is dragged, the "Invalid Pos" label and a red range indicator where it
 // cannot go, the placement stripes and path indicators shown; after the drag all of it goes, the
 // path indicators once a wave has started; outside drag-and-drop building the overlay is off.
-#include "game/building/TowerFixture.hpp"
+#include "support/TowerFixture.hpp"
 #include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"

@@ -4,12 +4,12 @@
 
 #include "engine/io/Resources.hpp"
 #include "engine/render/TextureLibrary.hpp"
-#include "game/GameComponents.hpp"
-#include "game/core/Ability_DB.hpp"
-#include "game/core/Perk_DB.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/core/Rsc_DB.hpp"
-#include "game/core/Tower_DB.hpp"
+#include "game/perks/Perk_DB.hpp"
 #include "game/ui/HudIcons.hpp"
+#include "game/units/Tower_DB.hpp"
+#include "game/util/GameRegistration.hpp"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Perk screen: the items it makes from the perk list, the selected perk's panel and price, buying,
 // the lock marker of a perk waiting on a prerequisite, and a perk list with nothing in it.
-#include "game/perks/PerkFixture.hpp"
+#include "support/PerkFixture.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/core/Time.hpp"

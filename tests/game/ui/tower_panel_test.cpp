@@ -1,8 +1,8 @@
 // Tower panel: which buttons a tower gets and what they show, the frame a construction ends, the
 // target-mode cycle and direction slider, the touch-mode double taps, refusals, and the panel
 // closing itself once its tower is gone.
-#include "game/building/TowerFixture.hpp"
 #include "support/EngineTest.hpp"
+#include "support/TowerFixture.hpp"
 #include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"

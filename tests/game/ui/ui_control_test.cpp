@@ -1,7 +1,7 @@
 // Input control: which part a pointer event on the field goes to - the interface, a tower, a build
 // point or an ability target - the pause after a tower drag, the right button, the build-point
 // hover, the build-mode correction, the event forwarding and the pending ability at start-up.
-#include "game/building/TowerFixture.hpp"
+#include "support/TowerFixture.hpp"
 #include "support/UiScene.hpp"
 
 #include "engine/Input.hpp"
@@ -12,9 +12,9 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/Ability_DB.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/building/SelectInfo.hpp"
-#include "game/core/Ability_DB.hpp"
 #include "game/ui/UIControl.hpp"
 
 #include <optional>

@@ -1,12 +1,12 @@
 // Attacks: the rolls made when an attack is built (unit and ability attacks), applying it (shield
 // before hit points, misses, healing, splash, immunity), and the effects it carries (refresh,
 // stacking, stun, missing ids).
-#include "attack_test_support.hpp"
+#include "support/AttackTestSupport.hpp"
 
 #include "engine/Log.hpp"
-#include "game/core/DamageTable_DB.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/units/DamageTable_DB.hpp"
+#include "game/units/Effect_DB.hpp"
 
 #include <limits>
 

@@ -5,8 +5,8 @@
 #include "engine/Log.hpp"
 #include "engine/io/Files.hpp"
 #include "engine/io/Resources.hpp"
-#include "game/core/DamageTable_DB.hpp"
 #include "game/units/DamageTable.hpp"
+#include "game/units/DamageTable_DB.hpp"
 
 using namespace Zelvorn;
 using engine::LogCapture;

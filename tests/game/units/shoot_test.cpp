@@ -1,7 +1,7 @@
 // Shots: what a firing routine launches from several shoot points, how each kind of shot flies
 // and when it hits, shots whose target or source is gone, the guarded flight maths, and the
 // shipped shot templates.
-#include "attack_test_support.hpp"
+#include "support/AttackTestSupport.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"

@@ -1,7 +1,7 @@
 // Turrets in a real level: standing turrets with the shipped bullet scan the walking creeps of a
 // path level through the spawn manager, shoot them down as they pass and win it; without them the
 // same level is lost.
-#include "attack_test_support.hpp"
+#include "support/AttackTestSupport.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"

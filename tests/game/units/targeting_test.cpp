@@ -1,7 +1,7 @@
 // Targeting: the scan's candidate filters (range, field of view, line of sight), the target
 // modes with their tie-breaks, the creep's random choice, the attack cooldown's floor and a
 // smoothly turning turret that holds fire until it points at its target.
-#include "attack_test_support.hpp"
+#include "support/AttackTestSupport.hpp"
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"

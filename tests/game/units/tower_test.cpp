@@ -1,12 +1,12 @@
 // Towers: construction, sale, upgrades, support buffs, area pulses, mines, resource payouts,
 // destruction and the display level.
 #include "engine/core/Time.hpp"
-#include "game/building/TowerFixture.hpp"
-#include "game/core/Effect_DB.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/paths/UnitCreep.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/UnitTower.hpp"
+#include "support/TowerFixture.hpp"
 
 #include <limits>
 

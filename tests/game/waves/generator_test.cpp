@@ -6,7 +6,7 @@
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
 #include "engine/core/World.hpp"
-#include "game/core/Creep_DB.hpp"
+#include "game/paths/Creep_DB.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/waves/SpawnGenerator.hpp"

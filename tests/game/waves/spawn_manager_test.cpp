@@ -4,9 +4,9 @@
 
 #include "engine/Log.hpp"
 #include "engine/core/World.hpp"
+#include "game/core/GameSettings.hpp"
+#include "game/core/HitPointManager.hpp"
 #include "game/core/Zelvorn.hpp"
-#include "game/frontend/GameSettings.hpp"
-#include "game/frontend/HitPointManager.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/util/ObjectPoolManager.hpp"
