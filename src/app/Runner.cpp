@@ -22,6 +22,7 @@
 #include "game/GameComponents.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/TDSave.hpp"
+#include "game/core/Zelvorn.hpp"
 #include "game/frontend/GameSettings.hpp"
 #include "game/frontend/TowerSaveManager.hpp"
 
@@ -35,7 +36,6 @@
 namespace app {
 
 namespace {
-constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // Without --seconds or --frames a headless run stops after this much game time.
 constexpr double kDefaultSeconds = 10.0;
 // An autoplay run without a limit lasts until its level ends, but never longer than this.
@@ -95,7 +95,12 @@ class Session {
 public:
     Session(const Options& o, RunPlan plan, std::unique_ptr<engine::Window> window, InputScript script)
         : options_(o), plan_(plan), window_(std::move(window)), script_(std::move(script)),
-          autoplayPending_(o.autoplay) {}
+          autoplayPending_(o.autoplay) {
+        Zelvorn::Zelvorn::onGameOverE.Add({&level_, &LevelWatch::LevelEnded});
+    }
+    ~Session() { Zelvorn::Zelvorn::onGameOverE.Remove({&level_, &LevelWatch::LevelEnded}); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     int Loop();
 
@@ -171,12 +176,13 @@ int Session::Loop() {
     engine::Engine::SetRenderHook([this] { Render(); });
     auto wallStart = Clock::now();
     StartAutoplay();
+    const double virtualFrame = 1.0 / options_.frameRate;
     if (!window_) {
-        while (!Finished() && !Stopping()) Frame(kHeadlessFrameSeconds);
+        while (!Finished() && !Stopping()) Frame(virtualFrame);
         return Finish(wallStart);
     }
     auto frameStart = Clock::now();
-    double last = kHeadlessFrameSeconds;
+    double last = virtualFrame;
     while (!Finished() && !Stopping() && window_->PumpEvents()) {
         Frame(last);
         window_->Present();

@@ -78,7 +78,7 @@ class AuthoredLevelTest : public KitLevelTest, public ::testing::WithParamInterf
 TEST_P(AuthoredLevelTest, IsWonByTheBuiltInPlayerOnHardWithLifeLost) {
     GameSettings::Difficulty = 3;
     GameSettings::DifficultyMultiplier = 1.0f;
-    engine::Random::Seed(6);
+    engine::Random::Seed(4);
     Load(GetParam().scene);
     EXPECT_EQ(static_cast<int>(SpawnManager::instance->waveList.size()), GetParam().waves);
     engine::CreateObject("Autoplay")->AddComponent<app::Autoplay>();

@@ -213,7 +213,7 @@ engine::Routine SpawnManager::SpawnWave(int wavePos) {
         StartRoutine(SpawnSubWave(wavePos, i));
     }
 
-    while (subSpawning > 0) co_await engine::NextFrame{};
+    while (subSpawning > 0) co_await engine::NextStep{};
 
     Wave& wave = waveList[wavePos];
     wave.spawned = true;
