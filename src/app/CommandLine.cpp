@@ -9,7 +9,7 @@ std::string UsageText() {
            "N]\n"
            "                   [--seed N] [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR]\n"
            "                   [--assets DIR] [--input FILE] [--difficulty 1|2|3] [--load-wave N]\n"
-           "                   [--frame-rate F] [--verbose]\n"
+           "                   [--frame-rate F] [--record FILE] [--verbose]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
            "  Without --scene it opens the level menu, " +
            std::string(kDefaultScene) +
@@ -22,6 +22,8 @@ std::string UsageText() {
            "  --load-wave resumes the started level from its save file for wave N (on that difficulty).\n"
            "  --frame-rate sets the headless frames per second (1-1000, default 60); the game itself\n"
            "  runs on fixed steps, so its result is the same at every frame rate.\n"
+           "  --record writes the session's taps, drags, keys and wheel turns as a step-addressed\n"
+           "  input script ('step N tap X Y' and so on), which --input replays as the same game.\n"
            "  --input replays an input script: lines 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES',\n"
            "  'frame N key NAME', 'frame N wheel STEPS', in pixels of a 1366-wide screen from the "
            "top-left.\n"
@@ -126,6 +128,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.loadWave = n;
         } else if (a == "--frame-rate") {
             if (!value(v) || !ParseFrameRate(v, o.frameRate, r.error)) return r;
+        } else if (a == "--record") {
+            if (!value(o.record)) return r;
+            if (o.record.empty()) {
+                r.error = "--record needs a file name";
+                return r;
+            }
         } else if (a == "--input") {
             if (!value(o.inputScript)) return r;
             if (o.inputScript.empty()) {

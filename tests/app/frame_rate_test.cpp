@@ -48,6 +48,27 @@ TEST(FrameRate, EachShippedLevelEndsInTheSameStateAtEveryFrameRate) {
     }
 }
 
+// The recorded level_1 session addressed by step: two cannons, an upgrade, an early wave and Fire
+// Storm, then the level is lost in the same state at 30 and 144 frames per second.
+TEST(FrameRate, AStepAddressedSessionPlaysOneGameAtEveryFrameRate) {
+    const std::string script = testing_support::TestAssetsDir() + "/input/level_1_steps.txt";
+    const char* const rates[] = {"30", "144"};
+    std::vector<std::unique_ptr<testing_support::RunningBrindlemoor>> runs;
+    for (const char* rate : rates)
+        runs.push_back(std::make_unique<testing_support::RunningBrindlemoor>(
+            std::vector<std::string>{"--headless", "--scene", "level_1", "--input", script, "--seconds",
+                                     "900", "--frame-rate", rate}));
+    std::vector<std::string> games;
+    for (auto& run : runs) {
+        const testing_support::BinaryResult r = run->Finish();
+        ASSERT_EQ(r.status, 0) << r.err;
+        games.push_back(SummaryOfTheGame(r.out));
+    }
+    EXPECT_TRUE(std::regex_search(games[0], std::regex(R"( result=lost .* abilities=1 state=[0-9a-f]{16}$)")))
+        << games[0];
+    EXPECT_EQ(games[1], games[0]);
+}
+
 TEST(FrameRate, TheOptionTakesOneToAThousandFramesPerSecond) {
     struct Case {
         const char* value;

@@ -74,6 +74,11 @@ TEST(InputScript, ABadLineIsRefusedNamingItsNumber) {
         {"frame 3 key Ctrl\n", "line 1: unknown key 'Ctrl'"},
         {"frame 3 wheel up\n", "line 1: wheel needs a number"},
         {"frame 3 jump\n", "line 1: unknown action 'jump'"},
+        {"step 0 tap 1 2\n", "line 1: step needs a whole number >= 1"},
+        {"step 3 drag 1 2 3 4 0\n", "line 1: drag needs a whole number of steps >= 1"},
+        {"step 3 tap 1 2\nframe 9 key A\n", "line 2: a script addresses frames or steps, not both"},
+        {"step 5 tap 1 1\nstep 6 tap 2 2\n",
+         "line 2: overlaps the tap or drag of line 1 (one pointer, released on step 6)"},
         // one pointer: the second tap would press before the first one's release
         {"frame 5 tap 1 1\n# gap\nframe 6 tap 2 2\n", "line 3: overlaps the tap or drag of line 1"},
         {"frame 9 tap 1 1\nframe 5 drag 0 0 9 9 3\n", "line 2: overlaps the tap or drag of line 1"},

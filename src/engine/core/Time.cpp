@@ -63,6 +63,11 @@ void FrameClock::EndFixedStep() {
     Time::time = static_cast<float>(scaledTime_);
 }
 
+double FrameClock::SecondsUntilStep(std::int64_t step) const {
+    const double length = stepLength_ > 0 ? stepLength_ : Time::fixedDeltaTime;
+    return baseTime_ + static_cast<double>(step - baseSteps_) * length - scaledTime_;
+}
+
 void FrameClock::Reset() { *this = FrameClock(); }
 
 } // namespace engine

@@ -38,6 +38,8 @@ public:
 
     void Reset();
     std::int64_t fixedStepsRun() const { return fixedSteps_; }
+    // Scaled game time from now to the moment fixed step `step` falls due (negative once past).
+    double SecondsUntilStep(std::int64_t step) const;
 
 private:
     double scaledTime_ = 0; // game time including this frame

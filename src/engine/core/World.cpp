@@ -388,6 +388,8 @@ void Engine::RunFrame(double realSeconds) {
 
 void Engine::SetRenderHook(std::function<void()> hook) { W().renderHook = std::move(hook); }
 
+double Engine::ScaledSecondsUntilStep(std::int64_t step) { return W().clock.SecondsUntilStep(step); }
+
 void Engine::ResetForTests() {
     WorldState& w = W();
     w.active.reset();
