@@ -26,7 +26,8 @@ std::string UsageText() {
            "  input script ('step N tap X Y' and so on), which --input replays as the same game.\n"
            "  --input replays an input script: lines 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES',\n"
            "  'frame N key NAME', 'frame N wheel STEPS', in pixels of a 1366-wide screen from the "
-           "top-left.\n"
+           "top-left;\n"
+           "  'step N ...' in place of 'frame N ...' applies the action at the start of fixed step N.\n"
            "  The console shows warnings and errors; --verbose adds the information lines.\n";
 }
 

@@ -10,6 +10,12 @@
 namespace app {
 
 namespace {
+std::string RecordedNotches(float notches) {
+    char text[32];
+    std::snprintf(text, sizeof text, "wheel %g", static_cast<double>(notches));
+    return text;
+}
+
 std::string RecordedPoint(glm::vec2 p) {
     char text[64];
     std::snprintf(text, sizeof text, "%.3f %.3f", static_cast<double>(p.x), static_cast<double>(p.y));
@@ -67,7 +73,7 @@ void InputRecorder::Observe(bool touch, int screenWidth, int screenHeight) {
                 Add(step, std::string("key ") + name);
 
     if (in.wheelNotches != 0) {
-        if (wheel_ != 0 && wheelStep_ != step) Add(wheelStep_, "wheel " + std::to_string(wheel_));
+        if (wheel_ != 0 && wheelStep_ != step) Add(wheelStep_, RecordedNotches(wheel_));
         if (wheelStep_ != step) wheel_ = 0;
         wheelStep_ = step;
         wheel_ += in.wheelNotches;
@@ -76,7 +82,7 @@ void InputRecorder::Observe(bool touch, int screenWidth, int screenHeight) {
 
 std::string InputRecorder::Script() const {
     std::vector<Line> all = lines_;
-    if (wheel_ != 0) all.push_back({wheelStep_, "wheel " + std::to_string(wheel_)});
+    if (wheel_ != 0) all.push_back({wheelStep_, RecordedNotches(wheel_)});
     std::stable_sort(all.begin(), all.end(), [](const Line& a, const Line& b) { return a.step < b.step; });
     std::string text = "# recorded with --record: the session's actions by fixed step\n";
     for (const Line& l : all) text += "step " + std::to_string(l.step) + " " + l.text + "\n";
