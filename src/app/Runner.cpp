@@ -190,6 +190,9 @@ bool Session::StepInputFrame() {
 // plays the same steps at every frame rate and in a window; a headless frame of a step-addressed run
 // also ends no later than the step before the script's next action.
 double Session::FrameSeconds(double frameSeconds) const {
+    // A scene asked for before the first frame (a resumed level) replaces the current one without
+    // a step in between, so the level starts on the same step at every frame rate.
+    if (frames_ == 0 && !engine::SceneManager::pendingScene().empty()) return 0;
     if (!(engine::Time::timeScale > 0)) return frameSeconds;
     auto endAt = [&](long long step) {
         const double until = engine::Engine::ScaledSecondsUntilStep(step) / engine::Time::timeScale;
@@ -205,10 +208,10 @@ double Session::FrameSeconds(double frameSeconds) const {
     return frameSeconds;
 }
 
-// The player joins once a resumed level stands as saved: a tower it built during the restore could
-// take a node a saved tower needs.
+// The player joins the level it is to play: a resumed one once it has been reloaded (it then waits
+// for the restore, on the step the restore ends, at every frame rate).
 void Session::StartAutoplay() {
-    if (!autoplayPending_ || Zelvorn::TowerSaveManager::IsRestoring()) return;
+    if (!autoplayPending_ || !engine::SceneManager::pendingScene().empty()) return;
     autoplayPending_ = false;
     engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
 }

@@ -1,9 +1,11 @@
 // One seed, one game: the shipped levels played by the built-in player end in the same state at 30,
 // 60 and 144 frames per second, and --frame-rate takes only rates it can run.
+#include "support/EngineTest.hpp"
 #include "support/RunBinary.hpp"
 
 #include "app/CommandLine.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <regex>
@@ -67,6 +69,26 @@ TEST(FrameRate, AStepAddressedSessionPlaysOneGameAtEveryFrameRate) {
     EXPECT_TRUE(std::regex_search(games[0], std::regex(R"( result=lost .* abilities=1 state=[0-9a-f]{16}$)")))
         << games[0];
     EXPECT_EQ(games[1], games[0]);
+}
+
+// A game resumed from a save plays on alike at every frame rate: the level is reloaded before any
+// step runs and the built-in player starts on the step the restore ends.
+TEST(FrameRate, AGameResumedFromASaveIsTheSameAtEveryFrameRate) {
+    const auto data = testing_support::MakeTempDir("frame-rate-resume");
+    const std::vector<std::string> game{"--headless", "--autoplay", "--scene",    "level_1",
+                                        "--seed",     "3",          "--data-dir", data.string()};
+    ASSERT_EQ(testing_support::RunBrindlemoor(game).status, 0); // leaves a save for every wave
+    std::vector<std::string> games;
+    for (const char* rate : {"30", "144"}) {
+        std::vector<std::string> resumed = game;
+        resumed.insert(resumed.end(), {"--load-wave", "3", "--frame-rate", rate});
+        const testing_support::BinaryResult r = testing_support::RunBrindlemoor(resumed);
+        ASSERT_EQ(r.status, 0) << r.err;
+        games.push_back(SummaryOfTheGame(r.out));
+    }
+    EXPECT_TRUE(std::regex_search(games[0], std::regex(R"( result=won .* state=[0-9a-f]{16}$)"))) << games[0];
+    EXPECT_EQ(games[1], games[0]);
+    std::filesystem::remove_all(data);
 }
 
 TEST(FrameRate, TheOptionTakesOneToAThousandFramesPerSecond) {
