@@ -288,6 +288,19 @@ void BM_Level1FixedStep(benchmark::State& state) {
         if (Zelvorn::Unit* u = ref.get(); u && u->GetCreep() && u->GetCreep()->isSupport) ++support;
     state.counters["support"] = support;
 }
+// One second of play at 60 frames a second (60 frames, 50 fixed steps): what the player's device
+// pays for a second of the game, whatever part of it runs per frame and per step.
+void BM_Level1SecondAt60Fps(benchmark::State& state) {
+    MakeLevel(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+    for (auto _ : state)
+        for (int frame = 0; frame < 60; ++frame) engine::Engine::RunFrame(1.0 / 60.0);
+}
+BENCHMARK(BM_Level1SecondAt60Fps)
+    ->Args({2000, 100, 0})
+    ->Args({20000, 1000, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 // Arguments: creeps, towers, and 1 when support creeps are among the kinds.
 BENCHMARK(BM_Level1FixedStep)
     ->Args({2000, 100, 1})

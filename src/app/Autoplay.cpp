@@ -12,6 +12,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/saves/TowerSaveManager.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -136,6 +137,8 @@ constexpr float kRepairBelow = 0.6f; // hit-point ratio of a tower worth repairi
 
 void Autoplay::FixedUpdate() {
     if (!TowerManager::GetInstance() || !SpawnManager::instance || GameControl::IsGameOver()) return;
+    // a tower built during a restore could take a node a saved tower needs
+    if (Zelvorn::TowerSaveManager::IsRestoring()) return;
     timer_ -= engine::Time::fixedDeltaTime;
     if (timer_ > 0) return;
     timer_ = decisionInterval;

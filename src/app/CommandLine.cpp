@@ -9,7 +9,7 @@ std::string UsageText() {
            "N]\n"
            "                   [--seed N] [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR]\n"
            "                   [--assets DIR] [--input FILE] [--difficulty 1|2|3] [--load-wave N]\n"
-           "                   [--verbose]\n"
+           "                   [--frame-rate F] [--record FILE] [--verbose]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
            "  Without --scene it opens the level menu, " +
            std::string(kDefaultScene) +
@@ -20,11 +20,29 @@ std::string UsageText() {
            "  without --seconds or --frames the run ends after the shot.\n"
            "  --difficulty sets the run's difficulty (1 Easy, 2 Medium, 3 Hard; default 3).\n"
            "  --load-wave resumes the started level from its save file for wave N (on that difficulty).\n"
+           "  --frame-rate sets the headless frames per second (1-1000, default 60); the game itself\n"
+           "  runs on fixed steps, so its result is the same at every frame rate.\n"
+           "  --record writes the session's taps, drags, keys and wheel turns as a step-addressed\n"
+           "  input script ('step N tap X Y' and so on), which --input replays as the same game.\n"
            "  --input replays an input script: lines 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES',\n"
            "  'frame N key NAME', 'frame N wheel STEPS', in pixels of a 1366-wide screen from the "
-           "top-left.\n"
+           "top-left;\n"
+           "  'step N ...' in place of 'frame N ...' applies the action at the start of fixed step N.\n"
            "  The console shows warnings and errors; --verbose adds the information lines.\n";
 }
+
+namespace {
+// Whole or fractional frames per second, 1 to 1000: the headless frame lasts 1/F seconds.
+bool ParseFrameRate(const std::string& text, double& out, std::string& error) {
+    double f = 0;
+    if (!ParseNumber(text, f) || !std::isfinite(f) || f < 1 || f > 1000) {
+        error = "--frame-rate needs frames per second from 1 to 1000, not '" + text + "'";
+        return false;
+    }
+    out = f;
+    return true;
+}
+} // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult r;
@@ -114,6 +132,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return r;
             }
             o.loadWave = n;
+        } else if (a == "--frame-rate") {
+            if (!value(v) || !ParseFrameRate(v, o.frameRate, r.error)) return r;
+        } else if (a == "--record") {
+            if (!value(o.record)) return r;
+            if (o.record.empty()) {
+                r.error = "--record needs a file name";
+                return r;
+            }
         } else if (a == "--input") {
             if (!value(o.inputScript)) return r;
             if (o.inputScript.empty()) {

@@ -29,6 +29,8 @@ struct Options {
     std::string inputScript;              // "" = none; else the input script to replay
     int difficulty = 3;                   // 1 Easy, 2 Medium, 3 Hard: the run's difficulty settings
     std::optional<int> loadWave;          // resume the started level from its save for this wave
+    double frameRate = 60;                // headless: frames per second of the virtual clock
+    std::string record;                   // "" = none; else where the session's actions are written
     bool verbose = false;                 // information lines on the console too, not only problems
     bool help = false;
 };

@@ -1,5 +1,6 @@
 #include "app/Summary.hpp"
 
+#include "app/StateHash.hpp"
 #include "engine/core/World.hpp"
 
 #include "game/abilities/AbilityManager.hpp"
@@ -50,7 +51,10 @@ void LevelWatch::Observe() {
     }
 }
 
+void LevelWatch::LevelEnded(bool) { endState_ = GameStateHashText(); }
+
 void LevelWatch::Fill(Summary& summary) const {
+    summary.state = endState_.empty() ? GameStateHashText() : endState_;
     if (!scene_.empty()) summary.scene = scene_;
     summary.result = result_;
     summary.difficulty = difficulty_;

@@ -53,10 +53,11 @@ bool IsPointer(const InputScript::Action& a) {
 std::string ParseLine(const std::vector<std::string>& w, InputScript::Action& a) {
     const std::string usage =
         "expected 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES', 'frame N key NAME' "
-        "or 'frame N wheel STEPS'";
-    if (w.size() < 3 || w[0] != "frame") return usage;
+        "or 'frame N wheel STEPS' ('step N' for 'frame N' counts fixed steps)";
+    if (w.size() < 3 || (w[0] != "frame" && w[0] != "step")) return usage;
+    a.onStep = w[0] == "step";
     if (!ParseNumber(w[1], a.frame) || a.frame < 1)
-        return "frame needs a whole number >= 1, not '" + w[1] + "'";
+        return w[0] + " needs a whole number >= 1, not '" + w[1] + "'";
     const std::string& verb = w[2];
     auto count = [&](std::size_t n) {
         return w.size() == n + 3 ? std::string()
@@ -74,7 +75,8 @@ std::string ParseLine(const std::vector<std::string>& w, InputScript::Action& a)
             !ParseCoord(w[6], a.to.y))
             return "drag needs four numbers for its points";
         if (!ParseNumber(w[7], a.frames) || a.frames < 1)
-            return "drag needs a whole number of frames >= 1, not '" + w[7] + "'";
+            return std::string("drag needs a whole number of ") + (a.onStep ? "steps" : "frames") +
+                   " >= 1, not '" + w[7] + "'";
     } else if (verb == "key") {
         a.kind = InputScript::Kind::Key;
         if (std::string e = count(1); !e.empty()) return e;
@@ -113,6 +115,10 @@ InputScript InputScript::Parse(const std::string& text, std::string& error) {
             error = "line " + std::to_string(number) + ": " + why;
             return {};
         }
+        if (!script.actions_.empty() && script.actions_.front().onStep != a.onStep) {
+            error = "line " + std::to_string(number) + ": a script addresses frames or steps, not both";
+            return {};
+        }
         script.actions_.push_back(a);
     }
     // One pointer: a tap or drag may not start before the previous one has let go.
@@ -127,12 +133,18 @@ InputScript InputScript::Parse(const std::string& text, std::string& error) {
             const Action& later = next.line > prev.line ? next : prev;
             const Action& other = next.line > prev.line ? prev : next;
             error = "line " + std::to_string(later.line) + ": overlaps the tap or drag of line " +
-                    std::to_string(other.line) + " (one pointer, released on frame " +
-                    std::to_string(LastFrame(prev)) + ")";
+                    std::to_string(other.line) + " (one pointer, released on " +
+                    (prev.onStep ? "step " : "frame ") + std::to_string(LastFrame(prev)) + ")";
             return {};
         }
     }
     return script;
+}
+
+const char* InputScript::KeyName(engine::KeyCode key) {
+    for (const auto& [name, code] : kKeyNames)
+        if (code == key) return name;
+    return nullptr;
 }
 
 InputScript InputScript::Load(const std::string& path, std::string& error) {
@@ -150,6 +162,11 @@ InputScript InputScript::Load(const std::string& path, std::string& error) {
 
 bool InputScript::Apply(long long frame, engine::InputFrame& input, bool touch, int screenWidth,
                         int screenHeight) const {
+    return ApplyAt(frame, false, input, touch, screenWidth, screenHeight);
+}
+
+bool InputScript::ApplyAt(long long frame, bool onStep, engine::InputFrame& input, bool touch,
+                          int screenWidth, int screenHeight) const {
     const float scale = static_cast<float>(screenWidth) / kReferenceWidth;
     auto toScreen = [&](glm::vec2 p) {
         return glm::vec2(p.x * scale, static_cast<float>(screenHeight) - p.y * scale);
@@ -179,7 +196,7 @@ bool InputScript::Apply(long long frame, engine::InputFrame& input, bool touch, 
 
     bool acted = false;
     for (const Action& a : actions_) {
-        if (frame < a.frame || frame > LastFrame(a)) continue;
+        if (a.onStep != onStep || frame < a.frame || frame > LastFrame(a)) continue;
         acted = true;
         const long long step = frame - a.frame;
         switch (a.kind) {
@@ -201,22 +218,41 @@ bool InputScript::Apply(long long frame, engine::InputFrame& input, bool touch, 
     return acted;
 }
 
-void InputScript::Inject(long long frame, bool touch) const {
+void InputScript::Inject(long long frame, bool touch) const { InjectAt(frame, false, touch); }
+
+void InputScript::InjectStep(long long step, bool touch) const { InjectAt(step, true, touch); }
+
+void InputScript::InjectAt(long long frame, bool onStep, bool touch) const {
     // A window has queued this frame's events already: the script adds to that frame rather than
     // queueing one more, which would put every later frame one behind.
     if (engine::InputFrame* queued = engine::Input::LastQueuedFrame()) {
-        Apply(frame, *queued, touch, engine::Screen::width, engine::Screen::height);
+        ApplyAt(frame, onStep, *queued, touch, engine::Screen::width, engine::Screen::height);
         return;
     }
     engine::InputFrame input = engine::Input::NextFrameBase();
-    if (Apply(frame, input, touch, engine::Screen::width, engine::Screen::height))
+    if (ApplyAt(frame, onStep, input, touch, engine::Screen::width, engine::Screen::height))
         engine::Input::QueueFrame(std::move(input));
 }
 
-long long InputScript::EndFrame() const {
+long long InputScript::End(bool onStep) const {
     long long last = 0;
-    for (const Action& a : actions_) last = std::max(last, LastFrame(a));
+    for (const Action& a : actions_)
+        if (a.onStep == onStep) last = std::max(last, LastFrame(a));
     return last;
+}
+
+long long InputScript::EndFrame() const { return End(false); }
+long long InputScript::EndStep() const { return End(true); }
+bool InputScript::StepAddressed() const { return !actions_.empty() && actions_.front().onStep; }
+
+long long InputScript::NextStepFrom(long long step) const {
+    long long next = 0;
+    for (const Action& a : actions_) {
+        if (!a.onStep || LastFrame(a) < step) continue;
+        const long long due = std::max(step, a.frame);
+        if (next == 0 || due < next) next = due;
+    }
+    return next;
 }
 
 } // namespace app

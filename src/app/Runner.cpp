@@ -2,6 +2,7 @@
 
 #include "app/AppComponents.hpp"
 #include "app/Autoplay.hpp"
+#include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
 #include "app/Summary.hpp"
 #include "engine/Input.hpp"
@@ -22,10 +23,13 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/TDSave.hpp"
+#include "game/core/Zelvorn.hpp"
 #include "game/saves/TowerSaveManager.hpp"
 #include "game/util/GameRegistration.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -35,7 +39,6 @@
 namespace app {
 
 namespace {
-constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
 // Without --seconds or --frames a headless run stops after this much game time.
 constexpr double kDefaultSeconds = 10.0;
 // An autoplay run without a limit lasts until its level ends, but never longer than this.
@@ -103,7 +106,12 @@ class Session {
 public:
     Session(const Options& o, RunPlan plan, std::unique_ptr<engine::Window> window, InputScript script)
         : options_(o), plan_(plan), window_(std::move(window)), script_(std::move(script)),
-          autoplayPending_(o.autoplay) {}
+          autoplayPending_(o.autoplay) {
+        Zelvorn::Zelvorn::onGameOverE.Add({&level_, &LevelWatch::LevelEnded});
+    }
+    ~Session() { Zelvorn::Zelvorn::onGameOverE.Remove({&level_, &LevelWatch::LevelEnded}); }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
 
     int Loop();
 
@@ -130,6 +138,8 @@ private:
     static constexpr int kStillFramesToStop = 60;
     void Render();
     void Frame(double seconds);
+    bool StepInputFrame();
+    double FrameSeconds(double frameSeconds) const;
     void StartAutoplay();
     int Finish(Clock::time_point wallStart);
 
@@ -137,10 +147,12 @@ private:
     RunPlan plan_;
     std::unique_ptr<engine::Window> window_;
     InputScript script_;
+    InputRecorder recorder_;
     LevelWatch level_;
     bool autoplayPending_ = false;
     long long frames_ = 0;
-    int stillFrames_ = 0; // frames in a row with game time stopped and the input script done
+    long long stepInjected_ = 0; // the last step whose scripted input has gone in
+    int stillFrames_ = 0;        // frames in a row with game time stopped and the input script done
     bool shotTaken_ = false;
     std::string shotError_;
 };
@@ -161,16 +173,53 @@ void Session::Frame(double seconds) {
     ++frames_; // the render hook sees the number of the frame it draws
     script_.Inject(frames_, options_.touch);
     engine::Engine::RunFrame(seconds);
+    if (!options_.record.empty())
+        recorder_.Observe(options_.touch, engine::Screen::width, engine::Screen::height);
     level_.Observe();
-    bool still = engine::Time::timeScale == 0 && frames_ > script_.EndFrame();
+    bool still = engine::Time::timeScale == 0 && frames_ > script_.EndFrame() &&
+                 engine::Time::fixedStepCount >= script_.EndStep();
     stillFrames_ = still ? stillFrames_ + 1 : 0;
     StartAutoplay();
 }
 
-// The player joins once a resumed level stands as saved: a tower it built during the restore could
-// take a node a saved tower needs.
+// A step-addressed action applies at the start of its step: in a frame of no game time run once the
+// step before it has, so that the game reads the same input between the same two steps at every
+// frame rate.
+bool Session::StepInputFrame() {
+    const long long next = engine::Time::fixedStepCount + 1;
+    if (!script_.StepAddressed() || stepInjected_ == next || script_.NextStepFrom(next) != next) return false;
+    stepInjected_ = next;
+    script_.InjectStep(next, options_.touch);
+    Frame(0);
+    return true;
+}
+
+// A frame ends no later than the first step at or after the --seconds limit, so that a limited run
+// plays the same steps at every frame rate and in a window; a headless frame of a step-addressed run
+// also ends no later than the step before the script's next action.
+double Session::FrameSeconds(double frameSeconds) const {
+    // A scene asked for before the first frame (a resumed level) replaces the current one without
+    // a step in between, so the level starts on the same step at every frame rate.
+    if (frames_ == 0 && !engine::SceneManager::pendingScene().empty()) return 0;
+    if (!(engine::Time::timeScale > 0)) return frameSeconds;
+    auto endAt = [&](long long step) {
+        const double until = engine::Engine::ScaledSecondsUntilStep(step) / engine::Time::timeScale;
+        if (until > 0) frameSeconds = std::min(frameSeconds, until);
+    };
+    if (plan_.secondsLimit)
+        endAt(static_cast<long long>(std::ceil(*plan_.secondsLimit / engine::Time::fixedDeltaTime - 1e-6)));
+    if (!window_ && script_.StepAddressed()) {
+        const long long next = engine::Time::fixedStepCount + 1;
+        if (const long long due = script_.NextStepFrom(stepInjected_ == next ? next + 1 : next))
+            endAt(due - 1);
+    }
+    return frameSeconds;
+}
+
+// The player joins the level it is to play: a resumed one once it has been reloaded (it then waits
+// for the restore, on the step the restore ends, at every frame rate).
 void Session::StartAutoplay() {
-    if (!autoplayPending_ || Zelvorn::TowerSaveManager::IsRestoring()) return;
+    if (!autoplayPending_ || !engine::SceneManager::pendingScene().empty()) return;
     autoplayPending_ = false;
     engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
 }
@@ -179,14 +228,16 @@ int Session::Loop() {
     engine::Engine::SetRenderHook([this] { Render(); });
     auto wallStart = Clock::now();
     StartAutoplay();
+    const double virtualFrame = 1.0 / options_.frameRate;
     if (!window_) {
-        while (!Finished() && !Stopping()) Frame(kHeadlessFrameSeconds);
+        while (!Finished() && !Stopping())
+            if (!StepInputFrame()) Frame(FrameSeconds(virtualFrame));
         return Finish(wallStart);
     }
     auto frameStart = Clock::now();
-    double last = kHeadlessFrameSeconds;
+    double last = virtualFrame;
     while (!Finished() && !Stopping() && window_->PumpEvents()) {
-        Frame(last);
+        Frame(FrameSeconds(last));
         window_->Present();
         double work = std::chrono::duration<double>(Clock::now() - frameStart).count();
         double wait = engine::FrameWaitSeconds(work, engine::Application::targetFrameRate,
@@ -212,6 +263,9 @@ int Session::Finish(Clock::time_point wallStart) {
     if (stopSignal != 0) return 128 + stopSignal;
     if (!options_.screenshot.empty() && !shotTaken_)
         shotError_ = "the run ended before the screenshot was taken";
+    if (!options_.record.empty() && !engine::Files::WriteAtomic(options_.record, recorder_.Script()))
+        shotError_ += (shotError_.empty() ? "" : "; ") + std::string("cannot write --record file '") +
+                      options_.record + "'";
     if (!shotError_.empty()) {
         std::fprintf(stderr, "brindlemoor: %s\n", shotError_.c_str());
         return 1;

@@ -1,6 +1,7 @@
 // The one machine-readable line a headless run ends with:
-// summary: scene=level_1 difficulty=3 result=running waves=7/10 life=14 towers=9 perks=3 abilities=5 frames=31000 game_seconds=620.0 wall_seconds=0.84
-// Fields that nothing in the running scene provides print "-".
+// summary: scene=level_1 difficulty=3 result=running waves=7/10 life=14 towers=9 perks=3 abilities=5 frames=31000 game_seconds=620.0 wall_seconds=0.84 state=3f2a9c0e5b1d7788
+// Fields that nothing in the running scene provides print "-". `state` is the level's state hash
+// (StateHash.hpp) at the moment it ended, or at the end of the run while it still plays.
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ struct Summary {
     long long frames = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
+    std::string state = "-";
 
     std::string Line() const;
 };
@@ -29,6 +31,8 @@ struct Summary {
 class LevelWatch {
 public:
     void Observe(); // after every frame
+    // The moment the level ends, inside the step that ends it (a game-over handler).
+    void LevelEnded(bool playerWon);
     void Fill(Summary& summary) const;
     bool Ended() const { return result_ == "won" || result_ == "lost"; }
 
@@ -41,6 +45,7 @@ private:
     std::string towers_ = "-";
     std::string perks_ = "-";
     std::string abilities_ = "-";
+    std::string endState_; // the state hash when the level ended; "" while it plays
 };
 
 } // namespace app

@@ -10,11 +10,27 @@ namespace engine {
 namespace {
 std::mt19937 engine32{Random::DefaultSeed};
 std::function<std::uint32_t()> injected;
+Random::State drawn; // the seed and the generator's words taken since
 } // namespace
 
-void Random::Seed(std::uint32_t seed) { engine32.seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    engine32.seed(seed);
+    drawn = {seed, 0};
+}
 
-std::uint32_t Random::NextWord() { return injected ? injected() : static_cast<std::uint32_t>(engine32()); }
+std::uint32_t Random::NextWord() {
+    if (injected) return injected();
+    ++drawn.draws;
+    return static_cast<std::uint32_t>(engine32());
+}
+
+Random::State Random::GetState() { return drawn; }
+
+void Random::Restore(State state) {
+    Seed(state.seed);
+    engine32.discard(state.draws);
+    drawn.draws = state.draws;
+}
 
 float Random::value() {
     // Dividing by the largest word (not 2^32) is what makes 1 reachable.
@@ -56,7 +72,7 @@ void Random::SetGenerator(std::function<std::uint32_t()> generator) { injected =
 
 void Random::ResetForTests() {
     injected = nullptr;
-    engine32.seed(DefaultSeed);
+    Seed(DefaultSeed);
 }
 
 } // namespace engine

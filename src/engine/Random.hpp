@@ -34,6 +34,16 @@ struct Random {
 
     // One raw 32-bit word, from the injected generator if any.
     static std::uint32_t NextWord();
+
+    // Where the generator stands: its seed and the words drawn since. Small enough to hash and save;
+    // Restore re-seeds and skips the words, which takes a millisecond per few million draws.
+    struct State {
+        std::uint32_t seed = DefaultSeed;
+        std::uint64_t draws = 0;
+        bool operator==(const State&) const = default;
+    };
+    static State GetState();
+    static void Restore(State state);
 };
 
 } // namespace engine

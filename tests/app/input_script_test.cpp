@@ -1,5 +1,6 @@
 // The input script: what it accepts, how each action turns into input snapshots frame by frame, and
 // the executable's refusal of a bad script.
+#include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
 #include "engine/Screen.hpp"
 #include "engine/core/World.hpp"
@@ -14,6 +15,7 @@
 #include "support/RunBinary.hpp"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -74,6 +76,11 @@ TEST(InputScript, ABadLineIsRefusedNamingItsNumber) {
         {"frame 3 key Ctrl\n", "line 1: unknown key 'Ctrl'"},
         {"frame 3 wheel up\n", "line 1: wheel needs a number"},
         {"frame 3 jump\n", "line 1: unknown action 'jump'"},
+        {"step 0 tap 1 2\n", "line 1: step needs a whole number >= 1"},
+        {"step 3 drag 1 2 3 4 0\n", "line 1: drag needs a whole number of steps >= 1"},
+        {"step 3 tap 1 2\nframe 9 key A\n", "line 2: a script addresses frames or steps, not both"},
+        {"step 5 tap 1 1\nstep 6 tap 2 2\n",
+         "line 2: overlaps the tap or drag of line 1 (one pointer, released on step 6)"},
         // one pointer: the second tap would press before the first one's release
         {"frame 5 tap 1 1\n# gap\nframe 6 tap 2 2\n", "line 3: overlaps the tap or drag of line 1"},
         {"frame 9 tap 1 1\nframe 5 drag 0 0 9 9 3\n", "line 2: overlaps the tap or drag of line 1"},
@@ -154,6 +161,63 @@ TEST(InputScript, KeysAndTheWheel) {
 }
 
 using InputScriptQueue = testing_support::GameTest;
+
+// The recorder writes each action for the step after the last one its frame ran: a quick press
+// as a tap, a held one as a drag over the steps it was down, a press the replay could not begin in
+// time (the previous tap is released on the step after it) one step later, and keys by name.
+TEST_F(InputScriptQueue, TheRecorderWritesWhatItSawByTheStepItCountsFor) {
+    using F = engine::InputFrame;
+    struct Seen {
+        std::int64_t stepsRun;
+        std::function<void(F&)> input;
+    };
+    const Seen frames[] = {
+        {4,
+         [](F& f) {
+             f.MoveMouse({100, 668}).PressMouse(0);
+         }},
+        {4, [](F& f) { f.ReleaseMouse(0); }}, // same step: a tap
+        {5,
+         [](F& f) {
+             f.MoveMouse({20, 768}).PressMouse(0);
+         }}, // the tap's release is step 6
+        {5, [](F& f) { f.ReleaseMouse(0); }},
+        {10,
+         [](F& f) {
+             f.MoveMouse({200, 668}).PressMouse(0);
+         }},
+        {11,
+         [](F& f) {
+             f.MoveMouse({250, 668});
+         }},
+        {13,
+         [](F& f) {
+             f.MoveMouse({300, 568}).ReleaseMouse(0);
+         }},
+        {20, [](F& f) { f.PressKey(engine::KeyCode::Space); }},
+        {21, [](F& f) { f.Scroll(2); }},
+    };
+    app::InputRecorder recorder;
+    for (const Seen& seen : frames) {
+        engine::InputFrame f = engine::Input::NextFrameBase();
+        seen.input(f);
+        engine::Input::QueueFrame(f);
+        engine::Input::BeginFrame();
+        engine::Time::fixedStepCount = seen.stepsRun;
+        recorder.Observe(false, 1366, 768);
+    }
+    const std::string script = recorder.Script();
+    EXPECT_NE(script.find("step 5 tap 100.000 100.000\n"
+                          "step 7 tap 20.000 0.000\n"
+                          "step 11 drag 200.000 100.000 300.000 200.000 2\n"
+                          "step 21 key Space\n"
+                          "step 22 wheel 2\n"),
+              std::string::npos)
+        << script;
+    std::string error;
+    EXPECT_EQ(InputScript::Parse(script, error).actions().size(), 5u);
+    EXPECT_EQ(error, "");
+}
 
 TEST_F(InputScriptQueue, AFrameAWindowHasQueuedIsAddedToNotFollowed) {
     InputScript s = MustParse("frame 1 tap 100 100\n");

@@ -5,6 +5,7 @@
 
 #include <SDL_image.h>
 #include <cstdlib>
+#include <regex>
 
 using testing_support::RunBrindlemoor;
 
@@ -49,4 +50,31 @@ TEST(WindowRun, WithoutADisplayTheRunGoesHeadlessWithOneNotice) {
                    "frames=5 game_seconds=0.1"),
         std::string::npos)
         << r.out;
+}
+
+// A session played in a window and written down with --record replays headless, at another frame
+// rate, as the same game: the recorded actions are addressed by fixed step.
+TEST(WindowRun, ASessionRecordedInAWindowReplaysHeadlessAsTheSameGame) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    auto data = testing_support::MakeTempDir("window-record");
+    const std::string recorded = (data / "recorded.txt").string();
+    const std::string session = testing_support::TestAssetsDir() + "/input/level_1_session.txt";
+    auto window = RunBrindlemoor({"--scene", "level_1", "--input", session, "--seconds", "3", "--record",
+                                  recorded, "--data-dir", (data / "window").string()},
+                                 kUnderXvfb);
+    ASSERT_EQ(window.status, 0) << window.err;
+    EXPECT_EQ(window.err.find("running headless"), std::string::npos) << window.err;
+    auto replay = RunBrindlemoor({"--headless", "--scene", "level_1", "--input", recorded, "--seconds", "3",
+                                  "--frame-rate", "144", "--data-dir", (data / "replay").string()});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    const std::regex state(R"(towers=(\d+) .* state=([0-9a-f]{16}))");
+    std::smatch played, replayed;
+    const std::string playedLine = testing_support::SummaryLine(window.out);
+    const std::string replayedLine = testing_support::SummaryLine(replay.out);
+    ASSERT_TRUE(std::regex_search(playedLine, played, state)) << playedLine;
+    ASSERT_TRUE(std::regex_search(replayedLine, replayed, state)) << replayedLine;
+    EXPECT_EQ(played[1], "2") << "the session built its two cannons";
+    EXPECT_EQ(replayed[1], played[1]);
+    EXPECT_EQ(replayed[2], played[2]);
+    std::filesystem::remove_all(data);
 }

@@ -54,7 +54,7 @@ protected:
     Path* cross = nullptr;
 };
 
-TEST_F(MazingTest, ATowerBuiltOnTheWayReroutesTheWalkingCreepsWithinAFrame) {
+TEST_F(MazingTest, ATowerBuiltOnTheWayReroutesTheWalkingCreepsWithinAStep) {
     std::vector<UnitCreep*> creeps;
     for (int i = 0; i < 3; ++i) {
         creeps.push_back(Walker(2));
@@ -71,7 +71,7 @@ TEST_F(MazingTest, ATowerBuiltOnTheWayReroutesTheWalkingCreepsWithinAFrame) {
     UnitTower* t = TowerManager::BuildTower(*turret, platform, Node(tile), true);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(RscManager::GetResourceList()[0], 100) << "costs nothing by default";
-    RunFrames(1);
+    RunSteps(1);
     int onPlatform = 0;
     for (UnitCreep* c : creeps) {
         if (c->wpIdx != 1) continue;

@@ -41,6 +41,12 @@ protected:
 
     // Runs `frames` frames of `seconds` real time each.
     void RunFrames(int frames, double seconds = 1.0 / 60.0);
+    // Start hooks in a frame without game time, then a frame of one fixed step: the set-up that
+    // waits for the first step (towers, abilities, perks) is done.
+    void RunStartUp() {
+        RunFrames(1, 0.0);
+        RunFrames(1, engine::Time::fixedDeltaTime);
+    }
     // Runs frames of `frameSeconds` until `seconds` of game time have passed.
     void RunSeconds(double seconds, double frameSeconds = 1.0 / 60.0);
 

@@ -48,7 +48,7 @@ protected:
         if (configure) configure(*pm);
         auto* m = static_cast<Zelvorn::PerkManager*>(
             engine::CreateObject("PerkManager")->AddComponent(std::move(pm)));
-        RunFrames(2, 0.0);
+        RunStartUp();
         return m;
     }
 

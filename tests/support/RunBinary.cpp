@@ -145,7 +145,9 @@ std::string SummaryLine(const std::string& out) {
 std::string SummaryWithoutWallTime(const std::string& out) {
     const std::string line = SummaryLine(out);
     const auto at = line.find(" wall_seconds=");
-    return at == std::string::npos ? "" : line.substr(0, at);
+    if (at == std::string::npos) return "";
+    const auto end = line.find(' ', at + 1);
+    return line.substr(0, at) + (end == std::string::npos ? "" : line.substr(end));
 }
 
 } // namespace testing_support

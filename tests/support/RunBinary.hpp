@@ -51,7 +51,7 @@ int Occurrences(const std::string& text, const std::string& part);
 
 // The last summary line of a run's output without its line end; empty when the run printed none.
 std::string SummaryLine(const std::string& out);
-// The summary line up to its wall-clock time, which differs from run to run; empty without one.
+// The summary line without its wall-clock time, which differs from run to run; empty without one.
 std::string SummaryWithoutWallTime(const std::string& out);
 
 } // namespace testing_support

@@ -4,12 +4,24 @@
 
 namespace engine {
 
+namespace {
+// Game-time waits count against step times, which are multiples of the step length; the slack
+// lets a wait of whole steps end on the step it names despite float rounding.
+constexpr double kStepTimeSlack = 1e-5;
+
+bool OnStep(Routine::Wait::Kind kind) {
+    return kind == Routine::Wait::Kind::Step || kind == Routine::Wait::Kind::Scaled;
+}
+} // namespace
+
 bool Routine::Wait::Ready() const {
     if (kind == Kind::None) return true;
-    if (Time::frameCount <= setOnFrame) return false;
+    if (OnStep(kind) != Time::inFixedStep) return false; // resumed by the other pass
+    if (Time::inFixedStep ? Time::fixedStepCount <= setOnStep : Time::frameCount <= setOnFrame) return false;
     switch (kind) {
-    case Kind::Frame: return true;
-    case Kind::Scaled: return Time::time >= until;
+    case Kind::Frame:
+    case Kind::Step: return true;
+    case Kind::Scaled: return static_cast<double>(Time::fixedTime) + kStepTimeSlack >= until;
     case Kind::Real: return Time::realtimeSinceStartup >= until;
     case Kind::Until: return !predicate || predicate();
     case Kind::None: break;
@@ -22,6 +34,7 @@ Routine::Wait MakeWait(Routine::Wait::Kind kind, double until = 0) {
     Routine::Wait w;
     w.kind = kind;
     w.setOnFrame = Time::frameCount;
+    w.setOnStep = Time::fixedStepCount;
     w.until = until;
     return w;
 }
@@ -32,8 +45,15 @@ std::suspend_always Routine::promise_type::await_transform(NextFrame) {
     return {};
 }
 
+std::suspend_always Routine::promise_type::await_transform(NextStep) {
+    wait = MakeWait(Wait::Kind::Step);
+    return {};
+}
+
+// Counted from the last step's time, also when set during a frame: the frame's own time depends
+// on the frame rate.
 std::suspend_always Routine::promise_type::await_transform(Seconds s) {
-    wait = MakeWait(Wait::Kind::Scaled, static_cast<double>(Time::time) + s.seconds);
+    wait = MakeWait(Wait::Kind::Scaled, static_cast<double>(Time::fixedTime) + s.seconds);
     return {};
 }
 

@@ -1,10 +1,13 @@
 // Waiting routines as C++20 coroutines. A routine is a function returning Routine that awaits
-// NextFrame{}, Seconds{t} (scaled game time), RealSeconds{t}, WaitUntil{pred}, or another
-// Routine (which then runs nested until it ends). Components start them with StartRoutine; the
-// frame loop resumes them after Update, and they stop with their object.
+// NextFrame{}, NextStep{}, Seconds{t} (scaled game time), RealSeconds{t}, WaitUntil{pred}, or
+// another Routine (which then runs nested until it ends). Components start them with
+// StartRoutine, and they stop with their object.
 //
-// Every wait resumes at the earliest in the routine pass of a later frame, never in the frame
-// it was set, so a routine started during the pass cannot run twice in one frame.
+// Waits on game time (NextStep, Seconds) resume in the routine pass that follows each fixed step,
+// at the first step whose time reaches them, so their timing is the same at every frame rate;
+// the others (NextFrame, RealSeconds, WaitUntil) resume in the frame's pass after Update. Every
+// wait resumes at the earliest in a later step or frame than the one it was set in, so a routine
+// started during a pass cannot run twice in it.
 #pragma once
 
 #include <coroutine>
@@ -16,6 +19,7 @@
 namespace engine {
 
 struct NextFrame {};
+struct NextStep {};
 struct Seconds {
     float seconds;
 };
@@ -32,9 +36,10 @@ public:
     using Handle = std::coroutine_handle<promise_type>;
 
     struct Wait {
-        enum class Kind { None, Frame, Scaled, Real, Until };
+        enum class Kind { None, Frame, Step, Scaled, Real, Until };
         Kind kind = Kind::None;
         std::int64_t setOnFrame = 0;
+        std::int64_t setOnStep = 0;
         double until = 0;
         std::function<bool()> predicate;
         bool Ready() const;
@@ -55,6 +60,7 @@ public:
         void unhandled_exception() { error = std::current_exception(); }
 
         std::suspend_always await_transform(NextFrame);
+        std::suspend_always await_transform(NextStep);
         std::suspend_always await_transform(Seconds s);
         std::suspend_always await_transform(RealSeconds s);
         std::suspend_always await_transform(WaitUntil w);

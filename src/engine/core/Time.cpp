@@ -11,7 +11,7 @@ void Time::ResetForTests() {
     maximumDeltaTime = 1.0f / 3.0f;
     time = fixedTime = unscaledTime = realtimeSinceStartup = 0;
     timeScale = 1;
-    frameCount = 0;
+    frameCount = fixedStepCount = 0;
     inFixedStep = false;
 }
 
@@ -53,11 +53,19 @@ void FrameClock::BeginFixedStep() {
     Time::inFixedStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     Time::fixedTime = static_cast<float>(lastStepTime_);
+    Time::time = Time::fixedTime;
+    Time::fixedStepCount = fixedSteps_;
 }
 
 void FrameClock::EndFixedStep() {
     Time::inFixedStep = false;
     Time::deltaTime = frameDelta_;
+    Time::time = static_cast<float>(scaledTime_);
+}
+
+double FrameClock::SecondsUntilStep(std::int64_t step) const {
+    const double length = stepLength_ > 0 ? stepLength_ : Time::fixedDeltaTime;
+    return baseTime_ + static_cast<double>(step - baseSteps_) * length - scaledTime_;
 }
 
 void FrameClock::Reset() { *this = FrameClock(); }

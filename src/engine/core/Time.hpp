@@ -1,6 +1,7 @@
 // Game clock: scaled and unscaled frame time, the fixed step, and the frame cap.
 // Fixed steps accumulate scaled time (none at time scale 0, twice as many at 2); inside
-// FixedUpdate, deltaTime is the fixed step. Values are float, as game arithmetic is; the
+// FixedUpdate (and the routine pass that follows each step), deltaTime is the fixed step and time
+// is the step's game time, so code on the step reads the same clock at any frame rate. Values are float, as game arithmetic is; the
 // accumulators underneath are double so long runs do not drift.
 #pragma once
 
@@ -19,6 +20,7 @@ struct Time {
     static inline float realtimeSinceStartup = 0;
     static inline float timeScale = 1;
     static inline std::int64_t frameCount = 0;
+    static inline std::int64_t fixedStepCount = 0; // steps run so far, the current one included
     static inline bool inFixedStep = false;
 
     static void ResetForTests();
@@ -36,6 +38,8 @@ public:
 
     void Reset();
     std::int64_t fixedStepsRun() const { return fixedSteps_; }
+    // Scaled game time from now to the moment fixed step `step` falls due (negative once past).
+    double SecondsUntilStep(std::int64_t step) const;
 
 private:
     double scaledTime_ = 0; // game time including this frame

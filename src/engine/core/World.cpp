@@ -313,6 +313,11 @@ template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
     }
 }
 
+void RunRoutinePass() {
+    ForEachRunning(detail::HookRoutines, [](Component& c) { detail::WorldInternals::RunRoutines(c); });
+    RoutineGraveyard::Flush();
+}
+
 } // namespace
 
 void Engine::RunPendingStarts() {
@@ -361,14 +366,14 @@ void Engine::RunFrame(double realSeconds) {
         ForEachRunning(detail::HookFixedUpdate, [](Component& c) {
             if (detail::WorldInternals::Runs(c)) c.FixedUpdate();
         });
+        RunRoutinePass(); // the waits on game time
         w.clock.EndFixedStep();
         RunPendingStarts();
     }
     ForEachRunning(detail::HookUpdate, [](Component& c) {
         if (detail::WorldInternals::Runs(c)) c.Update();
     });
-    ForEachRunning(detail::HookRoutines, [](Component& c) { detail::WorldInternals::RunRoutines(c); });
-    RoutineGraveyard::Flush();
+    RunRoutinePass(); // the waits on frames and real time
     ForEachRunning(detail::HookLateUpdate, [](Component& c) {
         if (detail::WorldInternals::Runs(c)) c.LateUpdate();
     });
@@ -382,6 +387,8 @@ void Engine::RunFrame(double realSeconds) {
 }
 
 void Engine::SetRenderHook(std::function<void()> hook) { W().renderHook = std::move(hook); }
+
+double Engine::ScaledSecondsUntilStep(std::int64_t step) { return W().clock.SecondsUntilStep(step); }
 
 void Engine::ResetForTests() {
     WorldState& w = W();

@@ -108,6 +108,9 @@ void SetSceneFiles(SceneFiles files);
 struct Engine {
     static void RunFrame(double realSeconds);
     static void SetRenderHook(std::function<void()> hook);
+    // Scaled game time until fixed step `step` (counted from the first) falls due: a frame of that
+    // length, at time scale 1, ends having run it.
+    static double ScaledSecondsUntilStep(std::int64_t step);
     // The world back to its start state with no scene (engine::ResetAllForTests resets the rest).
     static void ResetForTests();
 

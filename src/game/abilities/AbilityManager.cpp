@@ -71,7 +71,7 @@ void AbilityManager::Start() {
 }
 
 engine::Routine AbilityManager::LevelStart() {
-    co_await engine::NextFrame{};
+    co_await engine::NextStep{};
     if (startWithFullRsc) rsc = rscCap;
     Announce(rsc);
     for (std::size_t i = 0; i < abilityList.size(); ++i)
@@ -304,7 +304,7 @@ engine::Routine AbilityManager::ActivateRoutine(Ability ability, glm::vec3 pos) 
         AttackInfo attack(ability, unit, false);
         unit->ApplyAttack(attack);
     }
-    co_await engine::NextFrame{};
+    co_await engine::NextStep{};
 }
 
 void AbilityManager::ResetForTests() {

@@ -131,9 +131,9 @@ void BuildPlatform::UpdatePath(UnitTower* tower) {
     StartRoutine(UpdatePathNextFrame(engine::Ref<UnitTower>(tower), tower != nullptr));
 }
 
-// One frame later, so that the tower is in place first.
+// One step later, so that the tower is in place first.
 engine::Routine BuildPlatform::UpdatePathNextFrame(engine::Ref<UnitTower> tower, bool towerAdded) {
-    co_await engine::NextFrame{};
+    co_await engine::NextStep{};
     // a tower gone in the meantime counts as a removal: every route is recomputed
     UnitTower* t = towerAdded ? tower.get() : nullptr;
     const std::vector<engine::Ref<Path>> paths = pathList;

@@ -171,8 +171,7 @@ void UnitCreep::Start() {
     }
 }
 
-void UnitCreep::Update() {
-    Unit::Update();
+void UnitCreep::FaceTravelingDir() {
     if (!faceTravelingDir || removed_) return;
     const glm::vec3 pos = GetPos();
     const glm::vec3 d = targetPos - pos;
@@ -181,7 +180,7 @@ void UnitCreep::Update() {
     if (snapToDir) {
         Face(facing);
     } else {
-        const float t = std::clamp(rotateSpeed * engine::Time::deltaTime, 0.0f, 1.0f);
+        const float t = std::clamp(rotateSpeed * engine::Time::fixedDeltaTime, 0.0f, 1.0f);
         Face(glm::slerp(transform().rotation(), facing, t));
     }
 }
@@ -196,6 +195,7 @@ void UnitCreep::Face(const glm::quat& q) {
 
 void UnitCreep::FixedUpdate() {
     Unit::FixedUpdate();
+    FaceTravelingDir();
     if (IsDestroyed()) return;
     const float step = engine::Time::fixedDeltaTime;
     if (!IsStunned()) Move(step);

@@ -211,7 +211,6 @@ public:
     bool IsDestroyed() const override;
 
     void Start() override;
-    void Update() override;
     void FixedUpdate() override;
 
     // Starts the creep on `p`; negative indices mean the path's start, `sPath` a shared sub-path.
@@ -258,6 +257,7 @@ public:
 
 private:
     void Face(const glm::quat& q); // turns to q unless already facing it
+    void FaceTravelingDir();       // turns towards the next waypoint, one step's worth
     void NextWaypoint();
     void StepBackward();
     void ReachDestination();

@@ -199,13 +199,13 @@ void PerkManager::MarkPrereqCycles() {
 }
 
 engine::Routine PerkManager::LevelStart() {
-    co_await engine::NextFrame{};
+    co_await engine::NextStep{};
     ResetGainModifiers();
     if (!purchasedPrefabIDList.empty())
         for (std::size_t i = 0; i < perkList.size(); ++i)
             if (Lists(purchasedPrefabIDList, perkList[i].prefabID)) _PurchasePerk(static_cast<int>(i), false);
     WaveCleared(0);
-    co_await engine::NextFrame{};
+    co_await engine::NextStep{};
 }
 
 void PerkManager::ResetGainModifiers() {

@@ -49,7 +49,7 @@ constexpr float kMaxCoordinate = 1e5f; // world units
 constexpr float kMaxAmount = 1e9f;     // hit points, shield
 constexpr float kMaxSeconds = 1e6f;    // construction time, cooldown
 constexpr int kMaxPerkPoints = 1000000000;
-constexpr int kManagerWaitFrames = 10;  // frames a reloaded level has to show its managers
+constexpr int kManagerWaitSteps = 10;   // steps a reloaded level has to show its managers
 constexpr int kTargetModeCount = 5;     // Unit::_TargetMode
 constexpr int kConstructStateCount = 3; // UnitTower::_ConstructState
 
@@ -582,7 +582,7 @@ void TowerSaveManager::OnSceneLoaded() {
 
 engine::Routine TowerSaveManager::LoadRoutine(int levelNumber, int waveNumber) {
     engine::Time::timeScale = 1; // the load screen had paused the game
-    co_await engine::NextFrame{};
+    co_await engine::NextStep{};
 
     // Nothing may start a wave until the restore has ended: the level's own start is called off.
     SpawnManager* sm = SpawnManager::instance.get();
@@ -593,13 +593,13 @@ engine::Routine TowerSaveManager::LoadRoutine(int levelNumber, int waveNumber) {
         sm->SetEnabled(false);
     }
 
-    for (int i = 0; i < kManagerWaitFrames && !TowerManager::GetInstance(); ++i) co_await engine::NextFrame{};
-    for (int i = 0; i < kManagerWaitFrames && !GameControl::instance; ++i) co_await engine::NextFrame{};
-    for (int i = 0; i < kManagerWaitFrames && !AbilityManager::IsEnabled(); ++i) co_await engine::NextFrame{};
+    for (int i = 0; i < kManagerWaitSteps && !TowerManager::GetInstance(); ++i) co_await engine::NextStep{};
+    for (int i = 0; i < kManagerWaitSteps && !GameControl::instance; ++i) co_await engine::NextStep{};
+    for (int i = 0; i < kManagerWaitSteps && !AbilityManager::IsEnabled(); ++i) co_await engine::NextStep{};
 
-    // The level's own first-frame set-up (abilities numbered and on cooldown, perks re-applied) runs
-    // one frame after its start-up; the restore comes after it.
-    co_await engine::NextFrame{};
+    // The level's own first-step set-up (abilities numbered and on cooldown, perks re-applied) runs
+    // one step after its start-up; the restore comes after it.
+    co_await engine::NextStep{};
 
     const GameSaveData save = currentSaveData; // a copy: a save during the restore replaces the field
     if (Tower_DB::GetList().empty()) {
@@ -615,7 +615,7 @@ engine::Routine TowerSaveManager::LoadRoutine(int levelNumber, int waveNumber) {
     RestorePerks(save);
     RemoveScenePlacedTowers();
     for (const TowerSaveData& rec : save.towers) {
-        co_await engine::NextFrame{};
+        co_await engine::NextStep{};
         RestoreTower(rec);
     }
     RestoreAbilities(save);
@@ -796,7 +796,7 @@ void TowerSaveManager::RestoreAbilityPool(const GameSaveData& save) {
 }
 
 engine::Routine TowerSaveManager::RestoreRoutine(const GameSaveData& save) {
-    co_await engine::NextFrame{};
+    co_await engine::NextStep{};
     if (!GameControl::instance) {
         Log::Error("GameControl instance is null");
         co_return;
@@ -811,7 +811,7 @@ engine::Routine TowerSaveManager::RestoreRoutine(const GameSaveData& save) {
         Log::Warning("Saved resources " + JoinInts(save.resources) + " refused: an amount is negative");
     else
         RscManager::SetResourceList(save.resources);
-    co_await engine::NextFrame{};
+    co_await engine::NextStep{};
 
     SpawnManager* sm = SpawnManager::instance.get();
     if (save.waveNumber > 0 && sm) {

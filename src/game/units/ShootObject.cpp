@@ -143,7 +143,7 @@ float ShootObject::GetElevationAngle(const glm::vec3& sPos, const glm::vec3& tPo
 
 // ---- flight -----------------------------------------------------------------------------------------
 
-void ShootObject::Update() {
+void ShootObject::FixedUpdate() {
     if (!shot || hit) return;
     const float dt = engine::Time::deltaTime;
     const float now = engine::Time::time;

@@ -119,7 +119,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void Update() override;
+    void FixedUpdate() override; // flight and hits are part of the game: on the fixed step
 
     // Launches with an attack; an attack without a target sends the shot back to the pool at once.
     void InitShoot(const AttackInfo& aInfo, engine::Transform* shootP);

@@ -123,12 +123,13 @@ void Unit::Start() {
     InitAnimation();
 }
 
-void Unit::Update() {
-    aimCD -= engine::Time::deltaTime;
+void Unit::FixedUpdate() {
+    StepCombat();
+    aimCD -= engine::Time::fixedDeltaTime;
     if (aimCD < 0 && !IsStunned() && IsTurret() && !IsPreview() && !InConstruction()) Aim();
 }
 
-void Unit::FixedUpdate() {
+void Unit::StepCombat() {
     if (IsPreview()) return;
     IterateEffect();
     if (!GameControl::HasGameStarted() || GameControl::IsGamePaused()) return;

@@ -195,7 +195,7 @@ public:
     virtual float GetDistToTargetPos() const { return 0; }
 
     void Start() override;
-    void Update() override;
+    // Everything that decides the game runs on the fixed step, aiming included: frames only draw.
     void FixedUpdate() override;
 
     // accessors
@@ -422,6 +422,8 @@ protected:
     // Shield regeneration and damage or healing over time for one step; true when it destroyed the unit.
     bool RegenerateAndBleed(float step);
     void CountDownCooldowns(float step);
+    // One step of effects, regeneration, cooldowns, scanning and attacking.
+    void StepCombat();
 
 private:
     bool animInitiated_ = false;

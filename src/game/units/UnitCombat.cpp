@@ -500,7 +500,7 @@ engine::Routine Unit::ResetAim() {
             done = done && engine::Math::Angle(barrel->localRotation(), barrelDefaultRot) < 1;
         }
         if (done) break;
-        co_await engine::NextFrame{};
+        co_await engine::NextStep{};
     }
     resetingAim = false;
 }

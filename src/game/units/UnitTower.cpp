@@ -79,7 +79,7 @@ void UnitTower::RepairBuildStats() {
 }
 
 engine::Routine UnitTower::InitNextFrame() {
-    co_await engine::NextFrame{};
+    co_await engine::NextStep{};
     Init();
 }
 

@@ -85,8 +85,10 @@ void SpawnManager::Start() {
     }
     for (Wave& w : waveList) w.activeUnitCount = 0;
     // The first wave's automatic start is a count-down like the later ones, so the spawn button
-    // shows it; it runs whatever the count-down type, as nothing else would start the level.
-    if (autoStart) StartSpawnCountDown(startTimer);
+    // shows it; it runs whatever the count-down type, as nothing else would start the level. A level
+    // being restored from a save has called its start off (not ready to spawn) before this runs: its
+    // count-down comes when the restore ends.
+    if (autoStart && readyToSpawn) StartSpawnCountDown(startTimer);
 }
 
 // ---- queries ------------------------------------------------------------------------------------
@@ -213,7 +215,7 @@ engine::Routine SpawnManager::SpawnWave(int wavePos) {
         StartRoutine(SpawnSubWave(wavePos, i));
     }
 
-    while (subSpawning > 0) co_await engine::NextFrame{};
+    while (subSpawning > 0) co_await engine::NextStep{};
 
     Wave& wave = waveList[wavePos];
     wave.spawned = true;

@@ -1,6 +1,8 @@
 // Waiting routines: each kind of wait, nesting, stopping, and death with their object.
 #include "support/EngineTest.hpp"
 
+#include "engine/runtime/EngineStatics.hpp"
+
 using namespace engine;
 using testing_support::EngineTest;
 
@@ -15,6 +17,7 @@ using RoutineTest = EngineTest;
 Routine WaitThen(Routine::Wait::Kind kind, float seconds, bool& done, std::function<bool()> pred = {}) {
     switch (kind) {
     case Routine::Wait::Kind::Frame: co_await NextFrame{}; break;
+    case Routine::Wait::Kind::Step: co_await NextStep{}; break;
     case Routine::Wait::Kind::Scaled: co_await Seconds{seconds}; break;
     case Routine::Wait::Kind::Real: co_await RealSeconds{seconds}; break;
     case Routine::Wait::Kind::Until: co_await WaitUntil{std::move(pred)}; break;
@@ -48,6 +51,39 @@ TEST_F(RoutineTest, ScaledSecondsStallAtTimeScaleZeroRealSecondsDoNot) {
     EXPECT_FALSE(scaled);
     RunFrames(12, 1.0 / 60.0);
     EXPECT_TRUE(scaled);
+}
+
+// Game-time waits end on the step that reaches them, whatever the frames are: a spawn spacing or
+// an ability delay lasts as many steps on a slow phone as on a fast tablet.
+TEST_F(RoutineTest, GameTimeWaitsEndOnTheSameStepAtEveryFrameRate) {
+    for (double fps : {30.0, 60.0, 144.0, 1000.0}) {
+        SCOPED_TRACE(fps);
+        engine::ResetAllForTests(); // a fresh clock for each rate
+        SceneManager::CreateScene("Test");
+        Host* host = CreateObject("H")->AddComponent<Host>();
+        std::vector<std::int64_t> steps; // the step each wait ended on
+        auto waits = [&]() -> Routine {
+            co_await Seconds{0.3f};
+            steps.push_back(Time::fixedStepCount);
+            co_await NextStep{};
+            steps.push_back(Time::fixedStepCount);
+            co_await Seconds{0.05f}; // not a whole number of steps: ends on the step that passes it
+            steps.push_back(Time::fixedStepCount);
+        };
+        host->StartRoutine(waits());
+        RunFrames(static_cast<int>(fps), 1.0 / fps);
+        EXPECT_EQ(steps, (std::vector<std::int64_t>{15, 16, 19}));
+    }
+}
+
+TEST_F(RoutineTest, ANextStepWaitSitsOutFramesWithoutAStep) {
+    Host* host = CreateObject("H")->AddComponent<Host>();
+    bool done = false;
+    host->StartRoutine(WaitThen(Routine::Wait::Kind::Step, 0, done));
+    RunFrames(2, 0.008); // 16 ms of game time: no step yet
+    EXPECT_FALSE(done);
+    RunFrames(1, 0.008);
+    EXPECT_TRUE(done);
 }
 
 TEST_F(RoutineTest, WaitUntilResumesWhenThePredicateHolds) {

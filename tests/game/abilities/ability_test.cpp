@@ -61,7 +61,8 @@ protected:
         auto* m = obj->AddComponent<AbilityManager>();
         if (configure) configure(*m);
         obj->SetActive(true);
-        RunFrames(2, 0.0);
+        RunFrames(1, 0.0);
+        RunSteps(1); // the abilities are set up on the first step
         return m;
     }
     // An ability off cooldown.
@@ -99,6 +100,7 @@ protected:
         obj->transform().SetPosition(pos);
         auto* t = static_cast<UnitTower*>(obj->AddComponent(std::move(tower)));
         RunFrames(1, 0.0);
+        RunSteps(1); // placed towers are set up on their first step
         return t;
     }
     // Where the damage texts appeared, in order: one per hit.
@@ -259,7 +261,7 @@ TEST_F(AbilityTest, RegenerationCreditsWholePointsOnlyAboveOne) {
         am.startWithFullRsc = false;
         am.rscRegenRate = 2;
     });
-    RunSteps(4);
+    RunSteps(3); // the step that set the manager up was the first
     EXPECT_EQ(m->rsc, 0);
     EXPECT_FLOAT_EQ(m->rscRegenCache, 1);
     RunSteps(1);

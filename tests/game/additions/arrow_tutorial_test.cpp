@@ -35,7 +35,7 @@ protected:
         sm->waveList[2].subWaveList[1].delay = 1;
         sm->waveList[2].subWaveList[2].delay = 4;
         engine::CreateObject("SpawnManager")->AddComponent(std::move(sm));
-        RunFrames(2, 0.0); // the ability manager's level start
+        RunStartUp(); // the ability manager's level start
         SetReady(5, true);
     }
 
@@ -51,7 +51,7 @@ protected:
         auto arrow = std::make_unique<ArrowTutorialUI>();
         if (configure) configure(*arrow);
         auto* added = static_cast<ArrowTutorialUI*>(obj->AddComponent(std::move(arrow)));
-        RunFrames(2, 0.0);
+        RunStartUp();
         return added;
     }
 };

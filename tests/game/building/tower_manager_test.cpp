@@ -171,7 +171,7 @@ TEST_F(TowerManagerTest, ATowerPlacedInTheSceneSnapsToANearNodeOrGetsItsOwnPlatf
     RunFrames(1, 0.0);
     UnitTower* nearTower = NewTower({}, {0.7f, 0, 0.3f});
     UnitTower* farTower = NewTower({}, {6, 0, 6});
-    RunFrames(2, 0.0);
+    RunStartUp();
 
     EXPECT_EQ(nearTower->buildPlatform.get(), p);
     EXPECT_NEAR(glm::distance(nearTower->GetPos(), glm::vec3(0.5f, 0, 0.5f)), 0, 1e-4f);

@@ -60,7 +60,7 @@ TEST_F(TowerSoundTest, BuildUpgradeAndSaleCueTheirSoundsAtTheirMoments) {
         u.soundSold = ToneClip("sold");
     });
     TowerManager::AddTower(*t, TowerManager::CreatePlatformForTower(*t, 1), 0, false);
-    RunFrames(2, 0.0); // its start-up, then its first frame, which starts the build
+    RunStartUp(); // its start-up, then its first step, which starts the build
     const AudioManager& m = *AudioManager::instance;
     EXPECT_EQ(Played(m.audioSourceList_UI), "cue_build");
     EXPECT_EQ(Played(m.audioSourceList), "building");

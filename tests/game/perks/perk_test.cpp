@@ -147,7 +147,7 @@ TEST_F(PerkTest, BuyingAModifyTowerPerkGivesTheTowersItNamesTheGrowthOfTheirFull
             Zelvorn::TowerManager::AddTower(
                 *towers[i], Zelvorn::TowerManager::CreatePlatformForTower(*towers[i], 1), 0, false);
         }
-        RunFrames(2, 0.0);
+        RunStartUp();
         Perk p = MakePerk(id++, PerkType::ModifyTower, c.effType, [&](Perk& q) {
             q.towerPIDList = {50};
             q.effect.stats.hp = c.hp;

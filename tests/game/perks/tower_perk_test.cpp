@@ -40,7 +40,7 @@ protected:
     // Builds `prefab` on node `node`, paying for it; two frames run the new tower's set-up.
     UnitTower* Build(UnitTower& prefab, int node) {
         UnitTower* t = TowerManager::BuildTower(prefab, platform, node, true);
-        RunFrames(2, 0.0);
+        RunStartUp();
         return t;
     }
 
@@ -300,7 +300,7 @@ TEST_F(OnHitPerkTest, ATowerHitFromASupportTowerCarriesThePerkModifiedBuff) {
         },
         {1, 0, 0});
     TowerManager::AddTower(*support, TowerManager::CreatePlatformForTower(*support, 1), 0, false);
-    RunFrames(2, 0.0);
+    RunStartUp();
     RunSteps(1);
     ASSERT_EQ(target->allEffectList.size(), 1u);
     EXPECT_FLOAT_EQ(target->activeEffectMod.stats.damageMin, 4);

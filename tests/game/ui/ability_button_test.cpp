@@ -97,7 +97,8 @@ protected:
         clear->AddComponent<engine::ui::Button>();
         bar->buttonClearSelectObj = clear;
         panel->SetActive(true);
-        RunFrames(2, 0.0);
+        RunFrames(1, 0.0);
+        RunFrames(1, engine::Time::fixedDeltaTime); // the abilities are set up on the first step
         for (Ability& a : *AbilityManager::GetAbilityList()) a.currentCD = 0;
         RunFrames(1);
         return bar;

@@ -130,7 +130,7 @@ protected:
     }
     UnitTower* Build(UnitTower& prefab, int node = 4) {
         UnitTower* t = TowerManager::BuildTower(prefab, platform, node, false);
-        RunFrames(2, 0.0);
+        RunStartUp();
         return t;
     }
 
@@ -437,12 +437,12 @@ TEST_F(TowerPanelTest, SceneFilePanelOpensOnATowerTapAndUpgradesByClick) {
     engine::Resources::SetAssetsDir(testing_support::TestAssetsDir());
     std::string error;
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("TowerPanel", &error)) << error;
-    RunFrames(2, 0.0);
+    RunStartUp();
     UnitTower* prefab = Template(1, 2);
     for (Stats& st : prefab->statsList) st.cost = {10.4f}; // the scene has one resource type
     RunFrames(1, 0.0);
     UnitTower* t = TowerManager::BuildTower(*prefab, engine::FindObjectOfType<BuildPlatform>(), 4, false);
-    RunFrames(2, 0.0);
+    RunStartUp();
     UITowerSelect* p = UITowerSelect::instance.get();
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->gameObject().activeSelf());

@@ -88,7 +88,8 @@ protected:
         a.effectOnActivate.autoDestroy = false;
         Ability_DB::SetForTests({a});
         engine::CreateObject("AbilityManager")->AddComponent<AbilityManager>();
-        RunFrames(2, 0.0);
+        RunFrames(1, 0.0);
+        RunFrames(1, engine::Time::fixedDeltaTime); // the abilities are set up on the first step
         AbilityManager::GetAbility(0)->currentCD = 0;
     }
     int UseCount() const { return AbilityManager::GetAbility(0)->useCount; }

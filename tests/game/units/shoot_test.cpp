@@ -211,7 +211,7 @@ TEST_F(ShootTest, BeamsEffectShotsAndLightningHitAfterTheirDurationWhateverTheir
         TestUnit* target = Target({4, 0, 0});
         ShootObject* so = Fire(tmpl, {0, 0, 0}, Source(), target);
         const float took = RunUntil([&] { return target->hp < 100; }, 3);
-        EXPECT_NEAR(took, c.expected, 1.5f / 60);
+        EXPECT_NEAR(took, c.expected, 0.02f + 1.0f / 60); // shots fly on fixed steps, seen per frame
         EXPECT_FLOAT_EQ(target->hp, 95);
         EXPECT_FALSE(so->gameObject().activeSelf()); // back in the pool
     }

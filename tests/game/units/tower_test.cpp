@@ -27,12 +27,12 @@ protected:
         RunFrames(1, 0.0);
     }
 
-    // A registered tower on its own platform, its first-frame set-up done (the build started).
+    // A registered tower on its own platform, its first-step set-up done (the build started).
     UnitTower* Placed(const Configure& configure = {}, const glm::vec3& pos = glm::vec3(0.0f)) {
         UnitTower* t = NewTower(configure, pos);
         TowerManager::AddTower(*t, TowerManager::CreatePlatformForTower(*t, 1), 0, false);
         RunFrames(1, 0.0);
-        RunFrames(1, 0.0);
+        RunSteps(1); // its start-up waits for a step
         return t;
     }
 
@@ -430,7 +430,8 @@ TEST_F(TowerFunctionTest, ACreepThatShootsDestroysATowerInRangeWhichFreesItsNode
         u.statsList[0].hp = 30;
     });
     engine::Ref<UnitTower> tower(TowerManager::BuildTower(*tmpl, p, 1, false));
-    RunFrames(2, 0.0);
+    RunFrames(1, 0.0);
+    RunSteps(1);
     ASSERT_FLOAT_EQ(tower->hp, 30);
 
     auto creep = std::make_unique<Zelvorn::UnitCreep>();
