@@ -260,17 +260,19 @@ int Session::Finish(Clock::time_point wallStart) {
     level_.Fill(s);
     std::printf("%s\n", s.Line().c_str());
     std::fflush(stdout);
+    // The recording is written however the run ends, a stop by a signal included.
+    const bool recordWritten =
+        options_.record.empty() || engine::Files::WriteAtomic(options_.record, recorder_.Script());
+    if (!recordWritten)
+        std::fprintf(stderr, "brindlemoor: cannot write --record file '%s'\n", options_.record.c_str());
     if (stopSignal != 0) return 128 + stopSignal;
     if (!options_.screenshot.empty() && !shotTaken_)
         shotError_ = "the run ended before the screenshot was taken";
-    if (!options_.record.empty() && !engine::Files::WriteAtomic(options_.record, recorder_.Script()))
-        shotError_ += (shotError_.empty() ? "" : "; ") + std::string("cannot write --record file '") +
-                      options_.record + "'";
     if (!shotError_.empty()) {
         std::fprintf(stderr, "brindlemoor: %s\n", shotError_.c_str());
         return 1;
     }
-    return 0;
+    return recordWritten ? 0 : 1;
 }
 
 // The window, or null after a one-line notice when there is no display.

@@ -17,13 +17,19 @@ TEST(RunGuards, SigintAndSigtermFinishTheFramePrintTheSummaryAndExitWithTheSigna
         SCOPED_TRACE(c.signal);
         // Far more game time than the test waits for: only the signal ends it. The signal goes once
         // the run says it catches signals, however long a slow machine takes to get there.
+        // A session being recorded keeps its recording too.
+        const auto dir = testing_support::MakeTempDir("signal");
+        const auto recording = dir / "session.txt";
         RunningBrindlemoor run({"--headless", "--verbose", "--scene", "Headless", "--seconds", "1000000",
-                                "--assets", testing_support::TestAssetsDir()});
+                                "--record", recording.string(), "--assets",
+                                testing_support::TestAssetsDir()});
         ASSERT_TRUE(run.WaitForErrorLine("SIGINT or SIGTERM ends the run")) << run.Finish().err;
         run.Signal(c.signal);
         auto r = run.Finish();
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out.rfind("summary: scene=Headless ", 0), 0u) << r.out;
+        EXPECT_TRUE(std::filesystem::is_regular_file(recording));
+        std::filesystem::remove_all(dir);
     }
 }
 
