@@ -212,9 +212,31 @@ def overlays():
     ]
 
 
+def wave_preview():
+    """The next wave's creeps below the wave label: one slot per kind (icon, count, marks), cloned in
+    the row from the template slot, and the tapped creep's numbers under the row."""
+    slot = button("Slot", (0, 0.5), (0, 0), (64, 64), icon=" ", font=15, children=[
+        text("TextAlt", (0.5, 0), (0, -12), (90, 16), 12, color="#ffd75a", raycast=False),
+        image("Highlight", (0.5, 0.5), (0, 0), (64, 64), "ring", HIGHLIGHT, active=False, raycast=False)])
+    icon, count = slot["children"][0], slot["children"][1]
+    icon["components"][1]["sprite"] = ""
+    count["components"][0] = rt((1, 1), (-2, -2), (40, 18))
+    count["components"][1]["alignment"] = UPPER_RIGHT
+    count["components"][1]["raycastTarget"] = False
+    return [
+        {"name": "WavePreview", "components": [rt((0.5, 1), (0, -54), (520, 64)),
+                                               {"type": "HorizontalLayoutGroup", "spacing": 26,
+                                                "childAlignment": MIDDLE_CENTER}], "children": [slot]},
+        text("WaveInfo", (0.5, 1), (0, -138), (640, 26), 17, raycast=False),
+        {"name": "WavePreviewPanel", "components": [{"type": "RectTransform"}, {
+            "type": "UIWavePreview", "slotObj": {"ref": "Canvas/WavePreview/Slot"},
+            "lbInfo": {"ref": "Canvas/WaveInfo"}}]},
+    ]
+
+
 def canvas_items(level):
     """Items under the level's canvas, in drawing order."""
-    return (resources() + [ability_bar(), build_bar()] + hud_buttons() + overlays() + [
+    return (resources() + wave_preview() + [ability_bar(), build_bar()] + hud_buttons() + overlays() + [
         {"name": "HUD", "components": [{"type": "UIHUD", "waveItem": {"ref": "Canvas/Wave"},
                                         "lifeItem": {"ref": "Canvas/Life"}, "rscItem": {"ref": "Canvas/RscBar/Rsc"},
                                         "sliderAbilityRsc": {"ref": "Canvas/AbilityRsc/Slider"},

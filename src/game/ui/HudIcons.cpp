@@ -148,6 +148,29 @@ bool Bricks(float x, float y) {
     return fx > 0.06f && fy > 0.06f;
 }
 
+bool Wings(float x, float y) {
+    const float ax = std::abs(x);
+    return (ax <= 0.8f && y <= 0.35f - ax * 0.2f && y >= 0.35f - ax * 0.2f - 0.5f * (1.0f - ax)) ||
+           std::sqrt(x * x + y * y) <= 0.2f;
+}
+
+bool Blob(float x, float y) { return y >= -0.5f && x * x + (y + 0.5f) * (y + 0.5f) * 0.8f <= 0.55f; }
+
+bool Shield(float x, float y) {
+    return y <= 0.6f && y >= -0.75f && std::abs(x) <= 0.6f * std::min(1.0f, (y + 0.75f) / 0.6f);
+}
+
+bool Legs(float x, float y) {
+    const float r = std::sqrt(x * x + y * y);
+    return r <= 0.35f ||
+           (r <= 0.8f && std::abs(std::fmod(std::atan2(y, x) + 6.2832f, 0.785f) - 0.39f) < 0.06f);
+}
+
+bool Horns(float x, float y) {
+    return std::sqrt(x * x + (y + 0.15f) * (y + 0.15f)) <= 0.45f ||
+           (std::abs(std::abs(x) - 0.45f - (y - 0.2f) * 0.3f) <= 0.1f && y >= 0.1f && y <= 0.75f);
+}
+
 // A rounded badge of `face` with a white emblem.
 engine::Image Badge(glm::vec3 face, Shape emblem) {
     return Render([face, emblem](float x, float y) {
@@ -180,6 +203,18 @@ const std::vector<BadgeIcon>& BadgeIcons() {
         {"tower_spikes", {0.45f, 0.45f, 0.48f}, Spikes},
         {"tower_mine", {0.55f, 0.20f, 0.20f}, Mine},
         {"tower_wall", {0.55f, 0.50f, 0.45f}, Bricks},
+        {"creep_grunt", {0.45f, 0.55f, 0.30f}, Horns},
+        {"creep_troll", {0.35f, 0.45f, 0.25f}, Crack},
+        {"creep_knight", {0.50f, 0.52f, 0.60f}, Shield},
+        {"creep_warden", {0.30f, 0.55f, 0.70f}, Rings},
+        {"creep_crossbow", {0.55f, 0.45f, 0.30f}, Cross},
+        {"creep_shaman", {0.50f, 0.30f, 0.60f}, FivePointStar},
+        {"creep_ember", {0.80f, 0.40f, 0.15f}, Flame},
+        {"creep_bat", {0.35f, 0.25f, 0.40f}, Wings},
+        {"creep_slime", {0.30f, 0.65f, 0.35f}, Blob},
+        {"creep_slimelet", {0.45f, 0.75f, 0.45f}, Blob},
+        {"creep_brood", {0.40f, 0.20f, 0.25f}, Legs},
+        {"creep_spiderling", {0.55f, 0.30f, 0.35f}, Legs},
         {"ability_firestorm", {0.80f, 0.30f, 0.15f}, Flame},
         {"ability_thunder", {0.30f, 0.30f, 0.70f}, Bolt},
         {"ability_repair", {0.25f, 0.60f, 0.30f}, Cross},

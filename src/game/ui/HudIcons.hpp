@@ -1,6 +1,6 @@
 // HudIcons: the game's own interface icons, painted in code and registered with the engine's
 // texture library under the names the content databases and scenes use ("rsc_gold", "rsc_crystal",
-// "icon_lock"), and a badge for every tower ("tower_*"), ability ("ability_*") and perk ("perk_*",
+// "icon_lock"), and a badge for every tower ("tower_*"), creep ("creep_*"), ability ("ability_*") and perk ("perk_*",
 // and the perk point) of the shipped content: a face of the kind's colour with a white emblem.
 #pragma once
 
