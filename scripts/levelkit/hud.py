@@ -224,10 +224,10 @@ def wave_preview():
     count["components"][1]["alignment"] = UPPER_RIGHT
     count["components"][1]["raycastTarget"] = False
     return [
-        {"name": "WavePreview", "components": [rt((0.5, 1), (0, -54), (520, 64)),
+        {"name": "WavePreview", "components": [rt((0.5, 1), (0, -84), (520, 64)),
                                                {"type": "HorizontalLayoutGroup", "spacing": 26,
                                                 "childAlignment": MIDDLE_CENTER}], "children": [slot]},
-        text("WaveInfo", (0.5, 1), (0, -138), (640, 26), 17, raycast=False),
+        text("WaveInfo", (0.5, 1), (0, -170), (640, 26), 17, raycast=False),
         {"name": "WavePreviewPanel", "components": [{"type": "RectTransform"}, {
             "type": "UIWavePreview", "slotObj": {"ref": "Canvas/WavePreview/Slot"},
             "lbInfo": {"ref": "Canvas/WaveInfo"}}]},

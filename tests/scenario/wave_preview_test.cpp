@@ -63,7 +63,7 @@ TEST_F(WavePreviewTest, TheAuthoredLevelShowsEachNextWaveAndATapGivesTheCreepsNu
 
     Press(Find("Canvas/WavePreview/Creep1"), true);
     const std::string hp = std::to_string(static_cast<int>(12 * HitPointManager::GetMultiplier() + 0.5f));
-    EXPECT_EQ(InfoText().rfind("Grunt   HP " + hp + "   speed 2   armour ", 0), 0u) << InfoText();
+    EXPECT_EQ(InfoText().rfind("Grunt   HP " + hp + "   speed 2   armour Flesh", 0), 0u) << InfoText();
     Press(Find("Canvas/WavePreview/Creep1"), false); // a second tap puts it away
     EXPECT_EQ(InfoText(), "");
 
@@ -81,20 +81,18 @@ TEST_F(WavePreviewTest, TheAuthoredLevelShowsEachNextWaveAndATapGivesTheCreepsNu
 }
 
 TEST_F(WavePreviewTest, GeneratedWavesAreShownAsTheGeneratorMadeThem) {
-    {
-        LoadScene("level_endless");
-        const Wave* next = SpawnManager::GetNextWave();
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->waveIdx, 0);
-        EXPECT_EQ(Row(false), Expected(*next));
+    LoadScene("level_endless");
+    const Wave* next = SpawnManager::GetNextWave();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->waveIdx, 0);
+    EXPECT_EQ(Row(false), Expected(*next));
 
-        SpawnManager::Spawn();
-        RunFrames(3);
-        next = SpawnManager::GetNextWave();
-        ASSERT_NE(next, nullptr);
-        EXPECT_EQ(next->waveIdx, 1);
-        EXPECT_EQ(Row(false), Expected(*next));
-    }
+    SpawnManager::Spawn();
+    RunFrames(3);
+    next = SpawnManager::GetNextWave();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->waveIdx, 1);
+    EXPECT_EQ(Row(false), Expected(*next));
 }
 
 } // namespace

@@ -33,6 +33,7 @@ std::string PreviewNumber(float value) {
 }
 
 std::string PreviewArmorName(int armorType) {
+    DamageTable::Init();
     const std::vector<ArmorType>* list = DamageTable::GetAllArmorType();
     if (list && armorType >= 0 && armorType < static_cast<int>(list->size()) &&
         !(*list)[armorType].name.empty())
