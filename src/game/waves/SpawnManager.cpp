@@ -114,6 +114,14 @@ const Wave* SpawnManager::GetNextWave() {
     return &sm->waveList[pos];
 }
 
+const Wave* SpawnManager::CurrentWave() {
+    SpawnManager* sm = Live();
+    if (!sm || sm->currentWaveIdx < 0) return nullptr;
+    const int pos = sm->WavePosition(sm->currentWaveIdx);
+    if (pos < 0 || sm->waveList[pos].waveIdx != sm->currentWaveIdx) return nullptr;
+    return &sm->waveList[pos];
+}
+
 float SpawnManager::GetTimeToNextWaveRatio() {
     SpawnManager* sm = Live();
     if (!sm || sm->timeToNextWaveFull == 0) return 0; // no count-down armed yet: no bar, not NaN
