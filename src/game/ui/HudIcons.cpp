@@ -148,6 +148,32 @@ bool Bricks(float x, float y) {
     return fx > 0.06f && fy > 0.06f;
 }
 
+// a throwing arm on its frame
+bool Catapult(float x, float y) {
+    const bool arm = std::abs((y + 0.35f) - (x + 0.45f) * 0.9f) <= 0.1f && x >= -0.5f && x <= 0.55f;
+    const bool cup = std::sqrt((x - 0.5f) * (x - 0.5f) + (y - 0.55f) * (y - 0.55f)) <= 0.2f;
+    const bool base = y >= -0.75f && y <= -0.55f && std::abs(x) <= 0.7f;
+    return arm || cup || base;
+}
+
+// two barrels side by side on one mount
+bool TwinBarrel(float x, float y) {
+    const bool mount = std::sqrt(x * x + (y + 0.4f) * (y + 0.4f)) <= 0.4f;
+    const bool barrels = std::abs(std::abs(x) - 0.22f) <= 0.13f && y >= -0.4f && y <= 0.75f;
+    return mount || barrels;
+}
+
+// a cloud with a bolt below it
+bool Storm(float x, float y) {
+    auto disc = [x, y](float cx, float cy, float r) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    const bool cloud = disc(-0.3f, 0.35f, 0.3f) || disc(0.1f, 0.45f, 0.35f) || disc(0.45f, 0.3f, 0.25f);
+    const bool bolt = y <= 0.1f && y >= -0.8f &&
+                      std::abs(x - (std::abs(std::fmod(-y + 0.1f, 0.6f) - 0.3f) - 0.15f)) <= 0.1f;
+    return cloud || bolt;
+}
+
 bool Wings(float x, float y) {
     const float ax = std::abs(x);
     return (ax <= 0.8f && y <= 0.35f - ax * 0.2f && y >= 0.35f - ax * 0.2f - 0.5f * (1.0f - ax)) ||
@@ -190,13 +216,13 @@ struct BadgeIcon {
 const std::vector<BadgeIcon>& BadgeIcons() {
     static const std::vector<BadgeIcon> icons = {
         {"tower_cannon", {0.45f, 0.42f, 0.40f}, Barrel},
-        {"tower_greatcannon", {0.30f, 0.28f, 0.27f}, Barrel},
+        {"tower_greatcannon", {0.30f, 0.28f, 0.27f}, TwinBarrel},
         {"tower_mortar", {0.50f, 0.38f, 0.25f}, Bowl},
-        {"tower_catapult", {0.55f, 0.40f, 0.20f}, Bowl},
+        {"tower_catapult", {0.55f, 0.40f, 0.20f}, Catapult},
         {"tower_prism", {0.55f, 0.30f, 0.75f}, Diamond},
         {"tower_frost", {0.30f, 0.60f, 0.85f}, Snowflake},
         {"tower_tesla", {0.25f, 0.40f, 0.80f}, Bolt},
-        {"tower_storm", {0.20f, 0.25f, 0.60f}, Bolt},
+        {"tower_storm", {0.20f, 0.25f, 0.60f}, Storm},
         {"tower_pulse", {0.70f, 0.35f, 0.30f}, Rings},
         {"tower_beacon", {0.75f, 0.60f, 0.20f}, FivePointStar},
         {"tower_mint", {0.75f, 0.62f, 0.15f}, Coin},
@@ -249,6 +275,12 @@ const std::vector<BadgeIcon>& BadgeIcons() {
 }
 
 } // namespace
+
+engine::Image PaintIcon(const std::string& name) {
+    for (const BadgeIcon& icon : BadgeIcons())
+        if (icon.name == name) return Badge(icon.face, icon.emblem);
+    return engine::Image();
+}
 
 void RegisterAll() {
     for (const BadgeIcon& icon : BadgeIcons())

@@ -6,11 +6,16 @@
 
 #include "engine/render/TextureLibrary.hpp"
 
+#include <string>
+
 namespace Zelvorn::HudIcons {
 
 engine::Image PaintGold();
 engine::Image PaintCrystal();
 engine::Image PaintLock();
+
+// The badge named `name` as its painter draws it; an empty image for a name without a badge.
+engine::Image PaintIcon(const std::string& name);
 
 // Registers every icon's painter; each is painted the first time it is drawn.
 void RegisterAll();
