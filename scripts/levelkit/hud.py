@@ -132,7 +132,9 @@ def ability_bar():
         text("Text", (1, 1), (-3, -2), (40, 18), 14, align=UPPER_RIGHT),
         image("ImageAlt", (0.5, 0.5), (0, 0), (64, 64), "", "#000000a0", raycast=False, active=False),
         text("CooldownTime", (0.5, 0.5), (0, 0), (64, 24), 18, active=False),
-        image("Highlight", (0.5, 0.5), (0, 0), (70, 70), "ring", HIGHLIGHT, raycast=False, active=False)]
+        image("Highlight", (0.5, 0.5), (0, 0), (70, 70), "ring", HIGHLIGHT, raycast=False, active=False),
+        # the ability's name under its button
+        text("TextAlt", (0.5, 0), (0, -15), (72, 14), 11, raycast=False)]
     return {"name": "AbilityButtons", "components": [stretch(), {"type": "CanvasGroup"}, {
         "type": "UIAbilityButton", "buttonPrefab": {"ref": base.rstrip("/")},
         "buttonClearSelect": {"ref": "Canvas/AbilityButtons/Clear"}}], "children": [
