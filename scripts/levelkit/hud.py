@@ -175,7 +175,8 @@ def tooltip():
         {"type": "UITooltip", "labelName": {"ref": "Canvas/Tooltip/Name"}, "labelDesp": {"ref": "Canvas/Tooltip/Desp"},
          "rscItem": {"ref": "Canvas/Tooltip/Costs/Rsc"}}], "children": [
         text("Name", (0, 1), (10, -6), (260, 28), 20, align=0, color="#ffd75a"),
-        text("Desp", (0, 1), (10, -36), (260, 44), 15, align=0),
+        # room for a description and two lines of numbers, or three lines of upgrade changes
+        text("Desp", (0, 1), (10, -36), (260, 76), 15, align=0),
         {"name": "Costs", "components": [rt((0, 0), (10, 6), (260, 30)),
                                          {"type": "HorizontalLayoutGroup", "spacing": 10}], "children": [
             {"name": "Rsc", "components": [rt((0, 0.5), (0, 0), (80, 30))], "children": [
