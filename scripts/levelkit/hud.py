@@ -132,7 +132,9 @@ def ability_bar():
         text("Text", (1, 1), (-3, -2), (40, 18), 14, align=UPPER_RIGHT),
         image("ImageAlt", (0.5, 0.5), (0, 0), (64, 64), "", "#000000a0", raycast=False, active=False),
         text("CooldownTime", (0.5, 0.5), (0, 0), (64, 24), 18, active=False),
-        image("Highlight", (0.5, 0.5), (0, 0), (70, 70), "ring", HIGHLIGHT, raycast=False, active=False)]
+        image("Highlight", (0.5, 0.5), (0, 0), (70, 70), "ring", HIGHLIGHT, raycast=False, active=False),
+        # the ability's name under its button
+        text("TextAlt", (0.5, 0), (0, -15), (72, 14), 11, raycast=False)]
     return {"name": "AbilityButtons", "components": [stretch(), {"type": "CanvasGroup"}, {
         "type": "UIAbilityButton", "buttonPrefab": {"ref": base.rstrip("/")},
         "buttonClearSelect": {"ref": "Canvas/AbilityButtons/Clear"}}], "children": [
@@ -173,7 +175,8 @@ def tooltip():
         {"type": "UITooltip", "labelName": {"ref": "Canvas/Tooltip/Name"}, "labelDesp": {"ref": "Canvas/Tooltip/Desp"},
          "rscItem": {"ref": "Canvas/Tooltip/Costs/Rsc"}}], "children": [
         text("Name", (0, 1), (10, -6), (260, 28), 20, align=0, color="#ffd75a"),
-        text("Desp", (0, 1), (10, -36), (260, 44), 15, align=0),
+        # room for a description and two lines of numbers, or three lines of upgrade changes
+        text("Desp", (0, 1), (10, -36), (260, 76), 15, align=0),
         {"name": "Costs", "components": [rt((0, 0), (10, 6), (260, 30)),
                                          {"type": "HorizontalLayoutGroup", "spacing": 10}], "children": [
             {"name": "Rsc", "components": [rt((0, 0.5), (0, 0), (80, 30))], "children": [
@@ -212,9 +215,31 @@ def overlays():
     ]
 
 
+def wave_preview():
+    """The next wave's creeps below the wave label: one slot per kind (icon, count, marks), cloned in
+    the row from the template slot, and the tapped creep's numbers under the row."""
+    slot = button("Slot", (0, 0.5), (0, 0), (64, 64), icon=" ", font=15, children=[
+        text("TextAlt", (0.5, 0), (0, -12), (90, 16), 12, color="#ffd75a", raycast=False),
+        image("Highlight", (0.5, 0.5), (0, 0), (64, 64), "ring", HIGHLIGHT, active=False, raycast=False)])
+    icon, count = slot["children"][0], slot["children"][1]
+    icon["components"][1]["sprite"] = ""
+    count["components"][0] = rt((1, 1), (-2, -2), (40, 18))
+    count["components"][1]["alignment"] = UPPER_RIGHT
+    count["components"][1]["raycastTarget"] = False
+    return [
+        {"name": "WavePreview", "components": [rt((0.5, 1), (0, -84), (520, 64)),
+                                               {"type": "HorizontalLayoutGroup", "spacing": 26,
+                                                "childAlignment": MIDDLE_CENTER}], "children": [slot]},
+        text("WaveInfo", (0.5, 1), (0, -170), (640, 26), 17, raycast=False),
+        {"name": "WavePreviewPanel", "components": [{"type": "RectTransform"}, {
+            "type": "UIWavePreview", "slotObj": {"ref": "Canvas/WavePreview/Slot"},
+            "lbInfo": {"ref": "Canvas/WaveInfo"}}]},
+    ]
+
+
 def canvas_items(level):
     """Items under the level's canvas, in drawing order."""
-    return (resources() + [ability_bar(), build_bar()] + hud_buttons() + overlays() + [
+    return (resources() + wave_preview() + [ability_bar(), build_bar()] + hud_buttons() + overlays() + [
         {"name": "HUD", "components": [{"type": "UIHUD", "waveItem": {"ref": "Canvas/Wave"},
                                         "lifeItem": {"ref": "Canvas/Life"}, "rscItem": {"ref": "Canvas/RscBar/Rsc"},
                                         "sliderAbilityRsc": {"ref": "Canvas/AbilityRsc/Slider"},

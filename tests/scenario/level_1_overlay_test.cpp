@@ -1,9 +1,14 @@
 // Over the field of level_1, a floating text starts on the screen point of the world position it
-// names (the text was once placed from the screen's centre, half a screen away).
+// names (the text was once placed from the screen's centre, half a screen away); the ability bar
+// names its abilities.
 #include "scenario/Level1Test.hpp"
 
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/ui/UIOverlayText.hpp"
+
+#include <string>
+#include <vector>
 
 using testing_support::Level1Test;
 
@@ -22,5 +27,14 @@ TEST_F(Level1OverlayTest, AFloatingTextStartsOverThePointItNames) {
         const glm::vec2 expected(camera->WorldToScreenPoint(item.targetPos));
         EXPECT_NEAR(Centre(*item.thisObj).x, expected.x, 2.0f);
         EXPECT_NEAR(Centre(*item.thisObj).y, expected.y, 2.0f);
+    }
+}
+
+TEST_F(Level1OverlayTest, EveryAbilityButtonShowsItsAbilitysName) {
+    Load();
+    const std::vector<std::string> names = {"Fire Storm", "Field Repair", "Frost Nova", "Earthquake"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        engine::GameObject& label = Find("Canvas/AbilityButtons/Bar/Button" + std::to_string(i) + "/TextAlt");
+        EXPECT_EQ(label.GetComponent<engine::ui::Text>()->text, names[i]);
     }
 }

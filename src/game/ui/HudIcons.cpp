@@ -148,6 +148,55 @@ bool Bricks(float x, float y) {
     return fx > 0.06f && fy > 0.06f;
 }
 
+// a throwing arm on its frame
+bool Catapult(float x, float y) {
+    const bool arm = std::abs((y + 0.35f) - (x + 0.45f) * 0.9f) <= 0.1f && x >= -0.5f && x <= 0.55f;
+    const bool cup = std::sqrt((x - 0.5f) * (x - 0.5f) + (y - 0.55f) * (y - 0.55f)) <= 0.2f;
+    const bool base = y >= -0.75f && y <= -0.55f && std::abs(x) <= 0.7f;
+    return arm || cup || base;
+}
+
+// two barrels side by side on one mount
+bool TwinBarrel(float x, float y) {
+    const bool mount = std::sqrt(x * x + (y + 0.4f) * (y + 0.4f)) <= 0.4f;
+    const bool barrels = std::abs(std::abs(x) - 0.22f) <= 0.13f && y >= -0.4f && y <= 0.75f;
+    return mount || barrels;
+}
+
+// a cloud with a bolt below it
+bool Storm(float x, float y) {
+    auto disc = [x, y](float cx, float cy, float r) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    };
+    const bool cloud = disc(-0.3f, 0.35f, 0.3f) || disc(0.1f, 0.45f, 0.35f) || disc(0.45f, 0.3f, 0.25f);
+    const bool bolt = y <= 0.1f && y >= -0.8f &&
+                      std::abs(x - (std::abs(std::fmod(-y + 0.1f, 0.6f) - 0.3f) - 0.15f)) <= 0.1f;
+    return cloud || bolt;
+}
+
+bool Wings(float x, float y) {
+    const float ax = std::abs(x);
+    return (ax <= 0.8f && y <= 0.35f - ax * 0.2f && y >= 0.35f - ax * 0.2f - 0.5f * (1.0f - ax)) ||
+           std::sqrt(x * x + y * y) <= 0.2f;
+}
+
+bool Blob(float x, float y) { return y >= -0.5f && x * x + (y + 0.5f) * (y + 0.5f) * 0.8f <= 0.55f; }
+
+bool Shield(float x, float y) {
+    return y <= 0.6f && y >= -0.75f && std::abs(x) <= 0.6f * std::min(1.0f, (y + 0.75f) / 0.6f);
+}
+
+bool Legs(float x, float y) {
+    const float r = std::sqrt(x * x + y * y);
+    return r <= 0.35f ||
+           (r <= 0.8f && std::abs(std::fmod(std::atan2(y, x) + 6.2832f, 0.785f) - 0.39f) < 0.06f);
+}
+
+bool Horns(float x, float y) {
+    return std::sqrt(x * x + (y + 0.15f) * (y + 0.15f)) <= 0.45f ||
+           (std::abs(std::abs(x) - 0.45f - (y - 0.2f) * 0.3f) <= 0.1f && y >= 0.1f && y <= 0.75f);
+}
+
 // A rounded badge of `face` with a white emblem.
 engine::Image Badge(glm::vec3 face, Shape emblem) {
     return Render([face, emblem](float x, float y) {
@@ -167,19 +216,31 @@ struct BadgeIcon {
 const std::vector<BadgeIcon>& BadgeIcons() {
     static const std::vector<BadgeIcon> icons = {
         {"tower_cannon", {0.45f, 0.42f, 0.40f}, Barrel},
-        {"tower_greatcannon", {0.30f, 0.28f, 0.27f}, Barrel},
+        {"tower_greatcannon", {0.30f, 0.28f, 0.27f}, TwinBarrel},
         {"tower_mortar", {0.50f, 0.38f, 0.25f}, Bowl},
-        {"tower_catapult", {0.55f, 0.40f, 0.20f}, Bowl},
+        {"tower_catapult", {0.55f, 0.40f, 0.20f}, Catapult},
         {"tower_prism", {0.55f, 0.30f, 0.75f}, Diamond},
         {"tower_frost", {0.30f, 0.60f, 0.85f}, Snowflake},
         {"tower_tesla", {0.25f, 0.40f, 0.80f}, Bolt},
-        {"tower_storm", {0.20f, 0.25f, 0.60f}, Bolt},
+        {"tower_storm", {0.20f, 0.25f, 0.60f}, Storm},
         {"tower_pulse", {0.70f, 0.35f, 0.30f}, Rings},
         {"tower_beacon", {0.75f, 0.60f, 0.20f}, FivePointStar},
         {"tower_mint", {0.75f, 0.62f, 0.15f}, Coin},
         {"tower_spikes", {0.45f, 0.45f, 0.48f}, Spikes},
         {"tower_mine", {0.55f, 0.20f, 0.20f}, Mine},
         {"tower_wall", {0.55f, 0.50f, 0.45f}, Bricks},
+        {"creep_grunt", {0.45f, 0.55f, 0.30f}, Horns},
+        {"creep_troll", {0.35f, 0.45f, 0.25f}, Crack},
+        {"creep_knight", {0.50f, 0.52f, 0.60f}, Shield},
+        {"creep_warden", {0.30f, 0.55f, 0.70f}, Rings},
+        {"creep_crossbow", {0.55f, 0.45f, 0.30f}, Cross},
+        {"creep_shaman", {0.50f, 0.30f, 0.60f}, FivePointStar},
+        {"creep_ember", {0.80f, 0.40f, 0.15f}, Flame},
+        {"creep_bat", {0.35f, 0.25f, 0.40f}, Wings},
+        {"creep_slime", {0.30f, 0.65f, 0.35f}, Blob},
+        {"creep_slimelet", {0.45f, 0.75f, 0.45f}, Blob},
+        {"creep_brood", {0.40f, 0.20f, 0.25f}, Legs},
+        {"creep_spiderling", {0.55f, 0.30f, 0.35f}, Legs},
         {"ability_firestorm", {0.80f, 0.30f, 0.15f}, Flame},
         {"ability_thunder", {0.30f, 0.30f, 0.70f}, Bolt},
         {"ability_repair", {0.25f, 0.60f, 0.30f}, Cross},
@@ -214,6 +275,12 @@ const std::vector<BadgeIcon>& BadgeIcons() {
 }
 
 } // namespace
+
+engine::Image PaintIcon(const std::string& name) {
+    for (const BadgeIcon& icon : BadgeIcons())
+        if (icon.name == name) return Badge(icon.face, icon.emblem);
+    return engine::Image();
+}
 
 void RegisterAll() {
     for (const BadgeIcon& icon : BadgeIcons())

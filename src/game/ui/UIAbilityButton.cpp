@@ -104,6 +104,7 @@ void UIAbilityButton::AddButton(int idx, const Ability& ability) {
     button.SetActive(true);
     button.SetImage(ability.icon);
     button.SetLabel(ability.GetUseLimitText());
+    if (button.label2) button.label2->text = ability.name;
     button.SetHighlight(false);
     SetShown(button.image2, false);
 

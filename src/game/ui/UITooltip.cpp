@@ -9,6 +9,7 @@
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/ui/TowerNumbers.hpp"
 #include "game/ui/UI.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/GameRegistration.hpp"
@@ -77,7 +78,9 @@ void UITooltip::Show(const UnitTower& tower, const glm::vec3& pos, int pivotCorn
     if (!t) return;
     if (t->labelName) t->labelName->text = tower.unitName;
     if (t->labelDesp) {
-        t->labelDesp->text = tower.desp;
+        const std::string numbers = TowerNumbers::StatsText(tower);
+        t->labelDesp->text =
+            numbers.empty() || tower.desp.empty() ? tower.desp + numbers : tower.desp + "\n" + numbers;
         t->labelDesp->gameObject().SetActive(true);
     }
     t->SetAmounts(tower.GetCost(-1));
@@ -140,7 +143,11 @@ void UITooltip::ShowUpgrade(const UnitTower& tower, int upgradeIdx, const glm::v
     if (!t) return;
     const UnitTower* next = tower.GetUpgradeTower(upgradeIdx);
     if (t->labelName) t->labelName->text = next ? "Upgrade to " + next->unitName : "Upgrade";
-    if (t->labelDesp) t->labelDesp->gameObject().SetActive(false);
+    if (t->labelDesp) {
+        // what the upgrade changes, in place of a description
+        t->labelDesp->text = TowerNumbers::UpgradeText(tower, upgradeIdx);
+        t->labelDesp->gameObject().SetActive(!t->labelDesp->text.empty());
+    }
     t->SetAmounts(tower.GetUpgradeCost(upgradeIdx));
     t->minHeight = -1;
     t->Open(pos, pivotCorner, offset);

@@ -11,6 +11,7 @@
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
+#include "game/ui/TowerNumbers.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITooltip.hpp"
@@ -192,9 +193,7 @@ const char* UITowerSelect::TargetModeLabel(int mode) {
     return mode >= 0 && mode < kTargetModeCount ? kTargetModeLabels[mode] : "";
 }
 
-std::string UITowerSelect::CostLabel(const std::vector<float>& cost) {
-    return UI::AmountText(cost.empty() ? 0.0f : cost[0]);
-}
+std::string UITowerSelect::CostLabel(const std::vector<float>& cost) { return TowerNumbers::CostText(cost); }
 
 void UITowerSelect::UpdateDisplay() {
     UnitTower* t = LiveTower();
@@ -202,7 +201,10 @@ void UITowerSelect::UpdateDisplay() {
     std::string name = t->unitName;
     if (showTowerLevel) name += " lvl-" + std::to_string(t->GetDisplayLevel());
     if (lbTowerName) lbTowerName->text = name;
-    if (lbTowerDesp) lbTowerDesp->text = t->desp;
+    if (lbTowerDesp) {
+        const std::string numbers = TowerNumbers::StatsText(*t);
+        lbTowerDesp->text = numbers.empty() || t->desp.empty() ? numbers + t->desp : numbers + "\n" + t->desp;
+    }
 
     if (t->InConstruction()) {
         for (UIButton& b : upgradeButtons) b.SetActive(false);

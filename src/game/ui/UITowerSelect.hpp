@@ -103,7 +103,7 @@ public:
     void TargetDirSliderValueChange(float value);
 
     static const char* TargetModeLabel(int mode);
-    static std::string CostLabel(const std::vector<float>& cost); // first resource, no decimals
+    static std::string CostLabel(const std::vector<float>& cost); // every resource, " / " between them
 
     static void ResetForTests();
 

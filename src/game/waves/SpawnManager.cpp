@@ -107,6 +107,23 @@ int SpawnManager::GetClearedWaveCount() {
 int SpawnManager::GetCurrentWaveIndex() { return Live() ? Live()->currentWaveIdx : 0; }
 float SpawnManager::GetTimeToNextWave() { return Live() ? Live()->timeToNextWave : 0; }
 
+const Wave* SpawnManager::GetNextWave() {
+    SpawnManager* sm = Live();
+    if (!sm) return nullptr;
+    const int next = sm->currentWaveIdx + 1;
+    const int pos = sm->WavePosition(next);
+    if (pos < 0 || sm->waveList[pos].waveIdx != next) return nullptr;
+    return &sm->waveList[pos];
+}
+
+const Wave* SpawnManager::CurrentWave() {
+    SpawnManager* sm = Live();
+    if (!sm || sm->currentWaveIdx < 0) return nullptr;
+    const int pos = sm->WavePosition(sm->currentWaveIdx);
+    if (pos < 0 || sm->waveList[pos].waveIdx != sm->currentWaveIdx) return nullptr;
+    return &sm->waveList[pos];
+}
+
 float SpawnManager::GetTimeToNextWaveRatio() {
     SpawnManager* sm = Live();
     if (!sm || sm->timeToNextWaveFull == 0) return 0; // no count-down armed yet: no bar, not NaN

@@ -81,6 +81,10 @@ public:
     static std::vector<engine::Ref<Unit>>& GetActiveUnitList();
     static bool IsBetweenWaves();
     static bool OnFinalWave();
+    // The wave that starts next (authored or already generated); none without one.
+    static const Wave* GetNextWave();
+    // The wave most recently started; none before the first.
+    static const Wave* CurrentWave();
 
     // Every live creep passing the target group (0 all, 1 ground, 2 air) strictly closer than range +
     // its radius, in live-list order. The one place creeps are searched by position.

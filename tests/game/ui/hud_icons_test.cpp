@@ -41,6 +41,31 @@ TEST_F(HudIconsTest, EveryIconTheShippedContentNamesHasATexture) {
     }
 }
 
+// Two towers are told apart by their emblems (the white shapes), not by the badge colour alone.
+TEST_F(HudIconsTest, EveryPairOfTowersHasADifferentEmblem) {
+    auto emblem = [](const engine::Image& img) {
+        std::vector<bool> white;
+        for (std::size_t i = 0; i + 3 < img.rgba.size(); i += 4)
+            white.push_back(img.rgba[i] > 235 && img.rgba[i + 1] > 235 && img.rgba[i + 2] > 220 &&
+                            img.rgba[i + 3] > 200);
+        return white;
+    };
+    std::vector<std::string> icons;
+    for (const auto& t : Tower_DB::GetList(true))
+        if (t) icons.push_back(t->icon);
+    ASSERT_GE(icons.size(), 10u);
+    for (std::size_t a = 0; a < icons.size(); ++a) {
+        const std::vector<bool> ea = emblem(HudIcons::PaintIcon(icons[a]));
+        ASSERT_FALSE(ea.empty()) << icons[a];
+        for (std::size_t b = a + 1; b < icons.size(); ++b) {
+            const std::vector<bool> eb = emblem(HudIcons::PaintIcon(icons[b]));
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < ea.size() && i < eb.size(); ++i) differ += ea[i] != eb[i];
+            EXPECT_GT(differ, ea.size() / 20) << icons[a] << " and " << icons[b] << " share an emblem";
+        }
+    }
+}
+
 TEST_F(HudIconsTest, TheResourceIconsAreColouredNotWhite) {
     struct Case {
         const char* name;

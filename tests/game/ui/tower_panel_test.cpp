@@ -19,6 +19,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/TowerNumbers.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UITowerSelect.hpp"
 
@@ -161,8 +162,8 @@ TEST_F(TowerPanelTest, ButtonsFollowTheTowersUpgradeOptions) {
     };
     const std::vector<Case> cases = {
         {"last level, no upgrade towers", Template(1), {}, "", false},
-        {"next stat level", Template(2, 2), {0}, "10", false},
-        {"two replacement towers", Template(3, 1, {a, b}), {0, 1}, "10", true},
+        {"next stat level", Template(2, 2), {0}, "10 / 7", false},
+        {"two replacement towers", Template(3, 1, {a, b}), {0, 1}, "10 / 7", true},
     };
     panel = MakePanel();
     int node = 0;
@@ -172,7 +173,7 @@ TEST_F(TowerPanelTest, ButtonsFollowTheTowersUpgradeOptions) {
         UITowerSelect::Show(*t);
         EXPECT_EQ(ShownUpgrades(), c.shown);
         EXPECT_TRUE(SellShown());
-        EXPECT_EQ(panel->buttonSell.label->text, "6"); // 5.5 rounds to even; the second resource is left out
+        EXPECT_EQ(panel->buttonSell.label->text, "6 / 3"); // 5.5 rounds to even; every resource shown
         if (c.shown.empty()) continue;
         const UIButton& b0 = panel->upgradeButtons[0];
         EXPECT_EQ(b0.label->text, c.label0);
@@ -198,8 +199,43 @@ TEST_F(TowerPanelTest, NameLevelAndDisabledSelling) {
     panel->showTowerLevel = true;
     UITowerSelect::Show(*Build(*prefab));
     EXPECT_EQ(panel->lbTowerName->text, "Tower1 lvl-1");
-    EXPECT_EQ(panel->lbTowerDesp->text, "Shoots things");
+    EXPECT_EQ(panel->lbTowerDesp->text, "Damage 2-2   Rate 1/s   Range 2\nDPS 2\nShoots things");
     EXPECT_FALSE(SellShown());
+}
+
+TEST_F(TowerPanelTest, PanelAndTooltipNumbersAreTheTowersStatsAndTheUpgradesChanges) {
+    struct Case {
+        const char* what;
+        bool aoe;
+        const char* stats;
+        const char* upgrade;
+    };
+    const std::vector<Case> cases = {
+        {"turret", false, "Damage 4-6   Rate 1.25/s   Range 3.5\nDPS 6.25", "+2 damage\nrange 3.5 \u2192 4"},
+        {"area tower", true, "Damage 4-6   Rate 1.25/s   Range 3.5\nDPS 6.25",
+         "+2 damage\nrange 3.5 \u2192 4"},
+    };
+    panel = MakePanel();
+    int node = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnitTower* prefab = Template(20 + node, 2);
+        prefab->isTurret = !c.aoe;
+        prefab->isAOE = c.aoe;
+        prefab->desp = "";
+        for (int lvl = 0; lvl < 2; ++lvl) {
+            Stats& s = prefab->statsList[lvl];
+            (c.aoe ? s.damageMin_AOE : s.damageMin) = 4.0f + 2 * lvl;
+            (c.aoe ? s.damageMax_AOE : s.damageMax) = 6.0f + 2 * lvl;
+            (c.aoe ? s.cooldown_AOE : s.cooldown) = 0.8f;
+            (c.aoe ? s.attackRange_AOE : s.attackRange) = 3.5f + 0.5f * lvl;
+        }
+        UnitTower* t = Build(*prefab, node++);
+        UITowerSelect::Show(*t);
+        EXPECT_EQ(panel->lbTowerDesp->text, c.stats);
+        EXPECT_EQ(TowerNumbers::StatsText(*t), c.stats);
+        EXPECT_EQ(TowerNumbers::UpgradeText(*t, 0), c.upgrade);
+    }
 }
 
 TEST_F(TowerPanelTest, ButtonsAppearTheFrameConstructionEnds) {
@@ -462,7 +498,7 @@ TEST_F(TowerPanelTest, SceneFilePanelOpensOnATowerTapAndUpgradesByClick) {
     EXPECT_EQ(p->lbTowerName->text, "Tower1 lvl-1");
     EXPECT_EQ(p->buttonTargetMode.label->text, "Nearest To Goal");
     ASSERT_EQ(p->upgradeButtons.size(), 3u);
-    EXPECT_EQ(p->upgradeButtons[0].label->text, "10");
+    EXPECT_EQ(p->upgradeButtons[0].label->text, "10 / 0");
 
     click(centre(*p->buttonTargetMode.rootObj));
     EXPECT_EQ(t->targetMode, Unit::_TargetMode::NearestToSelf);
