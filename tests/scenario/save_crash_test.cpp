@@ -1,11 +1,13 @@
-// A wave save is never half-written: a child process saving a large level over and over is killed
-// with SIGKILL at random moments inside a save, many times, and after every kill the file on disk
-// parses and holds one whole state that was written - the last one the child reported whole or the
-// one it was writing, never a mix or an older one. The child reports each whole save through a pipe,
-// so the kill lands inside a save on any machine, however slow.
+// A wave save is never half-written: a child process saving a large level is stopped inside a save,
+// many times, and after every stop the file on disk parses and holds one whole state that was
+// written - the one before the save while the new file was still being written, the new one once it
+// was renamed into place, never a mix. The child stops at an event of the save itself (a file size
+// limit cuts its write at a random byte; the folder sync after the rename kills it), so the stop
+// lands inside the save on any machine, however slow or busy.
 #include "support/LevelTest.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/io/Files.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
@@ -13,31 +15,25 @@
 #include "game/saves/TowerSaveManager.hpp"
 #include "game/units/UnitTower.hpp"
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
+#include <sys/resource.h>
 
 using namespace Zelvorn;
 
 namespace {
 
-constexpr int kTowers = 400; // a file of some 150 kB: a write takes long enough to be cut into
-constexpr int kKills = 40;
+constexpr int kTowers = 400; // a file of some 150 kB, cut at any of its bytes
+constexpr int kStops = 40;
 
-// The child's end: the state of every save that is whole on disk, one int each.
-void Report(int fd, int state) {
-    if (::write(fd, &state, sizeof state) != sizeof state) ::_exit(1);
-}
-// The parent's end: the next whole state, or -1 when the child is gone.
-int NextReport(int fd) {
-    int state = -1;
-    return ::read(fd, &state, sizeof state) == sizeof state ? state : -1;
+// Writes past `bytes` in any file stop the process (SIGXFSZ), without a core file.
+void StopWritesAfter(rlim_t bytes) {
+    const rlimit noCore{0, 0}, size{bytes, bytes};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_FSIZE, &size);
 }
 
 class SaveCrashTest : public testing_support::LevelTest {
@@ -77,54 +73,38 @@ protected:
 
 } // namespace
 
-TEST_F(SaveCrashTest, AKilledSaverLeavesTheFileWholeAndOfAStateItWrote) {
+TEST_F(SaveCrashTest, AStoppedSaverLeavesTheFileWholeAndOfAStateItWrote) {
     MakeLevel();
     const std::string file = TowerSaveManager::GetSaveFilePath(1, 2, 3);
     ASSERT_FALSE(file.empty());
     std::mt19937 random(20261224);
-    std::uniform_real_distribution<double> intoTheSave(0.0, 1.0);
 
-    int lastState = 0;
-    for (int run = 1; run <= kKills; ++run) {
-        const int first = run * 100000; // states grow from run to run, so an older file shows
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            ::close(pipeFds[0]);
-            for (int k = first;; ++k) {
-                SetState(k);
-                TowerSaveManager::SaveGame();
-                Report(pipeFds[1], k);
-            }
-        }
-        ::close(pipeFds[1]);
-        // One save timed from report to report, then the kill at a random point of the save after
-        // the next report: inside a write, a flush or the rename as it falls.
-        NextReport(pipeFds[0]);
-        const auto started = std::chrono::steady_clock::now();
-        NextReport(pipeFds[0]);
-        const auto oneSave = std::chrono::steady_clock::now() - started;
-        const int reported = NextReport(pipeFds[0]);
-        if (reported >= 0) std::this_thread::sleep_for(oneSave * intoTheSave(random));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(pipeFds[0]);
-        ASSERT_EQ(reported, first + 2) << "the saving child stopped on its own";
-        ASSERT_TRUE(WIFSIGNALED(status));
+    for (int run = 1; run <= kStops; ++run) {
+        const int before = run * 100000; // the same number of digits, so every save is as long
+        SetState(before);
+        ASSERT_TRUE(TowerSaveManager::SaveGame());
+        const std::uintmax_t wholeSize = engine::Files::FileSize(file).value_or(0);
+        ASSERT_GT(wholeSize, 1u);
 
-        std::ifstream in(file, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        // Three stops in four cut the new file's write at a random byte; the fourth comes after the
+        // rename, before the folder is synced.
+        const bool afterRename = run % 4 == 0;
+        const rlim_t cutAt = std::uniform_int_distribution<rlim_t>(1, wholeSize - 1)(random);
+        const int signal = testing_support::SignalThatEnds([&] {
+            if (afterRename)
+                engine::Files::SetDirectorySyncObserverForTests([](const std::string&) { ::raise(SIGKILL); });
+            else
+                StopWritesAfter(cutAt);
+            SetState(before + 1);
+            TowerSaveManager::SaveGame();
+        });
+        ASSERT_EQ(signal, afterRename ? SIGKILL : SIGXFSZ) << "stop " << run << " did not land in the save";
+
         std::string why;
-        auto save = GameSaveData::Parse(text, file, why);
-        ASSERT_TRUE(save) << "after kill " << run << ": " << why;
-        const int state = StateOf(*save);
-        ASSERT_GE(state, reported) << "after kill " << run
-                                   << ": a mixed state or one older than a whole save";
-        ASSERT_GT(state, lastState) << "after kill " << run << ": an earlier run's file";
-        lastState = state;
+        auto save = GameSaveData::Parse(testing_support::ReadFile(file), file, why);
+        ASSERT_TRUE(save) << "after stop " << run << ": " << why;
+        EXPECT_EQ(StateOf(*save), afterRename ? before + 1 : before)
+            << "after stop " << run << " (cut at byte " << cutAt << " of " << wholeSize << ")";
         // Temporary files of cut-off writes are never taken for saves.
         EXPECT_EQ(TowerSaveManager::GetAvailableWaveSaves(1), std::vector<int>{2});
     }

@@ -7,12 +7,24 @@
 #include <atomic>
 #include <fstream>
 #include <iterator>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testing_support {
 
 std::string TestAssetsDir() { return BRINDLEMOOR_TEST_ASSETS; }
 std::string SourceAssetsDir() { return BRINDLEMOOR_SOURCE_ASSETS; }
+
+int SignalThatEnds(const std::function<void()>& work) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
 
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

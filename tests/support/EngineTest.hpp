@@ -10,6 +10,7 @@
 #include "engine/io/Resources.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -18,6 +19,8 @@ namespace testing_support {
 // The folder with test-only scenes and templates.
 std::string TestAssetsDir();
 std::string SourceAssetsDir();
+// Runs `work` in a forked copy of this process; the signal that ended the copy, 0 for none.
+int SignalThatEnds(const std::function<void()>& work);
 // The whole content of a file, "" when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 // A new empty directory under the system temp dir, removed by the fixture.

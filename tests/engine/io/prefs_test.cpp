@@ -115,18 +115,6 @@ TEST_F(PrefsTest, AnInterruptedWriteLeavesThePreviousFileIntact) {
     EXPECT_EQ(Prefs::GetInt("Zelvorn_PerkCount"), 3);
 }
 
-// Runs `work` in a forked copy of this process; the signal that ended the copy, 0 for none.
-int SignalThatEnds(const std::function<void()>& work) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        work();
-        ::_exit(0);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-}
-
 TEST_F(PrefsTest, EveryChangeSyncsTheFolderOnceTheNewFileIsInPlace) {
     Prefs::SetInt("level", 1);
     std::vector<std::string> synced;
@@ -168,7 +156,7 @@ TEST_F(PrefsTest, AKillDuringAWriteLeavesTheOldOrTheNewStoreNeverADamagedOne) {
         SCOPED_TRACE(c.name);
         Prefs::DeleteAll();
         Prefs::SetInt("level", 1);
-        EXPECT_EQ(SignalThatEnds([&] {
+        EXPECT_EQ(testing_support::SignalThatEnds([&] {
                       c.arm();
                       Prefs::SetString("notes", notes);
                       Prefs::SetInt("level", 2);
