@@ -7,29 +7,9 @@
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 
-#include <cmath>
-#include <cstdio>
-
 namespace Zelvorn::TowerNumbers {
 
 namespace {
-
-std::string FigureText(float value) {
-    char buf[32];
-    const float r = std::round(value * 100) / 100;
-    std::snprintf(buf, sizeof buf, "%.2f", r);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-
-std::string ArmorTypeName(int armorType) {
-    DamageTable::Init();
-    const std::vector<ArmorType>* list = DamageTable::GetAllArmorType();
-    if (list && armorType >= 0 && armorType < static_cast<int>(list->size())) return (*list)[armorType].name;
-    return "";
-}
 
 float RatePerSecond(const TowerFigures& f) { return f.cooldown > 0 ? 1 / f.cooldown : 0; }
 
@@ -86,11 +66,12 @@ int CurrentWaveArmor() {
 std::string StatsText(const UnitTower& tower) {
     const TowerFigures f = LiveFigures(tower);
     if (!f.attacks) return "";
-    std::string text = "Damage " + FigureText(f.damageMin) + "-" + FigureText(f.damageMax) + "   Rate " +
-                       FigureText(RatePerSecond(f)) + "/s   Range " + FigureText(f.range);
+    std::string text = "Damage " + UI::FigureText(f.damageMin) + "-" + UI::FigureText(f.damageMax) +
+                       "   Rate " + UI::FigureText(RatePerSecond(f)) + "/s   Range " +
+                       UI::FigureText(f.range);
     const int armor = CurrentWaveArmor();
-    text += "\nDPS " + FigureText(DamagePerSecond(f, armor));
-    if (armor >= 0 && !ArmorTypeName(armor).empty()) text += " vs " + ArmorTypeName(armor);
+    text += "\nDPS " + UI::FigureText(DamagePerSecond(f, armor));
+    if (const std::string name = DamageTable::GetArmorName(armor); !name.empty()) text += " vs " + name;
     return text;
 }
 
@@ -110,12 +91,13 @@ std::string UpgradeText(const UnitTower& tower, int idx) {
     const float damageNow = (now.damageMin + now.damageMax) * 0.5f;
     const float damageNext = (next.damageMin + next.damageMax) * 0.5f;
     if (damageNext != damageNow)
-        lines.push_back((damageNext > damageNow ? "+" : "") + FigureText(damageNext - damageNow) + " damage");
+        lines.push_back((damageNext > damageNow ? "+" : "") + UI::FigureText(damageNext - damageNow) +
+                        " damage");
     if (RatePerSecond(next) != RatePerSecond(now))
-        lines.push_back("rate " + FigureText(RatePerSecond(now)) + "/s \u2192 " +
-                        FigureText(RatePerSecond(next)) + "/s");
+        lines.push_back("rate " + UI::FigureText(RatePerSecond(now)) + "/s \u2192 " +
+                        UI::FigureText(RatePerSecond(next)) + "/s");
     if (next.range != now.range)
-        lines.push_back("range " + FigureText(now.range) + " \u2192 " + FigureText(next.range));
+        lines.push_back("range " + UI::FigureText(now.range) + " \u2192 " + UI::FigureText(next.range));
     std::string text;
     for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
     return text;

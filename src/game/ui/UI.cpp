@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace Zelvorn {
@@ -94,6 +95,16 @@ std::string UI::AmountText(double val) {
     constexpr double kLimit = 9e18; // within long long
     const double rounded = std::nearbyint(std::clamp(val, -kLimit, kLimit));
     return IntToString(static_cast<long long>(rounded));
+}
+
+std::string UI::FigureText(double val) {
+    if (!std::isfinite(val)) return "0";
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f", std::round(val * 100) / 100);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
 }
 
 std::string UI::Color(const std::string& txt) { return "<color=#ff9632ff>" + txt + "</color>"; }

@@ -61,6 +61,8 @@ public:
     // Every amount the interface shows (costs, refunds, resources, points): rounded to the nearest
     // whole number with halves to the even neighbour, thousands grouped; not a number reads "0".
     static std::string AmountText(double val);
+    // A figure with a fraction (a rate, a range, a speed): at most two decimals, no trailing zeros.
+    static std::string FigureText(double val);
     static std::string Color(const std::string& txt);
 
     // Ends once `time` seconds of real time have passed since its first step.

@@ -10,8 +10,6 @@
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 namespace Zelvorn {
 
@@ -23,22 +21,9 @@ float PreviewStat(float subValue, float base, bool multiplier) {
     return multiplier ? subValue * base : subValue;
 }
 
-std::string PreviewNumber(float value) {
-    char buf[32];
-    if (std::abs(value - std::round(value)) < 0.05f)
-        std::snprintf(buf, sizeof buf, "%.0f", value);
-    else
-        std::snprintf(buf, sizeof buf, "%.1f", value);
-    return buf;
-}
-
 std::string PreviewArmorName(int armorType) {
-    DamageTable::Init();
-    const std::vector<ArmorType>* list = DamageTable::GetAllArmorType();
-    if (list && armorType >= 0 && armorType < static_cast<int>(list->size()) &&
-        !(*list)[armorType].name.empty())
-        return (*list)[armorType].name;
-    return "none";
+    const std::string name = DamageTable::GetArmorName(armorType);
+    return name.empty() ? "none" : name;
 }
 
 } // namespace
@@ -94,9 +79,9 @@ std::string UIWavePreview::MarkText(const WavePreviewEntry& e) {
 }
 
 std::string UIWavePreview::InfoText(const WavePreviewEntry& e) {
-    std::string text = e.name + "   HP " + PreviewNumber(e.hp);
-    if (e.shielded) text += " + " + PreviewNumber(e.sh) + " shield";
-    text += "   speed " + PreviewNumber(e.speed) + "   armour " + PreviewArmorName(e.armorType);
+    std::string text = e.name + "   HP " + UI::FigureText(e.hp);
+    if (e.shielded) text += " + " + UI::FigureText(e.sh) + " shield";
+    text += "   speed " + UI::FigureText(e.speed) + "   armour " + PreviewArmorName(e.armorType);
     return text;
 }
 

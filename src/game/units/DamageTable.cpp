@@ -21,6 +21,12 @@ float DamageTable::GetModifier(int armorID, int dmgID) {
     return modifiers[dmgID];
 }
 
+std::string DamageTable::GetArmorName(int armorID) {
+    Init();
+    if (!armorTypeList || armorID < 0 || armorID >= static_cast<int>(armorTypeList->size())) return "";
+    return (*armorTypeList)[armorID].name;
+}
+
 void DamageTable::Init() {
     if (init) return;
     init = true;

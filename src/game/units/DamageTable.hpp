@@ -7,6 +7,7 @@
 #include "game/units/DAType.hpp"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Zelvorn {
@@ -17,6 +18,8 @@ class DamageTable {
 public:
     // Negative ids count as 0; ids beyond the lists give 1. Initialises the table on first use.
     static float GetModifier(int armorID, int dmgID);
+    // The armour type's name, "" for an unknown id. Initialises the table on first use.
+    static std::string GetArmorName(int armorID);
     // Loads the table once per process; a missing asset is not retried.
     static void Init();
 
