@@ -127,3 +127,13 @@ creep("Emberling", {
     "rscGainOnDestroyed": [8, 0],
 }, [part("Body", "sphere", "#e0642a", [0, 0.3, 0], [0.5, 0.5, 0.5], shadow=True, emission="#803010"),
     part("Flame", "cone", "#ffc040", [0, 0.7, 0], [0.3, 0.4, 0.3], emission="#806010")])
+
+# boss: a walking hill of stone, slow and huge; blast breaks it, arrows and bolts glance off
+creep("Golem", {
+    "prefabID": 12, "unitName": "Golem", "icon": "creep_golem", "desp": "A boss of living stone: blast breaks it",
+    "unitRadius": 0.6, "statsList": [{"hp": 260, "speed": 0.9, "armorType": 2, "dmgReduc": 0.1}],
+    "rscGainOnDestroyed": [60, 3], "lifeLostOnDestination": 5,
+}, [body("#7d776c", h=1.1, w=0.95), head("#a39d90", 1.35, 0.55),
+    part("ArmL", "box", "#6a655b", [-0.62, 0.6, 0], [0.3, 0.8, 0.3]),
+    part("ArmR", "box", "#6a655b", [0.62, 0.6, 0], [0.3, 0.8, 0.3]),
+    part("Eyes", "box", "#ffb040", [0, 1.4, 0.26], [0.3, 0.06, 0.05], emission="#ff8000")])

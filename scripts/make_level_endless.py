@@ -76,9 +76,9 @@ objects = (camera(back=7) + scenery() +
                path("PathNorth", north, nexts=["PathField"]), path("PathSouth", south, nexts=["PathField"]),
                path("PathField", trunk)]) +
            indicators("PathNorth", "PathSouth") +
-           managers([], 4, life=30, rsc=(250, 4), rsc_on_win=(0, 0), perk_points=2, start_timer=10,
+           managers([], 6, life=30, rsc=(250, 4), rsc_on_win=(0, 0), perk_points=2, start_timer=10,
                     spawn={"endlessMode": True, "generator": generator},
-                    game={"levelNumber": 4}) +
+                    game={"levelNumber": 6}) +
            interface("level_endless"))
 
 write_scene("level_endless", objects)

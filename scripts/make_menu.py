@@ -1,7 +1,7 @@
 # Writes assets/scenes/Menu.json, the scene the game opens on. Run from the repository root.
 #
 # The camera looks along +z at the level strip from 20 units away. The strip holds one card per level
-# (level_1, level_2, level_3 and level_endless); the player drags it sideways in the band of world
+# (level_1 to level_5 and level_endless); the player drags it sideways in the band of world
 # heights -5..5 and it snaps to a card. The difficulty panel lies below that band, so a press on a
 # button never starts a drag. The star rows move with the strip by living under the first card, one
 # row per level at that level's place (the endless level earns none: it has no last wave). The
@@ -55,6 +55,20 @@ level3 = [road("RoadA", [(-2.1, 1.7, 0), (0.0, 0.6, 0)]), road("RoadB", [(-2.1, 
           tower_icon("Tower2", (0.9, 0.9, 0)), flag("Flag", (-1.6, 0.2, 0), "#f0a830"),
           crystal("Crystal", (1.5, -0.2, -0.15), "#ff9ad5",
                   type="OscillateMove", axis=1, speed=2, magnitude=0.1)]
+level4 = [road("RoadRidge", [(2.1, 1.6, 0), (0.2, 1.6, 0), (0.3, 0.6, 0)]),
+          road("RoadMarsh", [(2.1, -0.5, 0), (0.8, -0.5, 0), (0.3, 0.6, 0)]),
+          road("RoadYard", [(0.3, 0.6, 0), (-2.1, 0.6, 0)]),
+          sprite("Terrace", (1.1, 1.6, -0.08), (1.2, 0.7), "#7f9a4a", "square", order=2),
+          sprite("Yard", (-0.6, 0.6, -0.09), (1.0, 0.9), "#c4b393", "grid", order=2),
+          tower_icon("Tower", (1.2, 0.55, 0)), keep((-1.75, 0.6, 0)),
+          flag("Flag", (-1.55, 1.05, 0), "#d0702a")]
+level5 = [road("RoadWest", [(-1.2, 2.0, 0), (-1.2, 0.9, 0), (-0.45, 0.75, 0)]),
+          road("RoadEast", [(1.2, 2.0, 0), (1.2, 1.3, 0), (0.45, 0.75, 0)]),
+          loop_road("Ring", [(0.0, 0.75, 0), (0.7, 0.35, 0), (0.7, -0.35, 0), (0.0, -0.7, 0), (-0.7, -0.35, 0),
+                             (-0.7, 0.35, 0)]),
+          sprite("Gate", (-1.2, 1.45, -0.09), (0.8, 0.6), "#b9c2c9", "grid", order=2),
+          keep((0.0, 0.0, 0)), tower_icon("Tower", (1.5, 0.3, 0)),
+          crystal("Crystal", (-1.6, -0.2, -0.15), "#d8f4ff", type="RotateYAxis", speed=1.5)]
 endless = [loop_road("Loop", [(-1.5, 1.6, 0), (1.5, 1.6, 0), (1.5, -0.4, 0), (-1.5, -0.4, 0)]),
            keep((0.0, 0.6, 0)),
            crystal("Gem", (0.0, 1.1, -0.2), "#b58cff", type="RotateYAxis", speed=2),
@@ -62,14 +76,17 @@ endless = [loop_road("Loop", [(-1.5, 1.6, 0), (1.5, 1.6, 0), (1.5, -0.4, 0), (-1
 
 # The star rows: one per level, at the level's place, under the first card so they move with the strip.
 stars_obj = {"name": "Stars", "position": [0, 0, 0], "components": [{"type": "Stars"}],
-             "children": [star_row("Level%d" % (i + 1), i * SPACING) for i in range(3)]}
+             "children": [star_row("Level%d" % (i + 1), i * SPACING) for i in range(5)]}
 
 cards = [
     card("Level1", 0, 0, "Level 1", "Two roads meet on an open square", ("#2f4a35", "#6fa35d"), level1,
          extras=[stars_obj]),
     card("Level2", SPACING, 1, "Level 2", "A fork, and a ford to hold", ("#2e3f5c", "#7aa36a"), level2),
     card("Level3", 2 * SPACING, 3, "Level 3", "Three ways in to one keep", ("#5a3b2e", "#a39a5d"), level3),
-    card("Endless", 3 * SPACING, 5, "Endless", "Waves without end", ("#3d2e5a", "#6d8f88"), endless,
+    card("Level4", 3 * SPACING, 5, "Level 4", "Over the terraces, round the yard", ("#5a4426", "#a89a5e"),
+         level4),
+    card("Level5", 4 * SPACING, 7, "Level 5", "Winter ring round the keep", ("#2c3e50", "#9fb0bd"), level5),
+    card("Endless", 5 * SPACING, 9, "Endless", "Waves without end", ("#3d2e5a", "#6d8f88"), endless,
          scene="level_endless"),
 ]
 strip = {"name": "LevelStrip", "position": [0, 0.3, 0],

@@ -213,14 +213,14 @@ tower("Mint", {
      empty("Top", [0, 0.8, 0])], turret_refs=False)
 
 tower("SpikeTrap", {
-    "prefabID": 9, "unitName": "Spike Trap", "icon": "tower_spikes", "desp": "Spikes jab whatever walks over them",
+    "prefabID": 9, "unitName": "Spike Trap", "icon": "tower_spikes", "desp": "Venomed spikes jab and poison whatever walks over them",
     "towerType": 4, "isTurret": False, "isMine": True, "destroyOnTrigger": False, "targetGroup": 1,
     "shootPoint": [{"ref": "Top"}], "shootEffObj_Mine": vis("SpikeJab", 0.4), "canBeTargeted": False,
     "statsList": [
         stats([30, 0], [15, 0], hp=8, damageMin_Mine=3, damageMax_Mine=4, aoeRange_Mine=0.6, cooldown_Mine=1.2,
-              damageType=1),
+              damageType=1, effectOnHitIDList_Mine=[2]),
         stats([30, 0], [30, 0], hp=10, damageMin_Mine=5, damageMax_Mine=6, aoeRange_Mine=0.7, cooldown_Mine=1.0,
-              damageType=1)]},
+              damageType=1, effectOnHitIDList_Mine=[2])]},
     [part("Plate", "box", "#6a6a6a", [0, 0.03, 0], [0.8, 0.06, 0.8]),
      part("Spike1", "cone", "#d0d0d0", [0.2, 0.15, 0.2], [0.12, 0.2, 0.12]),
      part("Spike2", "cone", "#d0d0d0", [-0.2, 0.15, -0.2], [0.12, 0.2, 0.12]),
@@ -258,8 +258,8 @@ tower("GreatCannon", {
 
 tower("StormSpire", {
     "prefabID": 13, "unitName": "Storm Spire", "icon": "tower_storm", "hideInInspector": True,
-    "desp": "Lightning that leaps between three creeps", "shootObject": {"prefab": "shots/Lightning"},
-    "targetCountPerAttack": 3,
+    "desp": "Lightning that leaps between three creeps; at most two stand on a field",
+    "shootObject": {"prefab": "shots/Lightning"}, "targetCountPerAttack": 3, "limitInScene": 2,
     "statsList": [
         stats([100, 3], [100, 3], hp=16, damageMin=6, damageMax=10, attackRange=3.8, cooldown=0.9, damageType=1),
         stats([90, 3], [150, 5], hp=20, damageMin=9, damageMax=13, attackRange=4.2, cooldown=0.8, damageType=1)]},

@@ -2,6 +2,9 @@
 import math
 
 ROAD_Y = 0.03
+# The ground is drawn first; under terraces (steps drawn below the roads) it goes lower still.
+GROUND_ORDER = -3
+GROUND_ORDER_UNDER_TERRACES = -7
 
 
 def road(name, points, width=1.4, color="#d9c39a", loop=False):
@@ -62,11 +65,13 @@ def wave(subs, t=14, rsc=(60, 1), life=0, perk=1):
     return w
 
 
-def camera(pitch=58, height=19, back=9.5, limits=None, ground=(0, 0, 4), ground_size=(70, 50)):
+def camera(pitch=58, height=19, back=9.5, limits=None, ground=(0, 0, 4), ground_size=(70, 50),
+           ground_color="#7fb069", sky="#8fc1e3", sun=(52, -35), fov=55, ground_order=GROUND_ORDER):
     """The camera rig, the sun and the ground. The rig pivots on the ground point the camera looks at;
     the camera sits back along its view, so the starting view is the one the level was laid out for:
     eye at `height`, `back` south of the origin, pitched `pitch` degrees. No edge scrolling: headless
-    runs have no real cursor and would drift."""
+    runs have no real cursor and would drift. `ground_color`, `sky` and `sun` (pitch, yaw) give a level
+    its own light and land; a level with terraces lays its ground under them (`ground_order`)."""
     dist = height / math.sin(math.radians(pitch))
     pivot_z = -back + dist * math.cos(math.radians(pitch))
     control = {"type": "CameraControl", "scrollCursorOnEdge": False, "linkPanLimitToZoom": True,
@@ -77,37 +82,64 @@ def camera(pitch=58, height=19, back=9.5, limits=None, ground=(0, 0, 4), ground_
     return [
         {"name": "CameraRig", "position": [0, 0, pivot_z], "rotation": [pitch, 0, 0], "components": [control],
          "children": [{"name": "Main Camera", "tag": "MainCamera", "position": [0, 0, -dist],
-                       "components": [{"type": "Camera", "fieldOfView": 55, "backgroundColor": "#8fc1e3"}]}]},
-        {"name": "Sun", "position": [0, 10, 0], "rotation": [52, -35, 0],
+                       "components": [{"type": "Camera", "fieldOfView": fov, "backgroundColor": sky}]}]},
+        {"name": "Sun", "position": [0, 10, 0], "rotation": [sun[0], sun[1], 0],
          "components": [{"type": "DirectionalLight", "color": "#fff4e0", "intensity": 0.8,
                          "ambientColor": "#6a7388"}]},
         # the terrain the build-point rays stop at (layer 31)
         {"name": "Ground", "layer": 31, "position": list(ground), "scale": [gx, 1, gz],
          "components": [{"type": "MeshRenderer", "shape": "plane",
-                         "material": {"color": "#7fb069", "texture": "noise",
+                         "material": {"color": ground_color, "texture": "noise",
                                       "textureScale": [round(gx / 3.9), round(gz / 3.85)]},
-                         "sortingOrder": -3},
+                         "sortingOrder": ground_order},
                         {"type": "BoxCollider", "size": [1, 0.02, 1], "center": [0, -0.01, 0]}]},
     ]
 
 
-def tree(name, x, z):
+def terraces(name, x, z, steps, rise=0.4, color="#9a8a4e", edge="#7d6f3c"):
+    """A stepped hill on the terrain layer (31), so build-point rays and paths fitted to the terrain
+    (`fitPathToTerrain`) climb it: one box per step, each `rise` higher and standing whole above
+    the ground (the renderer has no depth buffer, so nothing may sink into the ground). `steps` are
+    the (width, depth) of each step, widest first; each is drawn one order above the one below it,
+    all under the roads (order -2), on a ground laid at `GROUND_ORDER_UNDER_TERRACES`. Returns the
+    objects and the height of the terrain at a ground point (for laying roads)."""
+    objects = []
+    for i, (w, d) in enumerate(steps):
+        h = rise * (i + 1)
+        order = -2 - len(steps) + i
+        objects.append({"name": "%s%d" % (name, i + 1), "layer": 31, "position": [x, h / 2, z], "scale": [w, h, d],
+                        "components": [{"type": "MeshRenderer", "shape": "box", "sortingOrder": order,
+                                        "material": {"color": color if i % 2 == 0 else edge, "texture": "noise",
+                                                     "textureScale": [round(w / 2), round(d / 2)]}},
+                                       {"type": "BoxCollider", "size": [1, 1, 1]}]})
+
+    def height(px, pz):
+        top = 0.0
+        for i, (w, d) in enumerate(steps):
+            if abs(px - x) <= w / 2 and abs(pz - z) <= d / 2:
+                top = rise * (i + 1)
+        return top
+
+    return objects, height
+
+
+def tree(name, x, z, trunk="#6b4a2b", crown="#3f7a3a", shape="cone"):
     return {"name": name, "position": [x, 0, z], "components": [], "children": [
         {"name": "Trunk", "position": [0, 0.4, 0], "scale": [0.25, 0.8, 0.25],
-         "components": [{"type": "MeshRenderer", "shape": "cylinder", "material": {"color": "#6b4a2b"}}]},
+         "components": [{"type": "MeshRenderer", "shape": "cylinder", "material": {"color": trunk}}]},
         {"name": "Crown", "position": [0, 1.3, 0], "scale": [1.1, 1.3, 1.1],
-         "components": [{"type": "MeshRenderer", "shape": "cone", "castShadow": True,
-                         "material": {"color": "#3f7a3a"}}]}]}
+         "components": [{"type": "MeshRenderer", "shape": shape, "castShadow": True,
+                         "material": {"color": crown}}]}]}
 
 
-def keep(name, position):
+def keep(name, position, roof="#8a3b2e"):
     """The castle the creeps walk to."""
     return {"name": name, "position": list(position), "components": [], "children": [
         {"name": "Hall", "position": [0, 0.8, 0], "scale": [2.2, 1.6, 2.8],
          "components": [{"type": "MeshRenderer", "shape": "box", "castShadow": True,
                          "material": {"color": "#9a8f80"}}]},
         {"name": "Roof", "position": [0, 2.0, 0], "scale": [2.4, 0.9, 3.0],
-         "components": [{"type": "MeshRenderer", "shape": "cone", "material": {"color": "#8a3b2e"}}]}]}
+         "components": [{"type": "MeshRenderer", "shape": "cone", "material": {"color": roof}}]}]}
 
 
 LIFE_HEADROOM = 10

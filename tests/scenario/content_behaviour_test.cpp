@@ -162,6 +162,26 @@ void Knight(ContentArena& a) {
     WalksArrivesAndPays(a, "Knight");
 }
 
+// Stone: a blast shell deals a Golem more than half again what it deals a Grunt, a piercing bolt
+// less than two thirds; reaching the keep costs 5 life.
+void Golem(ContentArena& a) {
+    UnitCreep* bow = a.Standing("Crossbowman", {-6, 0, 0}); // piercing
+    UnitTower* mortar = a.Build("Mortar", {0, 0, 2});       // blast
+    UnitCreep* golem = a.Standing("Golem", {-4, 0, 0});
+    UnitCreep* grunt = a.Standing("Grunt", {-3, 0, 0});
+    ASSERT_EQ(bow->GetDamageType(), 1);
+    ASSERT_EQ(mortar->GetDamageType(), 2);
+    engine::Random::SetGenerator([] { return 0x80000000u; });
+    AttackInfo boltOnGolem(bow, golem), boltOnGrunt(bow, grunt);
+    AttackInfo shellOnGolem(mortar, golem), shellOnGrunt(mortar, grunt);
+    engine::Random::SetGenerator({});
+    EXPECT_GT(boltOnGolem.damage, 0);
+    EXPECT_LT(boltOnGolem.damage, boltOnGrunt.damage * 2 / 3);
+    EXPECT_GT(shellOnGolem.damage, shellOnGrunt.damage * 1.5f);
+    EXPECT_EQ(golem->lifeLostOnDestination, 5);
+    WalksArrivesAndPays(a, "Golem");
+}
+
 void Troll(ContentArena& a) {
     UnitCreep* t = a.Standing("Troll", {-5, 0, 0});
     ASSERT_FALSE(t->carriedEffectIDList.empty());
@@ -340,9 +360,14 @@ void Tesla(ContentArena& a) {
     EXPECT_EQ(HurtTogether(Spawned(a, "Grunt", 3), 0.35f), 2);
 }
 
+// Lightning leaps between three creeps; with two spires standing no third one can be raised.
 void StormSpire(ContentArena& a) {
-    a.Build("Storm Spire", {0, 0, 2});
+    UnitTower* first = a.Build("Storm Spire", {0, 0, 2});
     EXPECT_EQ(HurtTogether(Spawned(a, "Grunt", 4), 0.35f), 3);
+    const UnitTower& spire = *first;
+    EXPECT_TRUE(TowerManager::CheckTowerCounterLimit(spire.GetTypeID(), spire.limitInScene));
+    a.Build("Storm Spire", {3, 0, 2});
+    EXPECT_FALSE(TowerManager::CheckTowerCounterLimit(spire.GetTypeID(), spire.limitInScene));
 }
 
 void PulseTower(ContentArena& a) {
@@ -387,7 +412,7 @@ void GreatCannon(ContentArena& a) {
     EXPECT_TRUE(ContentArena::Hurt(*g));
 }
 
-// A trap stays and jabs every creep that walks over it.
+// A trap stays and jabs every creep that walks over it; the venom goes on hurting once it is past.
 void SpikeTrap(ContentArena& a) {
     UnitTower* trap = a.Build("Spike Trap", {0, 0, 0});
     for (int i = 0; i < 2; ++i) {
@@ -395,6 +420,10 @@ void SpikeTrap(ContentArena& a) {
         ContentArena::RunUntil([&] { return ContentArena::Hurt(*g); }, 10);
         EXPECT_TRUE(ContentArena::Hurt(*g)) << "creep " << i;
         EXPECT_FALSE(trap->IsDestroyed());
+        ContentArena::RunUntil([&] { return g->IsDestroyed() || g->GetPos().x > 1.5f; }, 10);
+        const float past = g->hp;
+        ContentArena::Run(1);
+        EXPECT_LT(g->hp, past) << "creep " << i << " poisoned";
     }
 }
 
@@ -719,6 +748,7 @@ const std::map<std::string, Row>& Rows() {
         {"creep Spiderling", Spiderling},
         {"creep Slimelet", Slimelet},
         {"creep Imp", Imp},
+        {"creep Golem", Golem},
         {"tower Cannon", Cannon},
         {"tower Mortar", Mortar},
         {"tower Catapult", Catapult},

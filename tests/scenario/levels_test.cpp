@@ -71,6 +71,7 @@ protected:
 struct AuthoredLevel {
     const char* scene;
     int waves;
+    unsigned hardSeed = 4; // one the built-in player wins with on Hard
 };
 
 class AuthoredLevelTest : public KitLevelTest, public ::testing::WithParamInterface<AuthoredLevel> {};
@@ -80,7 +81,7 @@ TEST_P(AuthoredLevelTest, IsWonByTheBuiltInPlayerOnHardWithLifeLost) {
     GameSettings::DifficultyMultiplier = 1.0f;
     // A seed the built-in player wins with on Hard; which seeds do moves with any change of timing
     // (seed 6 lost level_3 once the first wave's start moved onto the count-down's step).
-    engine::Random::Seed(4);
+    engine::Random::Seed(GetParam().hardSeed);
     Load(GetParam().scene);
     EXPECT_EQ(static_cast<int>(SpawnManager::instance->waveList.size()), GetParam().waves);
     engine::CreateObject("Autoplay")->AddComponent<app::Autoplay>();
@@ -100,22 +101,27 @@ TEST_P(AuthoredLevelTest, IsLostWhenNothingShoots) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, AuthoredLevelTest,
-                         ::testing::Values(AuthoredLevel{"level_2", 12}, AuthoredLevel{"level_3", 15}),
+                         ::testing::Values(AuthoredLevel{"level_2", 12}, AuthoredLevel{"level_3", 15},
+                                           AuthoredLevel{"level_4", 14}, AuthoredLevel{"level_5", 15, 6}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 // ---- every kit level ----------------------------------------------------------------------------
 
 class EveryKitLevel : public KitLevelTest, public ::testing::WithParamInterface<const char*> {};
 
-// One indicator per start path, drawn from that path's first point to a destination.
+// One indicator per start path, drawn from that path's first point to a destination (round a ring
+// that loops without warping, back to the ring's first point).
 TEST_P(EveryKitLevel, DrawsTheRouteFromEachStartPath) {
     Load(GetParam());
     RunFrames(3, 1.0 / 30.0); // the first redraw waits two frames
     std::set<const Path*> starts;
     for (Path* p : Path::GetAllStartingPath()) starts.insert(p);
     std::vector<glm::vec3> ends;
-    for (Path* p : engine::FindObjectsOfType<Path>())
-        if (p->IsEnd()) ends.push_back(p->GetAllWaypointList().back());
+    for (Path* p : engine::FindObjectsOfType<Path>()) {
+        if (!p->IsEnd()) continue;
+        const std::vector<glm::vec3> points = p->GetAllWaypointList();
+        ends.push_back(p->loop && !p->warpToStart ? points.front() : points.back());
+    }
 
     std::set<const Path*> drawn;
     for (PathIndicator* ind : engine::FindObjectsOfType<PathIndicator>()) {
@@ -236,14 +242,14 @@ TEST_P(EveryKitLevel, ItsLifeAndIncomePerksBarsAndNumberWork) {
         std::regex_search(scene, m, std::regex("level_(\\d+)"));
         return m;
     }();
-    const int expected = number.empty() ? 4 : std::stoi(number[1]); // the endless level is the fourth
+    const int expected = number.empty() ? 6 : std::stoi(number[1]); // the endless level is the sixth
     GameControl::EndGame();
     ASSERT_TRUE(GameControl::HasPlayerWon());
     EXPECT_EQ(engine::Prefs::GetInt(TDSave::kHighestLvlID), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryKitLevel,
-                         ::testing::Values("level_1", "level_2", "level_3", "level_endless"),
+                         ::testing::Values("level_1", "level_2", "level_3", "level_4", "level_5", "level_endless"),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- the endless level ---------------------------------------------------------------------------

@@ -241,6 +241,7 @@ const std::vector<BadgeIcon>& BadgeIcons() {
         {"creep_slimelet", {0.45f, 0.75f, 0.45f}, Blob},
         {"creep_brood", {0.40f, 0.20f, 0.25f}, Legs},
         {"creep_spiderling", {0.55f, 0.30f, 0.35f}, Legs},
+        {"creep_golem", {0.48f, 0.45f, 0.40f}, Bricks},
         {"ability_firestorm", {0.80f, 0.30f, 0.15f}, Flame},
         {"ability_thunder", {0.30f, 0.30f, 0.70f}, Bolt},
         {"ability_repair", {0.25f, 0.60f, 0.30f}, Cross},

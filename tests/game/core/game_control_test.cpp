@@ -230,15 +230,15 @@ TEST_F(GameControlTest, SceneChangesLogRequestTheirSceneAndRestoreTheTimeScale) 
         const char* scene;
     };
     const Case cases[] = {
-        {&GameControl::RestartLevel, "Restart level", "level_4"},
-        {&GameControl::NextLevel, "load next level", "level_5"},
+        {&GameControl::RestartLevel, "Restart level", "level_8"},
+        {&GameControl::NextLevel, "load next level", "level_9"},
         {&GameControl::MainMenu, "load main menu", "Menu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        engine::SceneManager::CreateScene("level_4");
+        engine::SceneManager::CreateScene("level_8"); // no shipped level of that name
         MakeGameControl([](GameControl& g) {
-            g.nextLevelName = "level_5";
+            g.nextLevelName = "level_9";
             g.mainMenuName = "Menu";
         });
         engine::Time::timeScale = 0;

@@ -37,10 +37,10 @@ protected:
     MenuLevels* menu = nullptr;
 };
 
-TEST_F(MenuSceneTest, TheStripHoldsTheThreeLevelsAndTheEndlessOneEachWithAFrameAndALock) {
-    const char* scenes[] = {"level_1", "level_2", "level_3", "level_endless"};
-    ASSERT_EQ(menu->levelPositionsX.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
+TEST_F(MenuSceneTest, TheStripHoldsTheFiveLevelsAndTheEndlessOneEachWithAFrameAndALock) {
+    const char* scenes[] = {"level_1", "level_2", "level_3", "level_4", "level_5", "level_endless"};
+    ASSERT_EQ(menu->levelPositionsX.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(scenes[i]);
         EXPECT_EQ(menu->GetSceneName(i), scenes[i]);
         EXPECT_TRUE(menu->levelFrames[static_cast<std::size_t>(i)]);
