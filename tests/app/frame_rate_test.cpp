@@ -29,7 +29,8 @@ TEST(FrameRate, EachShippedLevelEndsInTheSameStateAtEveryFrameRate) {
         const char* seed;
     };
     // level_3 seed 2 was once lost at 60 frames per second and won at 30 and 144
-    const Case cases[] = {{"level_1", "1"}, {"level_2", "7"}, {"level_3", "2"}, {"level_4", "3"}, {"level_5", "2"}};
+    const Case cases[] = {
+        {"level_1", "1"}, {"level_2", "7"}, {"level_3", "2"}, {"level_4", "3"}, {"level_5", "2"}};
     const char* const rates[] = {"30", "60", "144"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " seed " + c.seed);

@@ -31,7 +31,11 @@ TEST_F(LevelExitsTest, MainMenuOpensTheMenuAndContinueTheNextLevel) {
     struct Case {
         const char* level;
         const char* next;
-    } cases[] = {{"level_1", "level_2"}, {"level_2", "Menu"}, {"level_3", "Menu"}, {"level_4", "Menu"}, {"level_5", "Menu"}};
+    } cases[] = {{"level_1", "level_2"},
+                 {"level_2", "Menu"},
+                 {"level_3", "Menu"},
+                 {"level_4", "Menu"},
+                 {"level_5", "Menu"}};
     for (const Case& c : cases) {
         EXPECT_EQ(SceneAfter(c.level, GameControl::MainMenu), "Menu") << c.level;
         EXPECT_EQ(SceneAfter(c.level, GameControl::NextLevel), c.next) << c.level;

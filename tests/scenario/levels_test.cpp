@@ -249,7 +249,8 @@ TEST_P(EveryKitLevel, ItsLifeAndIncomePerksBarsAndNumberWork) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, EveryKitLevel,
-                         ::testing::Values("level_1", "level_2", "level_3", "level_4", "level_5", "level_endless"),
+                         ::testing::Values("level_1", "level_2", "level_3", "level_4", "level_5",
+                                           "level_endless"),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- the endless level ---------------------------------------------------------------------------
