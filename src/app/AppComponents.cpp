@@ -2,6 +2,7 @@
 
 #include "app/Autoplay.hpp"
 #include "app/SandboxDemo.hpp"
+#include "app/WeakPlayer.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 
 namespace app {
@@ -9,6 +10,7 @@ namespace app {
 void RegisterAppComponents() {
     engine::ComponentRegistry::Register<SandboxDemo>();
     engine::ComponentRegistry::Register<Autoplay>();
+    engine::ComponentRegistry::Register<WeakPlayer>();
 }
 
 } // namespace app

@@ -5,9 +5,10 @@
 namespace app {
 
 std::string UsageText() {
-    return "usage: brindlemoor [--headless] [--touch] [--autoplay] [--scene NAME] [--seconds S] [--frames "
-           "N]\n"
-           "                   [--seed N] [--screenshot OUT.png [--shot-at-frame N]] [--data-dir DIR]\n"
+    return "usage: brindlemoor [--headless] [--touch] [--autoplay | --weak-player] [--scene NAME] [--seconds "
+           "S]\n"
+           "                   [--frames N] [--seed N] [--screenshot OUT.png [--shot-at-frame N]] "
+           "[--data-dir DIR]\n"
            "                   [--assets DIR] [--input FILE] [--difficulty 1|2|3] [--load-wave N]\n"
            "                   [--frame-rate F] [--record FILE] [--verbose]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
@@ -15,7 +16,8 @@ std::string UsageText() {
            std::string(kDefaultScene) +
            ".\n"
            "  --autoplay lets the built-in player play the level; headless and without a limit the run\n"
-           "  then lasts until the level is won or lost.\n"
+           "  then lasts until the level is won or lost. --weak-player does the same with a weak player:\n"
+           "  the cheapest fighting tower on the first free pad every 5 seconds, nothing else.\n"
            "  --screenshot writes frame N (default: the last frame of --seconds/--frames, else frame 30);\n"
            "  without --seconds or --frames the run ends after the shot.\n"
            "  --difficulty sets the run's difficulty (1 Easy, 2 Medium, 3 Hard; default 3).\n"
@@ -64,6 +66,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.touch = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--weak-player") {
+            o.autoplay = o.weakPlayer = true;
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {

@@ -5,6 +5,7 @@
 #include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
 #include "app/Summary.hpp"
+#include "app/WeakPlayer.hpp"
 #include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/Random.hpp"
@@ -221,7 +222,10 @@ double Session::FrameSeconds(double frameSeconds) const {
 void Session::StartAutoplay() {
     if (!autoplayPending_ || !engine::SceneManager::pendingScene().empty()) return;
     autoplayPending_ = false;
-    engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
+    if (options_.weakPlayer)
+        engine::CreateObject("WeakPlayer")->AddComponent<WeakPlayer>();
+    else
+        engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
 }
 
 int Session::Loop() {
