@@ -3,8 +3,10 @@
 # Two roads from the west meet before the wide field platform `Field`, which the creeps cross on its
 # grid route to the keep in the east; tower pads flank the entry and the way out. The waves never
 # end: the spawn manager's generator makes each one as it is needed, more creeps, tougher and richer
-# in reward with every wave, new kinds joining as the waves go on and some leaving again. Hit points
-# and counts level off after a while, so a defence that has grown with the waves can hold for long.
+# in reward with every wave, new kinds joining as the waves go on and some leaving again. Counts and
+# rewards level off after a while, hit points never do: they grow by 40 % of the template's with
+# every wave, so every defence falls in the end, once the field is full of towers (on Hard the
+# built-in player falls around wave 75, on Easy past wave 110).
 from levelkit import write_scene
 from levelkit.decor import beneath_route, decorations, indicators, road
 from levelkit.interface import interface
@@ -28,8 +30,8 @@ def curve(start, rate=0.0, lo=-1, hi=-1, dev=0.0):
     return c
 
 
-def item(prefab, pid, first=0, last=-1, odds=curve(1), interval=curve(1.2), hp=curve(1, 0.05, hi=5),
-         sh=curve(1, 0.05, hi=5), speed=curve(1, 0.004, hi=1.3), gold=curve(1)):
+def item(prefab, pid, first=0, last=-1, odds=curve(1), interval=curve(1.2), hp=curve(1, 0.4),
+         sh=curve(1, 0.4), speed=curve(1, 0.004, hi=1.3), gold=curve(1)):
     """One creep kind: the wave window [first, last] (last -1: no end), its odds and stat curves (HP,
     shield and speed multiply the template's), and its gold per creep (a multiple of the template's)."""
     return {"prefab": {"prefab": "creeps/" + prefab}, "unitPrefabID": pid, "minWave": first, "maxWave": last,
@@ -38,7 +40,7 @@ def item(prefab, pid, first=0, last=-1, odds=curve(1), interval=curve(1.2), hp=c
 
 
 generator = {
-    "attTotalUnitCount": curve(5, 0.5, hi=36, dev=0.1),
+    "attTotalUnitCount": curve(5, 0.5, hi=48, dev=0.1),
     "attSubWaveCount": curve(1, 0.1, hi=2),
     "attLifeGainOnCleared": curve(0, 0.02, hi=1),
     "attRscGainOnCleared": [curve(30, 2, hi=140), curve(1, 0.05, hi=3)],
@@ -54,7 +56,7 @@ generator = {
         item("Warden", 2, first=5, odds=curve(0.5, 0.05, hi=2.5)),
         item("Slime", 7, first=8, last=80, odds=curve(1, 0.02, hi=2), interval=curve(1.6, -0.01, lo=1)),
         item("Knight", 3, first=12, odds=curve(0.5, 0.04, hi=3), interval=curve(1.5, -0.01, lo=0.9),
-             hp=curve(1, 0.04, hi=4)),
+             hp=curve(1, 0.35)),
         item("Troll", 4, first=18, odds=curve(0.5, 0.03, hi=2), interval=curve(1.6, -0.01, lo=1)),
     ],
 }
