@@ -1,5 +1,6 @@
-# The heads-up display of a level: life, resources, the ability pool and the ability bar (top left),
-# wave (top centre), perk, fast-forward and pause buttons (top right), the build bar (bottom centre),
+# The heads-up display of a level: life, resources and the ability pool (top left), wave (top
+# centre), perk, fast-forward and pause buttons with the ability bar under them (top right, where no
+# shipped level has a road's start or a build pad at its default camera), the build bar (bottom centre),
 # the spawn button with its count-down (bottom right), the drag status, messages, floating texts and
 # the tooltip. Every button is at least 48 canvas units square (64 here) at the 1366-wide reference.
 # Refs name objects by their path from the scene root ("Canvas/...").
@@ -122,7 +123,8 @@ def build_bar():
 
 
 def ability_bar():
-    """The ability buttons in a row under the pool, and the button that cancels a waiting target."""
+    """The ability buttons in a row under the top-right buttons, lined up from the right, and the
+    button that cancels a waiting target under them."""
     base = "Canvas/AbilityButtons/Bar/Button/"
     template = button("Button", (0, 1), (0, 0), (64, 64))
     template["children"] = [
@@ -138,9 +140,10 @@ def ability_bar():
     return {"name": "AbilityButtons", "components": [stretch(), {"type": "CanvasGroup"}, {
         "type": "UIAbilityButton", "buttonPrefab": {"ref": base.rstrip("/")},
         "buttonClearSelect": {"ref": "Canvas/AbilityButtons/Clear"}}], "children": [
-        {"name": "Bar", "components": [rt(TOP_LEFT, (16, -128), (400, 64)),
-                                       {"type": "HorizontalLayoutGroup", "spacing": 8}], "children": [template]},
-        button("Clear", TOP_LEFT, (16, -200), (120, 48), caption="Cancel", font=18)]}
+        {"name": "Bar", "components": [rt(TOP_RIGHT, (-16, -88), (400, 64)),
+                                       {"type": "HorizontalLayoutGroup", "spacing": 8, "childAlignment": UPPER_RIGHT}],
+         "children": [template]},
+        button("Clear", TOP_RIGHT, (-16, -176), (120, 48), caption="Cancel", font=18)]}
 
 
 def speed_button():

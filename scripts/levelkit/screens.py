@@ -143,13 +143,13 @@ def tower_panel():
 
 # ---- pause and game-over screens -----------------------------------------------------------------
 
-def screen_root(name, size, component, children):
+def screen_root(name, size, component, children, panel=PANEL_BG):
     """A screen over the whole canvas: a dim backdrop that keeps presses off the field while the
     screen is open, and its panel of `size` in the middle. The screen base adds the canvas group."""
     return {"name": name, "components": [stretch(), {"type": "CanvasGroup"},
                                          {"type": "Image", "color": "#0000005a"}, component],
             "children": [{"name": "Panel", "components": [rt((0.5, 0.5), (0, 0), size),
-                                                          {"type": "Image", "color": PANEL_BG}],
+                                                          {"type": "Image", "color": panel}],
                           "children": children}]}
 
 
@@ -230,8 +230,9 @@ def perk_screen():
              image("Image", stretch(inset=(24, 24)), "#e8eef5", "icon_cross")]),
          {"name": "Items", "components": [rt((0, 1), (24, -84), (6 * (PERK_ITEM + 6), 452))],
           "children": [perk_item(),
-                       # the marker on the selected item, drawn over the items
-                       image("Selected", rt((0, 1), (0, 0), (18, 18), (0.5, 0.5)), "#ffe08a", "circle")]},
+                       # the frame around the selected item, drawn over the items
+                       image("Selected", rt((0, 1), (0, 0), (PERK_ITEM + 10, PERK_ITEM + 10), (0.5, 0.5)),
+                             "#ffe08a", "frame")]},
          {"name": "Details", "components": [rt((1, 1), (-24, -84), (440, 452))], "children": [
              text("Name", row(0, 36, 0), 26),
              text("Desp", row(44, 150, 0), 17),
@@ -239,7 +240,9 @@ def perk_screen():
              {"name": "Costs", "components": [rt((0, 0), (0, 96), (300, 40)),
                                                {"type": "HorizontalLayoutGroup", "spacing": 10}],
               "children": [cost]},
-             button("Buy", rt((0, 0), (0, 16), (220, 60)), "Buy Perk", font=22)]}])
+             button("Buy", rt((0, 0), (0, 16), (220, 60)), "Buy Perk", font=22)]}],
+        # opaque: the perk list is read without the field showing through
+        panel=PANEL_BG[:7])
 
 
 def canvas_items(level):

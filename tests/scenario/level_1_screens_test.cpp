@@ -312,12 +312,21 @@ TEST_F(Level1ScreensTest, PerkScreenListsEveryPerkAndUnlocksByBuying) {
 
     Press(*s.itemList[needed].rootObj, true);
     EXPECT_EQ(s.lbPerkName->text, perks[needed].name);
-    // the selection marker sits on the chosen item's top-left corner
+    // the selection marker is a frame around the whole chosen item, not a dot beside it, on an
+    // opaque panel that hides the field behind it
     const auto item = s.itemList[needed].rectT->GetWorldCorners();
     const auto mark = s.selectHighlightT->GetWorldCorners();
-    const glm::vec2 markCentre = (mark[0] + mark[2]) * 0.5f;
-    EXPECT_NEAR(markCentre.x, item[1].x, 4);
-    EXPECT_NEAR(markCentre.y, item[1].y, 4);
+    EXPECT_LT(mark[0].x, item[0].x);
+    EXPECT_LT(mark[0].y, item[0].y);
+    EXPECT_GT(mark[2].x, item[2].x);
+    EXPECT_GT(mark[2].y, item[2].y);
+    EXPECT_LT(mark[2].x - item[2].x, 12) << "close around the item";
+    auto* markImage = s.selectHighlightT->gameObject().GetComponent<engine::ui::Image>();
+    ASSERT_NE(markImage, nullptr);
+    EXPECT_EQ(markImage->sprite, "frame");
+    auto* panel = Find("Canvas/PerkScreen/Panel").GetComponent<engine::ui::Image>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->color.a, 1.0f);
     ASSERT_TRUE(s.buttonPurchase.IsActive());
     Press(*s.buttonPurchase.rootObj, true);
     EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: " + std::to_string(PerkManager::GetPurchasedPerkCount()));

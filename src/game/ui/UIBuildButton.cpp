@@ -16,6 +16,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/TowerNumbers.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIAbilityButton.hpp"
 #include "game/ui/UIControl.hpp"
@@ -31,10 +32,12 @@ namespace Zelvorn {
 
 namespace {
 
-// The first resource amount of a cost.
-std::string CostText(const UnitTower& tower) {
-    const std::vector<float> cost = tower.GetCost(-1);
-    return UI::AmountText(cost.empty() ? 0.0f : cost[0]);
+// Every resource of the build cost in resource order ("60 / 2"), without the zeros that trail the
+// last resource the tower costs, so a gold-only tower reads "50".
+std::string BuildCostText(const UnitTower& tower) {
+    std::vector<float> cost = tower.GetCost(-1);
+    while (cost.size() > 1 && UI::AmountText(cost.back()) == "0") cost.pop_back();
+    return TowerNumbers::CostText(cost);
 }
 
 // The index of the button whose root is `obj`; -1 for none, so a stray object shows nothing.
@@ -152,7 +155,7 @@ void UIBuildButton::SetButtonTower(int idx, UnitTower* tower) {
         b.image->sprite = tower->icon;
         b.image->SetEnabled(!tower->icon.empty());
     }
-    b.SetLabel(CostText(*tower));
+    b.SetLabel(BuildCostText(*tower));
 }
 
 UnitTower* UIBuildButton::TowerAt(int idx) const {

@@ -346,4 +346,24 @@ TEST_F(BuildButtonTest, ANewBuildableGetsAButtonAndAReplacedOneItsCost) {
     EXPECT_EQ(bar->TowerAt(0), c);
 }
 
+// A tower that costs more than one resource shows each amount on its button, in resource order;
+// one that costs only the first shows that alone.
+TEST_F(BuildButtonTest, ABuildButtonShowsEveryResourceTheTowerCosts) {
+    UIBuildButton* bar = MakeBar({.mode = UIControl::_BuildMode::DragNDrop});
+    struct Case {
+        std::vector<float> cost;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{60, 2}, "60 / 2"}, {{0, 3}, "0 / 3"}, {{50, 0}, "50"}, {{1500, 12}, "1,500 / 12"}};
+    for (const Case& c : cases) {
+        UnitTower* t = NewTower([&](UnitTower& u) {
+            u.isPreview = true;
+            u.statsList[0].cost = c.cost;
+        });
+        ::Zelvorn::Zelvorn::OnReplaceBuildable(0, *t);
+        EXPECT_EQ(bar->buildButtons[0].label->text, c.label);
+    }
+}
+
 } // namespace
