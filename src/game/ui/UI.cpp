@@ -47,7 +47,8 @@ float UI::GetScaleFactor() {
     // A zero-width screen (no window yet) answers as the reference width.
     const float width = engine::Screen::width > 0 ? static_cast<float>(engine::Screen::width)
                                                   : UIControl::GetScaleReferenceWidth();
-    return UIControl::GetScaleReferenceWidth() / width;
+    // Canvas units per screen pixel: the player's interface size makes each unit larger.
+    return UIControl::GetScaleReferenceWidth() / width / engine::ui::Canvas::InterfaceScale();
 }
 
 engine::GameObject* UI::Clone(const engine::GameObject& srcObj, const std::string& name,

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/PlayerSettings.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
@@ -89,6 +90,7 @@ void UIOverlayText::OnDestroy() { ReleaseInstance(instance, *this); }
 void UIOverlayText::ResetForTests() { instance.Reset(); }
 
 void UIOverlayText::OnTextOverlay(const std::string& msg, const glm::vec3& pos) {
+    if (!PlayerSettings::DamageNumbers()) return;
     bool healing = false;
     float amount = 0;
     if (!ParseHitText(msg, healing, amount)) {

@@ -4,7 +4,7 @@
 // kMergeRadius of the last one an item shows, at most kMergeWindow seconds of real time later and
 // of the same sign (damage or healing), adds to that item, which starts its time again there.
 // Choice: the event names no target, so "one target" is told by place; creeps that close would
-// overlap anyway.
+// overlap anyway. The player's damage-number setting turns the event's texts off.
 #pragma once
 
 #include "engine/core/Component.hpp"

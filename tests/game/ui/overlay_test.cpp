@@ -17,6 +17,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/PlayerSettings.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/ui/UIControl.hpp"
@@ -214,6 +215,22 @@ TEST_F(OverlayTest, AFloatingTextNearTheTopEdgeStaysOnScreen) {
             RunFrames(1, 0.02);
         }
     }
+}
+
+// The player's setting turns the hit texts off, in a level already running too.
+TEST_F(OverlayTest, TheDamageNumberSettingTurnsHitTextsOff) {
+    Make<UIControl>("UIControl", [](UIControl& c) { c.showTextOverlay = true; });
+    engine::GameObject* itemObj = TextItem("OverlayText");
+    UIOverlayText* o =
+        Make<UIOverlayText>("TextOverlay", [&](UIOverlayText& c) { c.rootOverlayItem = itemObj; });
+    RunFrames(1);
+    PlayerSettings::SetDamageNumbers(false);
+    ::Zelvorn::Zelvorn::TextOverlay("5", {0, 0, 0});
+    ::Zelvorn::Zelvorn::TextOverlay("missed", {0, 0, 0});
+    EXPECT_FALSE(itemObj->activeSelf());
+    PlayerSettings::SetDamageNumbers(true);
+    ::Zelvorn::Zelvorn::TextOverlay("5", {0, 0, 0});
+    EXPECT_TRUE(o->overlayItemList.at(0).IsActive());
 }
 
 TEST_F(OverlayTest, FloatingTextsAreOffUnlessTheInputControlAsksForThem) {
