@@ -32,14 +32,6 @@ namespace Zelvorn {
 
 namespace {
 
-// Every resource of the build cost in resource order ("60 / 2"), without the zeros that trail the
-// last resource the tower costs, so a gold-only tower reads "50".
-std::string BuildCostText(const UnitTower& tower) {
-    std::vector<float> cost = tower.GetCost(-1);
-    while (cost.size() > 1 && UI::AmountText(cost.back()) == "0") cost.pop_back();
-    return TowerNumbers::CostText(cost);
-}
-
 // The index of the button whose root is `obj`; -1 for none, so a stray object shows nothing.
 int ButtonIndex(const engine::GameObject* obj, const std::vector<UIButton>& list) {
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -155,7 +147,7 @@ void UIBuildButton::SetButtonTower(int idx, UnitTower* tower) {
         b.image->sprite = tower->icon;
         b.image->SetEnabled(!tower->icon.empty());
     }
-    b.SetLabel(BuildCostText(*tower));
+    b.SetLabel(TowerNumbers::CostText(tower->GetCost(-1))); // every resource, as the panel shows
 }
 
 UnitTower* UIBuildButton::TowerAt(int idx) const {

@@ -225,8 +225,9 @@ TEST_F(BuildButtonTest, GreyedOutTowersShowTheirLockAndCannotBePressed) {
 TEST_F(BuildButtonTest, DragAndDropShowsTheBarAndHandsThePressedTowerToTheManager) {
     UIBuildButton* bar = MakeBar({.mode = UIControl::_BuildMode::DragNDrop});
     EXPECT_TRUE(UIBuildButton::IsActive()) << "the bar is always shown";
-    EXPECT_EQ(bar->buildButtons[0].label->text, "30");
-    EXPECT_EQ(bar->buildButtons[1].label->text, "60");
+    // both resources of the fixture's costs, the second one zero (this read "30" while the bar hid it)
+    EXPECT_EQ(bar->buildButtons[0].label->text, "30 / 0");
+    EXPECT_EQ(bar->buildButtons[1].label->text, "60 / 0");
 
     bar->OnBuildButton(1);
     UnitTower* dragged = TowerManager::GetDragNDropTower();
@@ -346,8 +347,8 @@ TEST_F(BuildButtonTest, ANewBuildableGetsAButtonAndAReplacedOneItsCost) {
     EXPECT_EQ(bar->TowerAt(0), c);
 }
 
-// A tower that costs more than one resource shows each amount on its button, in resource order;
-// one that costs only the first shows that alone.
+// A build button shows every resource of the tower's cost, in resource order, as the tower panel
+// does; the second resource once went unseen.
 TEST_F(BuildButtonTest, ABuildButtonShowsEveryResourceTheTowerCosts) {
     UIBuildButton* bar = MakeBar({.mode = UIControl::_BuildMode::DragNDrop});
     struct Case {
@@ -355,7 +356,7 @@ TEST_F(BuildButtonTest, ABuildButtonShowsEveryResourceTheTowerCosts) {
         const char* label;
     };
     const Case cases[] = {
-        {{60, 2}, "60 / 2"}, {{0, 3}, "0 / 3"}, {{50, 0}, "50"}, {{1500, 12}, "1,500 / 12"}};
+        {{60, 2}, "60 / 2"}, {{0, 3}, "0 / 3"}, {{50, 0}, "50 / 0"}, {{1500, 12}, "1,500 / 12"}};
     for (const Case& c : cases) {
         UnitTower* t = NewTower([&](UnitTower& u) {
             u.isPreview = true;
