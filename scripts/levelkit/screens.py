@@ -270,7 +270,7 @@ def perk_screen():
          {"name": "Items", "components": [rt((0, 1), (24, -84), (6 * (PERK_ITEM + 6), 452))],
           "children": [perk_item(),
                        # the frame around the selected item, drawn over the items
-                       image("Selected", rt((0, 1), (0, 0), (PERK_ITEM + 10, PERK_ITEM + 10), (0.5, 0.5)),
+                       image("Selected", rt((0, 1), (0, 0), (PERK_ITEM + 12, PERK_ITEM + 12), (0.5, 0.5)),
                              "#ffe08a", "frame")]},
          {"name": "Details", "components": [rt((1, 1), (-24, -84), (440, 452))], "children": [
              text("Name", row(0, 36, 0), 26),

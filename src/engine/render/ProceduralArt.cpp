@@ -177,7 +177,7 @@ void RegisterShapes() {
     // the outline of "square": a frame drawn around an interface item
     RegisterPainter("frame", [] {
         return Coverage(kIcon, kIcon, [](float x, float y) {
-            return RoundedBox(x, y, 0.97f, 0.3f) && !RoundedBox(x, y, 0.89f, 0.24f);
+            return RoundedBox(x, y, 0.97f, 0.3f) && !RoundedBox(x, y, 0.84f, 0.22f);
         });
     });
     RegisterPainter("arrow", [] {
