@@ -135,8 +135,8 @@ TEST_F(Level1InputTest, AFingerDraggedFromAnAbilityButtonPlacesItWhereItLifts) {
         const char* script;
         int uses;
     };
-    const Case cases[] = {{"onto the road", "frame 10 drag 1102 120 450 400 30\n", 1},
-                          {"back onto the button", "frame 10 drag 1102 120 1120 130 30\n", 0}};
+    const Case cases[] = {{"onto the road", "frame 10 drag 1134 116 450 400 30\n", 1},
+                          {"back onto the button", "frame 10 drag 1134 116 1150 124 30\n", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
