@@ -6,7 +6,7 @@
 # button never starts a drag. The star rows move with the strip by living under the first card, one
 # row per level at that level's place (the endless level earns none: it has no last wave). The
 # tutorial picture waits below the screen and slides to the centre when level 1 is chosen.
-from levelkit import write_scene
+from levelkit import screens, write_scene
 from levelkit.hud import rt
 from levelkit.menu import button, caption, card, loop_road, road, sprite, star_row, text, world_label
 
@@ -115,7 +115,9 @@ tutorial = {"name": "Tutorial", "position": [0, -15, -1], "components": [], "chi
                                             {"type": "UI_Flashing", "min": 0.3, "max": 1, "frequency": 0.8}]}]}],
         size=(800, 430), order=10)]}
 
-overlay = {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+# over the cards' world labels: the settings screen opens on top of everything and takes the presses
+overlay = {"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 20}, {"type": "RectTransform"}],
+           "children": [
     {"name": "Title", "components": [rt((0.5, 1), (0, -14), (600, 60)),
                                      {"type": "Text", "text": "Brindlemoor", "fontSize": 46, "alignment": 4,
                                       "color": "#f4ead2"}]},
@@ -131,6 +133,9 @@ overlay = {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTr
     {"name": "TotalStars", "components": [rt((1, 1), (-20, -20), (80, 44)),
                                           {"type": "Text", "text": "0", "fontSize": 36, "alignment": 3},
                                           {"type": "TotalStars"}]},
+    screens.button("Settings", rt((0, 1), (16, -16), (150, 56), (0, 1)), "Settings", font=20),
+    screens.settings_screen([("Settings",)]),
+    {"name": "Events", "components": [{"type": "EventSystem"}]},
 ]}
 
 objects = [

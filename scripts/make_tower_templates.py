@@ -126,10 +126,13 @@ tower("Mortar", {
               damageType=2),
         stats([60, 0], [75, 0], hp=16, damageMin=6, damageMax=9, aoeRange=1.3, attackRange=5, cooldown=1.6,
               damageType=2)]},
-    [base("#55606b", h=0.3, w=0.9, shape="box"),
-     turret(0.45, part("Head", "sphere", "#4a5a44", [0, 0, 0], [0.45, 0.35, 0.45]),
-            part("Tube", "cylinder", "#262626", [0, 0.15, 0.1], [0.22, 0.4, 0.22], rot=[50, 0, 0]),
-            muzzles=((0, 0.3, 0.3),))])
+    # low and wide, with a fat mortar tube standing almost upright: squat beside the long-barrelled
+    # cannon and the tall catapult frame
+    [base("#55606b", h=0.22, w=1.0, shape="box"),
+     part("Sandbags", "cylinder", "#8a7d5c", [0, 0.3, 0], [0.85, 0.16, 0.85]),
+     turret(0.38, part("Ring", "cylinder", "#4a5a44", [0, 0, 0], [0.5, 0.12, 0.5]),
+            part("Tube", "cylinder", "#262626", [0, 0.2, 0.05], [0.4, 0.45, 0.4], rot=[20, 0, 0]),
+            muzzles=((0, 0.45, 0.15),))])
 
 tower("Catapult", {
     "prefabID": 2, "unitName": "Catapult", "icon": "tower_catapult", "desp": "Hurls boulders on a high curve",
@@ -139,10 +142,14 @@ tower("Catapult", {
               damageType=2),
         stats([70, 0], [85, 0], hp=18, damageMin=10, damageMax=14, aoeRange=1.0, attackRange=6, cooldown=2.1,
               damageType=2)]},
-    [base("#7a5b3a", h=0.25, w=0.9, shape="box"),
-     turret(0.35, part("Frame", "box", "#9b7448", [0, 0, 0], [0.6, 0.2, 0.7]),
-            part("Arm", "box", "#5e4124", [0, 0.2, -0.1], [0.1, 0.1, 0.8], rot=[-35, 0, 0]),
-            muzzles=((0, 0.45, -0.35),))])
+    # a tall open frame of two posts with the throwing arm raised between them
+    [base("#7a5b3a", h=0.12, w=0.95, shape="box"),
+     part("PostL", "box", "#5e4124", [-0.36, 0.55, 0], [0.09, 0.9, 0.09]),
+     part("PostR", "box", "#5e4124", [0.36, 0.55, 0], [0.09, 0.9, 0.09]),
+     part("Axle", "box", "#9b7448", [0, 0.95, 0], [0.8, 0.07, 0.07]),
+     turret(0.95, part("Hub", "box", "#9b7448", [0, 0, 0], [0.16, 0.16, 0.16]),
+            part("Arm", "box", "#5e4124", [0, 0.25, -0.2], [0.08, 0.08, 0.7], rot=[-45, 0, 0]),
+            muzzles=((0, 0.48, -0.45),))])
 
 tower("Prism", {
     "prefabID": 3, "unitName": "Prism", "icon": "tower_prism", "desp": "A crystal that burns creeps with a beam",
@@ -150,9 +157,11 @@ tower("Prism", {
     "statsList": [
         stats([55, 1], [30, 1], hp=10, damageMin=3, damageMax=4, attackRange=3.5, cooldown=0.6, damageType=1),
         stats([50, 1], [55, 2], hp=13, damageMin=5, damageMax=6, attackRange=4, cooldown=0.5, damageType=1)]},
-    [base("#e0e0ea", h=0.25, w=0.7),
-     turret(0.8, part("Crystal", "cone", "#b070ff", [0, 0, 0], [0.35, 0.6, 0.35], emission="#5020a0"),
-            muzzles=((0, 0.35, 0),))])
+    # a square plinth under a tall crystal turned on its edge
+    [base("#e0e0ea", h=0.2, w=0.8, shape="box"),
+     turret(0.75, part("Crystal", "box", "#b070ff", [0, 0, 0], [0.32, 0.95, 0.32], rot=[0, 45, 0],
+                       emission="#5020a0"),
+            muzzles=((0, 0.5, 0),))])
 
 tower("FrostSpire", {
     "prefabID": 4, "unitName": "Frost Spire", "icon": "tower_frost", "desp": "Chills creeps: they walk at 60 %",
@@ -162,9 +171,12 @@ tower("FrostSpire", {
               effectOnHitIDList=[0]),
         stats([40, 1], [45, 0], hp=13, damageMin=2, damageMax=3, attackRange=3.8, cooldown=0.8, damageType=0,
               effectOnHitIDList=[0])]},
-    [base("#9fc4d8", h=0.3, w=0.7),
-     turret(0.7, part("Shard", "cone", "#d8f4ff", [0, 0, 0], [0.3, 0.7, 0.3], emission="#4090c0"),
-            muzzles=((0, 0.4, 0),))])
+    # a cluster of ice shards leaning out from a low round base
+    [base("#9fc4d8", h=0.2, w=0.9),
+     part("ShardL", "cone", "#b8e4f8", [-0.25, 0.4, 0], [0.25, 0.5, 0.25], rot=[0, 0, 25]),
+     part("ShardR", "cone", "#b8e4f8", [0.25, 0.4, 0], [0.25, 0.5, 0.25], rot=[0, 0, -25]),
+     turret(0.55, part("Shard", "cone", "#d8f4ff", [0, 0, 0], [0.3, 0.6, 0.3], emission="#4090c0"),
+            muzzles=((0, 0.35, 0),))])
 
 tower("Tesla", {
     "prefabID": 5, "unitName": "Tesla Coil", "icon": "tower_tesla", "desp": "Lightning strikes two creeps at once",
@@ -173,9 +185,12 @@ tower("Tesla", {
     "statsList": [
         stats([75, 1], [40, 1], hp=10, damageMin=3, damageMax=6, attackRange=3.0, cooldown=1.2, damageType=1),
         stats([65, 1], [75, 2], hp=14, damageMin=5, damageMax=8, attackRange=3.4, cooldown=1.0, damageType=1)]},
-    [base("#3d4450", h=0.3, w=0.7),
-     part("Coil", "cylinder", "#b87333", [0, 0.6, 0], [0.25, 0.6, 0.25]),
-     turret(1.0, part("Orb", "sphere", "#9ad8ff", [0, 0, 0], [0.3, 0.3, 0.3], emission="#2a7ab0"),
+    # a thin coil through two wide copper discs, the orb high on top
+    [base("#3d4450", h=0.15, w=0.6),
+     part("Coil", "cylinder", "#b87333", [0, 0.6, 0], [0.16, 0.9, 0.16]),
+     part("DiscLow", "cylinder", "#c88343", [0, 0.5, 0], [0.7, 0.05, 0.7]),
+     part("DiscHigh", "cylinder", "#c88343", [0, 0.85, 0], [0.5, 0.05, 0.5]),
+     turret(1.2, part("Orb", "sphere", "#9ad8ff", [0, 0, 0], [0.3, 0.3, 0.3], emission="#2a7ab0"),
             muzzles=((0, 0.1, 0),))])
 
 tower("PulseTower", {
@@ -187,9 +202,11 @@ tower("PulseTower", {
               damageType=2),
         stats([55, 0], [65, 0], hp=18, damageMin_AOE=3, damageMax_AOE=5, attackRange_AOE=2.4, cooldown_AOE=1.2,
               damageType=2)]},
-    [base("#6b4a7a", h=0.5, w=0.75, shape="box"),
-     part("Drum", "cylinder", "#c080e0", [0, 0.6, 0], [0.55, 0.2, 0.55], emission="#402050"),
-     empty("Top", [0, 0.7, 0])], turret_refs=False)
+    # a round stepped drum, widest at the ground
+    [base("#6b4a7a", h=0.2, w=0.95),
+     part("Step", "cylinder", "#8a5a9a", [0, 0.3, 0], [0.7, 0.2, 0.7]),
+     part("Drum", "cylinder", "#c080e0", [0, 0.45, 0], [0.45, 0.15, 0.45], emission="#402050"),
+     empty("Top", [0, 0.55, 0])], turret_refs=False)
 
 tower("Beacon", {
     "prefabID": 7, "unitName": "War Beacon", "icon": "tower_beacon", "desp": "Towers around it hit 25 % harder",
@@ -208,9 +225,10 @@ tower("Mint", {
     "statsList": [
         stats([80, 0], [50, 0], hp=10, cooldown_Rsc=8, rscGain=[10, 1]),
         stats([70, 0], [90, 0], hp=13, cooldown_Rsc=7, rscGain=[15, 2])]},
-    [base("#b8a070", h=0.45, w=0.8, shape="box"),
-     part("Gem", "sphere", "#60e0c0", [0, 0.65, 0], [0.3, 0.3, 0.3], emission="#208060"),
-     empty("Top", [0, 0.8, 0])], turret_refs=False)
+    # a small strongbox under a large gem
+    [base("#b8a070", h=0.3, w=0.55, shape="box"),
+     part("Gem", "sphere", "#60e0c0", [0, 0.62, 0], [0.5, 0.55, 0.5], emission="#208060"),
+     empty("Top", [0, 0.9, 0])], turret_refs=False)
 
 tower("SpikeTrap", {
     "prefabID": 9, "unitName": "Spike Trap", "icon": "tower_spikes", "desp": "Venomed spikes jab and poison whatever walks over them",
@@ -252,7 +270,7 @@ tower("GreatCannon", {
     "statsList": [
         stats([90, 0], [100, 0], hp=20, damageMin=7, damageMax=10, attackRange=4, cooldown=0.6, damageType=0),
         stats([80, 0], [140, 0], hp=26, damageMin=10, damageMax=14, attackRange=4.4, cooldown=0.5, damageType=0)]},
-    [base("#5a5750", w=0.9), turret(0.55, part("Head", "box", "#6e3f24", [0, 0, 0], [0.65, 0.35, 0.6]),
+    [base("#5a5750", h=0.45, w=1.0, shape="box"), turret(0.65, part("Head", "box", "#6e3f24", [0, 0, 0], [0.65, 0.35, 0.6]),
                                     part("Tubes", "box", "#2a2a2a", [0, 0, 0.35], [0.45, 0.14, 0.55]),
                                     muzzles=((-0.13, 0, 0.65), (0.13, 0, 0.65)))], muzzles=2)
 

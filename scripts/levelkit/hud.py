@@ -1,5 +1,6 @@
-# The heads-up display of a level: life, resources, the ability pool and the ability bar (top left),
-# wave (top centre), perk, fast-forward and pause buttons (top right), the build bar (bottom centre),
+# The heads-up display of a level: life, resources and the ability pool (top left), wave (top
+# centre), perk, fast-forward and pause buttons with the ability bar under them (top right, where no
+# shipped level has a road's start or a build pad at its default camera), the build bar (bottom centre),
 # the spawn button with its count-down (bottom right), the drag status, messages, floating texts and
 # the tooltip. Every button is at least 48 canvas units square (64 here) at the 1366-wide reference.
 # Refs name objects by their path from the scene root ("Canvas/...").
@@ -122,25 +123,28 @@ def build_bar():
 
 
 def ability_bar():
-    """The ability buttons in a row under the pool, and the button that cancels a waiting target."""
+    """The ability buttons in a row under the top-right buttons, lined up from the right, and the
+    button that cancels a waiting target under them. Buttons of 56 keep five abilities clear of the
+    wave preview at the largest interface size, 1.5x."""
     base = "Canvas/AbilityButtons/Bar/Button/"
-    template = button("Button", (0, 1), (0, 0), (64, 64))
+    template = button("Button", (0, 1), (0, 0), (56, 56))
     template["children"] = [
         # the first child's slider is the cooldown bar
-        slider("Cooldown", (0.5, 0), (0, 3), (56, 6), fill="#ffe066", path=base),
-        image("Image", (0.5, 0.5), (0, 2), (44, 44), raycast=False),
-        text("Text", (1, 1), (-3, -2), (40, 18), 14, align=UPPER_RIGHT),
-        image("ImageAlt", (0.5, 0.5), (0, 0), (64, 64), "", "#000000a0", raycast=False, active=False),
-        text("CooldownTime", (0.5, 0.5), (0, 0), (64, 24), 18, active=False),
-        image("Highlight", (0.5, 0.5), (0, 0), (70, 70), "ring", HIGHLIGHT, raycast=False, active=False),
+        slider("Cooldown", (0.5, 0), (0, 3), (48, 5), fill="#ffe066", path=base),
+        image("Image", (0.5, 0.5), (0, 2), (40, 40), raycast=False),
+        text("Text", (1, 1), (-3, -2), (36, 16), 13, align=UPPER_RIGHT),
+        image("ImageAlt", (0.5, 0.5), (0, 0), (56, 56), "", "#000000a0", raycast=False, active=False),
+        text("CooldownTime", (0.5, 0.5), (0, 0), (56, 22), 17, active=False),
+        image("Highlight", (0.5, 0.5), (0, 0), (62, 62), "ring", HIGHLIGHT, raycast=False, active=False),
         # the ability's name under its button
-        text("TextAlt", (0.5, 0), (0, -15), (72, 14), 11, raycast=False)]
+        text("TextAlt", (0.5, 0), (0, -14), (62, 14), 10, raycast=False)]
     return {"name": "AbilityButtons", "components": [stretch(), {"type": "CanvasGroup"}, {
         "type": "UIAbilityButton", "buttonPrefab": {"ref": base.rstrip("/")},
         "buttonClearSelect": {"ref": "Canvas/AbilityButtons/Clear"}}], "children": [
-        {"name": "Bar", "components": [rt(TOP_LEFT, (16, -128), (400, 64)),
-                                       {"type": "HorizontalLayoutGroup", "spacing": 8}], "children": [template]},
-        button("Clear", TOP_LEFT, (16, -200), (120, 48), caption="Cancel", font=18)]}
+        {"name": "Bar", "components": [rt(TOP_RIGHT, (-16, -88), (400, 56)),
+                                       {"type": "HorizontalLayoutGroup", "spacing": 6, "childAlignment": UPPER_RIGHT}],
+         "children": [template]},
+        button("Clear", TOP_RIGHT, (-16, -166), (120, 48), caption="Cancel", font=18)]}
 
 
 def speed_button():

@@ -143,13 +143,15 @@ def tower_panel():
 
 # ---- pause and game-over screens -----------------------------------------------------------------
 
-def screen_root(name, size, component, children):
+def screen_root(name, size, component, children, panel=PANEL_BG):
     """A screen over the whole canvas: a dim backdrop that keeps presses off the field while the
-    screen is open, and its panel of `size` in the middle. The screen base adds the canvas group."""
+    screen is open, and its panel of `size` in the middle, shrunk to fit when a large interface size
+    makes it bigger than the screen. The screen base adds the canvas group."""
     return {"name": name, "components": [stretch(), {"type": "CanvasGroup"},
                                          {"type": "Image", "color": "#0000005a"}, component],
             "children": [{"name": "Panel", "components": [rt((0.5, 0.5), (0, 0), size),
-                                                          {"type": "Image", "color": PANEL_BG}],
+                                                          {"type": "Image", "color": panel},
+                                                          {"type": "UIFitToCanvas"}],
                           "children": children}]}
 
 
@@ -161,16 +163,53 @@ def volume_slider(path, name, caption, top):
 
 
 def pause_screen():
+    # the volumes live on the settings screen, which the Settings button opens over this one
     p = ("PauseScreen", "Panel")
-    buttons = [("Close", "Resume"), ("Restart", "Restart"), ("Load", "Load Wave"), ("MainMenu", "Main Menu")]
-    return screen_root("PauseScreen", (480, 470), {
+    buttons = [("Close", "Resume"), ("Restart", "Restart"), ("Load", "Load Wave"), ("MainMenu", "Main Menu"),
+               ("Settings", "Settings")]
+    return screen_root("PauseScreen", (480, 384), {
         "type": "UIPauseScreen",
-        "sliderVolumeSFX": ref(*p, "VolumeSFX", "Slider"), "sliderVolumeUI": ref(*p, "VolumeUI", "Slider"),
         "buttonClose": ref(*p, "Close"), "buttonRestart": ref(*p, "Restart"),
         "buttonLoad": ref(*p, "Load"), "buttonMainMenu": ref(*p, "MainMenu")},
         [text("Title", row(14, 40), 30, MIDDLE_CENTER, "Paused")] +
-        [button(name, row(66 + 62 * i, 54, 180), caption, font=20) for i, (name, caption) in enumerate(buttons)] +
-        [volume_slider(p, "VolumeUI", "Event Sounds", 326), volume_slider(p, "VolumeSFX", "Sound Effects", 388)])
+        [button(name, row(66 + 62 * i, 54, 180), caption, font=20) for i, (name, caption) in enumerate(buttons)])
+
+
+# ---- settings screen -----------------------------------------------------------------------------
+
+SETTINGS_PANEL = (600, 500)  # fits a 768-high screen at the largest interface size, 1.5x
+
+
+def choice_row(path, name, caption, top, options, width):
+    """A labelled row of choice buttons; the chosen one shows its frame ("Highlight")."""
+    buttons = [button(opt_name, rt((0, 0.5), (0.38 * (SETTINGS_PANEL[0] - 60) + i * (width + 8), 0), (width, 56),
+                                   (0, 0.5)), opt_caption, font=18,
+                      children=[image("Highlight", stretch(), "#ffe08a", "frame", active=False)])
+               for i, (opt_name, opt_caption) in enumerate(options)]
+    refs = [ref(*path, name, opt_name) for opt_name, _ in options]
+    return {"name": name, "components": [row(top, 56, 60)], "children": [
+        text("Caption", stretch((0, 0), (0.36, 1)), 18, MIDDLE_CENTER, caption)] + buttons}, refs
+
+
+def settings_screen(open_buttons):
+    """The player's settings; `open_buttons` are the paths (under the canvas) of the buttons that
+    open it."""
+    p = ("SettingsScreen", "Panel")
+    size_row, size_refs = choice_row(p, "Size", "Interface Size", 66,
+                                     [("Size100", "1x"), ("Size125", "1.25x"), ("Size150", "1.5x")], 104)
+    palette_row, palette_refs = choice_row(p, "Palette", "Colours", 132,
+                                           [("Standard", "Standard"), ("ColourSafe", "Colour-safe")], 160)
+    numbers_row, numbers_refs = choice_row(p, "DamageNumbers", "Damage Numbers", 198,
+                                           [("On", "On"), ("Off", "Off")], 104)
+    return screen_root("SettingsScreen", SETTINGS_PANEL, {
+        "type": "UISettingsScreen", "openButtons": [ref(*b) for b in open_buttons],
+        "sizeButtons": size_refs, "paletteButtons": palette_refs, "damageNumberButtons": numbers_refs,
+        "sliderVolumeSFX": ref(*p, "VolumeSFX", "Slider"), "sliderVolumeUI": ref(*p, "VolumeUI", "Slider"),
+        "buttonClose": ref(*p, "Close")},
+        [text("Title", row(14, 40), 30, MIDDLE_CENTER, "Settings"), size_row, palette_row, numbers_row,
+         volume_slider(p, "VolumeSFX", "Sound Effects", 264), volume_slider(p, "VolumeUI", "Event Sounds", 326),
+         button("Close", row(420, 56, 300), "Close", font=20)],
+        panel=PANEL_BG[:7])
 
 
 def game_over_screen():
@@ -230,8 +269,9 @@ def perk_screen():
              image("Image", stretch(inset=(24, 24)), "#e8eef5", "icon_cross")]),
          {"name": "Items", "components": [rt((0, 1), (24, -84), (6 * (PERK_ITEM + 6), 452))],
           "children": [perk_item(),
-                       # the marker on the selected item, drawn over the items
-                       image("Selected", rt((0, 1), (0, 0), (18, 18), (0.5, 0.5)), "#ffe08a", "circle")]},
+                       # the frame around the selected item, drawn over the items
+                       image("Selected", rt((0, 1), (0, 0), (PERK_ITEM + 12, PERK_ITEM + 12), (0.5, 0.5)),
+                             "#ffe08a", "frame")]},
          {"name": "Details", "components": [rt((1, 1), (-24, -84), (440, 452))], "children": [
              text("Name", row(0, 36, 0), 26),
              text("Desp", row(44, 150, 0), 17),
@@ -239,9 +279,12 @@ def perk_screen():
              {"name": "Costs", "components": [rt((0, 0), (0, 96), (300, 40)),
                                                {"type": "HorizontalLayoutGroup", "spacing": 10}],
               "children": [cost]},
-             button("Buy", rt((0, 0), (0, 16), (220, 60)), "Buy Perk", font=22)]}])
+             button("Buy", rt((0, 0), (0, 16), (220, 60)), "Buy Perk", font=22)]}],
+        # opaque: the perk list is read without the field showing through
+        panel=PANEL_BG[:7])
 
 
 def canvas_items(level):
     """Items under the level's canvas, drawn above the heads-up display."""
-    return [tower_panel(), perk_screen(), pause_screen(), game_over_screen()]
+    return [tower_panel(), perk_screen(), pause_screen(), game_over_screen(),
+            settings_screen([("PauseScreen", "Panel", "Settings")])]

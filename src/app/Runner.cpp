@@ -23,6 +23,7 @@
 #include "engine/render/SceneRenderer.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/GameSettings.hpp"
+#include "game/core/PlayerSettings.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/saves/TowerSaveManager.hpp"
@@ -340,6 +341,7 @@ int Run(const Options& o) {
         }
     }
     Zelvorn::TDSave::LoadGeneralProgress(); // the data and assets folders are set; no scene yet
+    Zelvorn::PlayerSettings::Load();        // the interface size before the first frame is drawn
 
     std::unique_ptr<engine::Window> window = o.headless ? nullptr : OpenWindow(o);
     engine::Input::touchSupported = o.touch;

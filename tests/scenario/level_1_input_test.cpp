@@ -135,8 +135,8 @@ TEST_F(Level1InputTest, AFingerDraggedFromAnAbilityButtonPlacesItWhereItLifts) {
         const char* script;
         int uses;
     };
-    const Case cases[] = {{"onto the road", "frame 10 drag 48 160 450 400 30\n", 1},
-                          {"back onto the button", "frame 10 drag 48 160 70 170 30\n", 0}};
+    const Case cases[] = {{"onto the road", "frame 10 drag 1134 116 450 400 30\n", 1},
+                          {"back onto the button", "frame 10 drag 1134 116 1150 124 30\n", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
@@ -170,7 +170,7 @@ TEST_F(Level1InputTest, TheHudSitsWhereTheLayoutPutsIt) {
         {"Canvas/Life", {0, 700}, {300, 768}},
         {"Canvas/RscBar/Rsc", {0, 660}, {320, 730}},
         {"Canvas/AbilityRsc", {0, 630}, {300, 700}},
-        {"Canvas/AbilityButtons/Bar/Button0", {0, 560}, {120, 660}},
+        {"Canvas/AbilityButtons/Bar/Button0", {1000, 600}, {1366, 690}},
         {"Canvas/Wave", {500, 700}, {866, 768}},
         {"Canvas/ButtonPerk", {1100, 680}, {1366, 768}},
         {"Canvas/ButtonFF", {1100, 680}, {1366, 768}},

@@ -22,6 +22,7 @@
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/HitPointManager.hpp"
+#include "game/core/PlayerSettings.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/paths/AStar.hpp"
 #include "game/paths/BuildPlatform.hpp"
@@ -36,6 +37,7 @@
 #include "game/ui/UIOverlayText.hpp"
 #include "game/ui/UIPauseScreen.hpp"
 #include "game/ui/UIPerkScreen.hpp"
+#include "game/ui/UISettingsScreen.hpp"
 #include "game/ui/UITowerSelect.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/ObjectPoolManager.hpp"
@@ -56,45 +58,52 @@ class Level1ScreensTest : public testing_support::Level1Test {};
 // ---- the screens in the scene ---------------------------------------------------------------------
 
 // Every screen is in the scene and hidden until asked for; opened, each of its buttons is on screen
-// and big enough for a finger, and so is each slider.
+// and big enough for a finger, and so is each slider - at the default interface size and at the
+// largest, where the screens larger than the screen shrink to fit rather than run off it.
 TEST_F(Level1ScreensTest, ScreensStartHiddenAndOpenWithFingerSizedButtonsOnScreen) {
-    Load();
-    ASSERT_TRUE(UITowerSelect::instance && UIPauseScreen::instance && UIGameOverScreen::instance &&
-                UIPerkScreen::instance);
-    const std::vector<UIScreen*> screens{UITowerSelect::instance.get(), UIPauseScreen::instance.get(),
-                                         UIGameOverScreen::instance.get(), UIPerkScreen::instance.get()};
-    for (UIScreen* s : screens) EXPECT_FALSE(s->gameObject().activeSelf()) << s->gameObject().name;
+    for (const float size : {1.0f, 1.5f}) {
+        SCOPED_TRACE("interface size " + std::to_string(size));
+        PlayerSettings::SetInterfaceSize(size);
+        Load();
+        ASSERT_TRUE(UITowerSelect::instance && UIPauseScreen::instance && UIGameOverScreen::instance &&
+                    UIPerkScreen::instance && UISettingsScreen::instance);
+        const std::vector<UIScreen*> screens{UITowerSelect::instance.get(), UIPauseScreen::instance.get(),
+                                             UIGameOverScreen::instance.get(), UIPerkScreen::instance.get(),
+                                             UISettingsScreen::instance.get()};
+        for (UIScreen* s : screens) EXPECT_FALSE(s->gameObject().activeSelf()) << s->gameObject().name;
 
-    UnitTower* prefab = TowerManager::GetBuildableList()->at(0).get();
-    UnitTower* tower = TowerManager::BuildTower(
-        *prefab, engine::FindObject("Maze")->GetComponent<BuildPlatform>(), 10, false);
-    ASSERT_NE(tower, nullptr);
-    RunSeconds(5); // built
-    UITowerSelect::Show(*tower);
-    UIPerkScreen::Show();
-    UIPauseScreen::Show();
-    UIGameOverScreen::Show(true);
-    Settle();
-    for (UIScreen* s : screens) {
-        SCOPED_TRACE(s->gameObject().name);
-        EXPECT_TRUE(s->gameObject().activeSelf());
-        int buttons = 0;
-        for (engine::ui::Button* b : s->gameObject().GetComponentsInChildren<engine::ui::Button>()) {
-            if (!b->gameObject().activeInHierarchy()) continue;
-            ++buttons;
-            const auto c = b->gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-            EXPECT_GE(c[2].x - c[0].x, kMinButton) << b->gameObject().name;
-            EXPECT_GE(c[2].y - c[0].y, kMinButton) << b->gameObject().name;
-            EXPECT_GE(c[0].x, 0) << b->gameObject().name;
-            EXPECT_GE(c[0].y, 0) << b->gameObject().name;
-            EXPECT_LE(c[2].x, 1366) << b->gameObject().name;
-            EXPECT_LE(c[2].y, 768) << b->gameObject().name;
-        }
-        EXPECT_GE(buttons, 3);
-        for (engine::ui::Slider* sl : s->gameObject().GetComponentsInChildren<engine::ui::Slider>()) {
-            if (!sl->gameObject().activeInHierarchy()) continue;
-            const auto c = sl->gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
-            EXPECT_GE(c[2].y - c[0].y, kMinButton) << sl->gameObject().name;
+        UnitTower* prefab = TowerManager::GetBuildableList()->at(0).get();
+        UnitTower* tower = TowerManager::BuildTower(
+            *prefab, engine::FindObject("Maze")->GetComponent<BuildPlatform>(), 10, false);
+        ASSERT_NE(tower, nullptr);
+        RunSeconds(5); // built
+        UITowerSelect::Show(*tower);
+        UIPerkScreen::Show();
+        UIPauseScreen::Show();
+        UIGameOverScreen::Show(true);
+        UISettingsScreen::Show();
+        Settle();
+        for (UIScreen* s : screens) {
+            SCOPED_TRACE(s->gameObject().name);
+            EXPECT_TRUE(s->gameObject().activeSelf());
+            int buttons = 0;
+            for (engine::ui::Button* b : s->gameObject().GetComponentsInChildren<engine::ui::Button>()) {
+                if (!b->gameObject().activeInHierarchy()) continue;
+                ++buttons;
+                const auto c = b->gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+                EXPECT_GE(c[2].x - c[0].x, kMinButton) << b->gameObject().name;
+                EXPECT_GE(c[2].y - c[0].y, kMinButton) << b->gameObject().name;
+                EXPECT_GE(c[0].x, 0) << b->gameObject().name;
+                EXPECT_GE(c[0].y, 0) << b->gameObject().name;
+                EXPECT_LE(c[2].x, 1366) << b->gameObject().name;
+                EXPECT_LE(c[2].y, 768) << b->gameObject().name;
+            }
+            EXPECT_GE(buttons, 3);
+            for (engine::ui::Slider* sl : s->gameObject().GetComponentsInChildren<engine::ui::Slider>()) {
+                if (!sl->gameObject().activeInHierarchy()) continue;
+                const auto c = sl->gameObject().GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+                EXPECT_GE(c[2].y - c[0].y, kMinButton) << sl->gameObject().name;
+            }
         }
     }
 }
@@ -175,7 +184,8 @@ TEST_F(Level1ScreensTest, AnOpenScreenKeepsPressesOffTheFieldAndTheHud) {
     }
 }
 
-// Resume and both volume sliders answer the mouse and a finger alike.
+// Resume answers the mouse and a finger alike, and so do both volume sliders, on the settings screen
+// the pause screen opens over itself.
 TEST_F(Level1ScreensTest, PauseScreenResumesAndSetsBothVolumesByMouseAndByTouch) {
     for (const bool touch : {false, true}) {
         SCOPED_TRACE(touch ? "touch" : "mouse");
@@ -184,14 +194,22 @@ TEST_F(Level1ScreensTest, PauseScreenResumesAndSetsBothVolumesByMouseAndByTouch)
         UIPauseScreen::Show();
         Settle();
         UIPauseScreen& pause = *UIPauseScreen::instance;
-        ASSERT_TRUE(pause.sliderVolumeSFX && pause.sliderVolumeUI);
-        EXPECT_FLOAT_EQ(pause.sliderVolumeUI->value(), AudioManager::GetVolumeUI());
+        Press(Find("Canvas/PauseScreen/Panel/Settings"), touch);
+        Settle();
+        ASSERT_TRUE(UISettingsScreen::IsActive());
+        UISettingsScreen& settings = *UISettingsScreen::instance;
+        ASSERT_TRUE(settings.sliderVolumeSFX && settings.sliderVolumeUI);
+        EXPECT_FLOAT_EQ(settings.sliderVolumeUI->value(), AudioManager::GetVolumeUI());
 
         // a press at the middle of each track sets its volume to about one half
-        Press(pause.sliderVolumeSFX->gameObject(), touch);
+        Press(settings.sliderVolumeSFX->gameObject(), touch);
         EXPECT_NEAR(AudioManager::GetVolumeSFX(), 0.5f, 0.1f);
-        Press(pause.sliderVolumeUI->gameObject(), touch);
+        Press(settings.sliderVolumeUI->gameObject(), touch);
         EXPECT_NEAR(AudioManager::GetVolumeUI(), 0.5f, 0.1f);
+        Press(Find("Canvas/SettingsScreen/Panel/Close"), touch);
+        Settle();
+        EXPECT_FALSE(UISettingsScreen::IsActive());
+        EXPECT_TRUE(UIPauseScreen::IsActive()) << "back on the pause screen";
 
         EXPECT_EQ(engine::Time::timeScale, 0);
         Press(*pause.buttonClose.rootObj, touch);
@@ -312,12 +330,21 @@ TEST_F(Level1ScreensTest, PerkScreenListsEveryPerkAndUnlocksByBuying) {
 
     Press(*s.itemList[needed].rootObj, true);
     EXPECT_EQ(s.lbPerkName->text, perks[needed].name);
-    // the selection marker sits on the chosen item's top-left corner
+    // the selection marker is a frame around the whole chosen item, not a dot beside it, on an
+    // opaque panel that hides the field behind it
     const auto item = s.itemList[needed].rectT->GetWorldCorners();
     const auto mark = s.selectHighlightT->GetWorldCorners();
-    const glm::vec2 markCentre = (mark[0] + mark[2]) * 0.5f;
-    EXPECT_NEAR(markCentre.x, item[1].x, 4);
-    EXPECT_NEAR(markCentre.y, item[1].y, 4);
+    EXPECT_LT(mark[0].x, item[0].x);
+    EXPECT_LT(mark[0].y, item[0].y);
+    EXPECT_GT(mark[2].x, item[2].x);
+    EXPECT_GT(mark[2].y, item[2].y);
+    EXPECT_LT(mark[2].x - item[2].x, 12) << "close around the item";
+    auto* markImage = s.selectHighlightT->gameObject().GetComponent<engine::ui::Image>();
+    ASSERT_NE(markImage, nullptr);
+    EXPECT_EQ(markImage->sprite, "frame");
+    auto* panel = Find("Canvas/PerkScreen/Panel").GetComponent<engine::ui::Image>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->color.a, 1.0f);
     ASSERT_TRUE(s.buttonPurchase.IsActive());
     Press(*s.buttonPurchase.rootObj, true);
     EXPECT_EQ(s.lbPerkCount->text, "Purchased Perk: " + std::to_string(PerkManager::GetPurchasedPerkCount()));

@@ -7,16 +7,21 @@
 
 #include "app/Autoplay.hpp"
 #include "engine/Random.hpp"
+#include "engine/Screen.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/io/Prefs.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/additions/Subwave.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/PathIndicator.hpp"
 #include "game/ui/UIOverlayConstruct.hpp"
@@ -136,6 +141,60 @@ TEST_P(EveryKitLevel, DrawsTheRouteFromEachStartPath) {
         EXPECT_TRUE(reachesAnEnd) << ind->gameObject().name;
     }
     EXPECT_EQ(drawn, starts);
+}
+
+// The interface item drawn over a screen point: any graphic of an active object that shows (its
+// groups' alpha and its colour above 0, a text with something to say) and covers the point; null for
+// none.
+const engine::ui::Graphic* GraphicOver(glm::vec2 screenPoint) {
+    for (const engine::ui::Graphic* g : engine::FindObjectsOfType<engine::ui::Graphic>()) {
+        if (!g->enabled() || !g->gameObject().activeInHierarchy()) continue;
+        if (auto* t = dynamic_cast<const engine::ui::Text*>(g); t && t->text.empty()) continue;
+        float alpha = 1;
+        for (const engine::Transform* tr = &g->transform(); tr; tr = tr->parent())
+            if (auto* group = tr->gameObject().GetComponent<engine::ui::CanvasGroup>()) alpha *= group->alpha;
+        if (g->DrawColor(alpha).a <= 0.01f) continue;
+        auto* rect = g->gameObject().GetComponent<engine::ui::RectTransform>();
+        if (rect && rect->ContainsScreenPoint(screenPoint)) return g;
+    }
+    return nullptr;
+}
+
+// At the default camera of a 1366 x 768 screen the interface covers none of the places a player
+// must see and tap: the first stretch of every road and every build node of every pad (each taken
+// as its point and a ring of half a tile around it).
+TEST_P(EveryKitLevel, TheHudLeavesEveryRoadStartAndBuildPadInSight) {
+    engine::Screen::width = 1366;
+    engine::Screen::height = 768;
+    Load(GetParam());
+    RunFrames(3, 1.0 / 30.0);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    struct Sight {
+        std::string what;
+        glm::vec3 at;
+    };
+    std::vector<Sight> sights;
+    for (Path* p : Path::GetAllStartingPath())
+        sights.push_back({"the start of " + p->gameObject().name, p->GetAllWaypointList().front()});
+    for (BuildPlatform* pad : engine::FindObjectsOfType<BuildPlatform>())
+        for (const NodeTD& node : pad->GetNodeGraph())
+            sights.push_back({"a node of " + pad->gameObject().name, node.GetPos()});
+    ASSERT_GT(sights.size(), 10u);
+    constexpr float kRing = 16; // screen pixels, half a tile at this camera
+    for (const Sight& s : sights) {
+        const glm::vec2 centre(cam->WorldToScreenPoint(s.at));
+        EXPECT_TRUE(centre.x >= 0 && centre.x <= 1366 && centre.y >= 0 && centre.y <= 768)
+            << s.what << " is off screen";
+        for (int i = 0; i <= 8; ++i) {
+            const float a = glm::radians(45.0f * static_cast<float>(i));
+            const glm::vec2 p = i == 8 ? centre : centre + kRing * glm::vec2(std::cos(a), std::sin(a));
+            const engine::ui::Graphic* over = GraphicOver(p);
+            EXPECT_EQ(over, nullptr) << s.what << " lies under " << (over ? over->gameObject().name : "")
+                                     << " at " << p.x << ", " << 768 - p.y << " (from the top)";
+            if (over) break;
+        }
+    }
 }
 
 namespace {

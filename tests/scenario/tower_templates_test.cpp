@@ -4,6 +4,8 @@
 #include "support/LevelTest.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderComponent.hpp"
 #include "game/units/ShootObject.hpp"
@@ -11,6 +13,7 @@
 #include "game/units/UnitTower.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -104,4 +107,72 @@ TEST_F(TowerTemplates, CoverEveryKindWithTwoLevelsAndALookOfItsOwn) {
     for (const Kind& k : kinds)
         EXPECT_TRUE(std::any_of(towers.begin(), towers.end(), [&](UnitTower* t) { return k.is(*t); }))
             << k.name;
+}
+
+namespace {
+
+// A tower's solid shape on a coarse grid of cells over its tile (1.2 wide, 1.6 tall, centred on the
+// object): a cell counts when its centre lies inside one of the tower's meshes, each mesh taken as
+// the solid its shape names (a box, a cylinder, a sphere, a cone with its tip up).
+constexpr int kSilhouetteCells = 24;
+
+bool InsideShape(engine::MeshShape shape, const glm::vec3& p) {
+    if (std::fabs(p.x) > 0.5f || std::fabs(p.y) > 0.5f || std::fabs(p.z) > 0.5f) return false;
+    const float r2 = p.x * p.x + p.z * p.z;
+    switch (shape) {
+    case engine::MeshShape::Box: return true;
+    case engine::MeshShape::Cylinder: return r2 <= 0.25f;
+    case engine::MeshShape::Sphere: return r2 + p.y * p.y <= 0.25f;
+    case engine::MeshShape::Cone: {
+        const float r = 0.5f * (0.5f - p.y);
+        return r2 <= r * r;
+    }
+    default: return std::fabs(p.y) < 0.05f; // flat pieces
+    }
+}
+
+std::vector<bool> Silhouette(const UnitTower& t) {
+    const auto meshes = t.gameObject().GetComponentsInChildren<engine::MeshRenderer>(true);
+    std::vector<bool> cells;
+    const float step = 1.0f / kSilhouetteCells;
+    for (int i = 0; i < kSilhouetteCells; ++i)
+        for (int j = 0; j < kSilhouetteCells; ++j)
+            for (int k = 0; k < kSilhouetteCells; ++k) {
+                const glm::vec3 local((i + 0.5f) * step * 1.2f - 0.6f, (j + 0.5f) * step * 1.6f,
+                                      (k + 0.5f) * step * 1.2f - 0.6f);
+                const glm::vec3 world = t.transform().TransformPoint(local);
+                bool inside = false;
+                for (const engine::MeshRenderer* m : meshes)
+                    inside = inside || InsideShape(m->shape, m->transform().InverseTransformPoint(world));
+                cells.push_back(inside);
+            }
+    return cells;
+}
+
+// Of the cells either tower fills, the share both fill.
+float Overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int both = 0, either = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        both += a[i] && b[i];
+        either += a[i] || b[i];
+    }
+    return either ? static_cast<float>(both) / static_cast<float>(either) : 1.0f;
+}
+
+} // namespace
+
+// On the field towers are told apart by their shape, not only by colour or their icon in the bar:
+// no two templates fill more than two thirds of the same space.
+TEST_F(TowerTemplates, EveryPairOfTowersDiffersInShape) {
+    std::vector<UnitTower*> towers;
+    for (auto& ref : Tower_DB::GetList(true))
+        if (ref) towers.push_back(ref.get());
+    ASSERT_GE(towers.size(), 12u);
+    std::vector<std::vector<bool>> shapes;
+    for (UnitTower* t : towers) shapes.push_back(Silhouette(*t));
+    for (std::size_t a = 0; a < towers.size(); ++a)
+        for (std::size_t b = a + 1; b < towers.size(); ++b)
+            EXPECT_LT(Overlap(shapes[a], shapes[b]), 2.0f / 3.0f)
+                << towers[a]->gameObject().name << " and " << towers[b]->gameObject().name
+                << " share their shape";
 }

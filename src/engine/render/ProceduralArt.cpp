@@ -174,6 +174,12 @@ void RegisterShapes() {
     RegisterPainter("square", [] {
         return Coverage(kIcon, kIcon, [](float x, float y) { return RoundedBox(x, y, 0.97f, 0.3f); });
     });
+    // the outline of "square": a frame drawn around an interface item
+    RegisterPainter("frame", [] {
+        return Coverage(kIcon, kIcon, [](float x, float y) {
+            return RoundedBox(x, y, 0.97f, 0.3f) && !RoundedBox(x, y, 0.84f, 0.22f);
+        });
+    });
     RegisterPainter("arrow", [] {
         return Coverage(kIcon, kIcon, [](float x, float y) {
             return InPolygon({{-0.8f, 0.22f},

@@ -5,7 +5,7 @@
 // with ForgetRenderer.
 //
 // Built-in names: "white", "checker", "grid", "noise", "circle", "glow", "ring", "spark", "square",
-// "arrow", "dash"; icons "icon_heart", "icon_coin", "icon_star", "icon_bolt", "icon_tower",
+// "frame", "arrow", "dash"; icons "icon_heart", "icon_coin", "icon_star", "icon_bolt", "icon_tower",
 // "icon_play", "icon_pause", "icon_fast", "icon_plus", "icon_cross"; sprite frames "walker_0" to
 // "walker_3". Shapes are white on transparent so that a colour tints them.
 #pragma once

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/EnabledList.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::ui {
@@ -12,8 +13,18 @@ void Canvas::OnEnable() { detail::EnabledList<Canvas>::Add(this); }
 void Canvas::OnDisable() { detail::EnabledList<Canvas>::Remove(this); }
 std::vector<Canvas*> Canvas::Enabled() { return detail::EnabledList<Canvas>::Live(); }
 
+namespace {
+float interfaceScaleOfCanvases = 1.0f;
+} // namespace
+
+void Canvas::SetInterfaceScale(float scale) {
+    interfaceScaleOfCanvases = std::isfinite(scale) ? std::max(scale, 0.25f) : 1.0f;
+}
+
+float Canvas::InterfaceScale() { return interfaceScaleOfCanvases; }
+
 float Canvas::scaleFactor() const {
-    const float scale = static_cast<float>(Screen::width) / referenceWidth;
+    const float scale = static_cast<float>(Screen::width) / referenceWidth * interfaceScaleOfCanvases;
     // A width of 0, NaN or one so small the scale overflows means no reference at all.
     return referenceWidth > 0 && std::isfinite(scale) ? scale : 1.0f;
 }

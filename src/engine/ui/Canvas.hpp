@@ -1,7 +1,9 @@
 // Canvas: the root of an interface tree, drawn as a screen-space overlay after the world. Its units
 // are reference pixels: one unit is scaleFactor() screen pixels, with scaleFactor = screen width /
-// referenceWidth, so a layout made for a 1366-wide screen fills any width. A canvas nested in another
-// one is an ordinary rectangle of its parent; only the outermost canvas maps onto the screen.
+// referenceWidth, times the interface scale (the player's interface size, 1 by default), so a layout
+// made for a 1366-wide screen fills any width and grows as a whole when the player asks. A canvas
+// nested in another one is an ordinary rectangle of its parent; only the outermost canvas maps onto
+// the screen.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -26,6 +28,10 @@ public:
 
     // Screen pixels per canvas unit.
     float scaleFactor() const;
+    // Every canvas's units drawn this many times larger (at least 0.25); reset to 1 by
+    // ui::ResetForTests.
+    static void SetInterfaceScale(float scale);
+    static float InterfaceScale();
     // The outermost canvas above (or on) this object; null when it is in no interface tree.
     static Canvas* RootCanvasOf(const GameObject& obj);
     // Every enabled canvas of an active object, in the order they were enabled. Kept by the enable

@@ -2,6 +2,7 @@
 
 #include "engine/Screen.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasRendererInternal.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -84,6 +85,7 @@ void ResetForTests() {
     detail::ResetTextForTests();
     detail::ResetSpritesForTests();
     Text::defaultFontPath = Text::DebianDefaultFont;
+    Canvas::SetInterfaceScale(1.0f);
 }
 
 } // namespace engine::ui

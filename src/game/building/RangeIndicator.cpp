@@ -3,6 +3,7 @@
 #include "engine/Math.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/render/ParticleEffect.hpp"
+#include "game/core/Palette.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/GameRegistration.hpp"
 
@@ -24,6 +25,7 @@ void RangeIndicator::Show(Unit* unit) {
         return;
     }
     refreshEveryFrame = unit->IsPreview();
+    if (engine::LineRenderer* l = line.get()) l->material.color = Palette::Current().rangeRing;
     transform().SetPosition(unit->GetPos());
     CreatePoints(*unit);
     gameObject().SetActive(true);

@@ -103,17 +103,17 @@ float AudioManager::GetVolumeUI() {
     return StoredVolume(vol_SaveString_UI, instance ? &instance->warnedUI_ : nullptr);
 }
 
+// A volume set where no manager plays (the menu's settings) is still stored for the next level.
 void AudioManager::SetVolumeSFX(float value) {
-    if (!instance) return;
-    instance->volumeSFX_ = value;
     engine::Prefs::SetFloat(vol_SaveString_SFX, value);
+    if (instance) instance->volumeSFX_ = value;
 }
 
 void AudioManager::SetVolumeUI(float value) {
+    engine::Prefs::SetFloat(vol_SaveString_UI, value);
     if (!instance) return;
     for (const auto& ref : instance->audioSourceList_UI)
         if (ref) ref->volume = value;
-    engine::Prefs::SetFloat(vol_SaveString_UI, value);
 }
 
 // ---- playing ------------------------------------------------------------------------------------

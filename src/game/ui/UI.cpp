@@ -7,6 +7,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -46,7 +47,8 @@ float UI::GetScaleFactor() {
     // A zero-width screen (no window yet) answers as the reference width.
     const float width = engine::Screen::width > 0 ? static_cast<float>(engine::Screen::width)
                                                   : UIControl::GetScaleReferenceWidth();
-    return UIControl::GetScaleReferenceWidth() / width;
+    // Canvas units per screen pixel: the player's interface size makes each unit larger.
+    return UIControl::GetScaleReferenceWidth() / width / engine::ui::Canvas::InterfaceScale();
 }
 
 engine::GameObject* UI::Clone(const engine::GameObject& srcObj, const std::string& name,
@@ -76,6 +78,19 @@ void UI::SetPivot(int pivotCorner, engine::ui::RectTransform& rect) {
     case 3: rect.pivot = {1, 0}; break;
     default: break;
     }
+}
+
+void UI::KeepOnScreen(engine::ui::RectTransform& rect) {
+    const auto c = rect.GetWorldCorners(); // bottom-left, top-left, top-right, bottom-right
+    const glm::vec2 lo(c[0]), hi(c[2]);
+    const glm::vec2 screen(static_cast<float>(engine::Screen::width),
+                           static_cast<float>(engine::Screen::height));
+    glm::vec2 shift(0.0f);
+    for (int a = 0; a < 2; ++a) {
+        if (hi[a] > screen[a]) shift[a] = screen[a] - hi[a];
+        if (lo[a] + shift[a] < 0) shift[a] = -lo[a];
+    }
+    if (shift != glm::vec2(0.0f)) rect.SetPosition(rect.position() + shift);
 }
 
 std::string UI::IntToString(long long val) {

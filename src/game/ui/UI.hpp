@@ -52,6 +52,9 @@ public:
                                      const glm::vec3& posOffset = glm::vec3(0.0f));
     static glm::vec3 GetCorner(const engine::ui::RectTransform& rectT, int corner);
     static void SetPivot(int pivotCorner, engine::ui::RectTransform& rect);
+    // Moves an item in just far enough to lie whole on the screen (one larger than the screen keeps
+    // its start in view): a tooltip anchored near an edge, a floating text above the top.
+    static void KeepOnScreen(engine::ui::RectTransform& rect);
     // Warns once, naming `obj` and `owner`, when `obj` has none of some of the direct children
     // `names` a part finds by name; answers whether all are there.
     static bool WarnMissingChildren(const engine::GameObject& obj, std::initializer_list<const char*> names,

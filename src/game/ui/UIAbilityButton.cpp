@@ -154,7 +154,8 @@ void UIAbilityButton::ShowTooltip(int idx) {
     const Ability* ability = AbilityManager::GetAbility(idx);
     if (!ability || idx >= static_cast<int>(abilityButtons.size())) return;
     if (auto* rect = abilityButtons[static_cast<std::size_t>(idx)].rectT.get())
-        UITooltip::Show(*ability, UI::GetCorner(*rect, 2), 1, glm::vec3(0.0f));
+        // the bar sits at the top right: the tooltip hangs below the button, its right edges flush
+        UITooltip::Show(*ability, UI::GetCorner(*rect, 3), 2, glm::vec3(0.0f));
 }
 
 // ---- pointer ----

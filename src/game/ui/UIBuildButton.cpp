@@ -16,6 +16,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/TowerNumbers.hpp"
 #include "game/ui/UI.hpp"
 #include "game/ui/UIAbilityButton.hpp"
 #include "game/ui/UIControl.hpp"
@@ -30,12 +31,6 @@
 namespace Zelvorn {
 
 namespace {
-
-// The first resource amount of a cost.
-std::string CostText(const UnitTower& tower) {
-    const std::vector<float> cost = tower.GetCost(-1);
-    return UI::AmountText(cost.empty() ? 0.0f : cost[0]);
-}
 
 // The index of the button whose root is `obj`; -1 for none, so a stray object shows nothing.
 int ButtonIndex(const engine::GameObject* obj, const std::vector<UIButton>& list) {
@@ -152,7 +147,7 @@ void UIBuildButton::SetButtonTower(int idx, UnitTower* tower) {
         b.image->sprite = tower->icon;
         b.image->SetEnabled(!tower->icon.empty());
     }
-    b.SetLabel(CostText(*tower));
+    b.SetLabel(TowerNumbers::CostText(tower->GetCost(-1))); // every resource, as the panel shows
 }
 
 UnitTower* UIBuildButton::TowerAt(int idx) const {

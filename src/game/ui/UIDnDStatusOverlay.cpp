@@ -6,16 +6,13 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/building/TowerManager.hpp"
+#include "game/core/Palette.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
-
-namespace {
-const glm::vec4 kInvalidEmission{1.0f, 0.0f, 0.0f, 1.0f};
-} // namespace
 
 void UIDnDStatusOverlay::Start() {
     if (!UIControl::instance || !UIControl::UseDragNDropMode() || !dndLabel) {
@@ -79,8 +76,9 @@ void UIDnDStatusOverlay::Update() {
     }
     if (!TowerManager::DnDHasValidPos()) {
         dndLabelObj->SetActive(true);
-        dndLabel->text = kInvalidText;
-        if (rangeIndicator) rangeIndicator->material.emissionColor = kInvalidEmission;
+        dndLabel->text = kInvalidText; // the words tell it, not the colour alone
+        dndLabel->color = Palette::Current().invalidPlacement;
+        if (rangeIndicator) rangeIndicator->material.emissionColor = Palette::Current().invalidPlacement;
     } else {
         dndLabel->text.clear();
         RestoreEmission();

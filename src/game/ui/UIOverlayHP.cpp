@@ -4,8 +4,10 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
+#include "game/core/Palette.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
@@ -26,6 +28,14 @@ UIHPOverlayItem::UIHPOverlayItem(engine::GameObject* obj) : thisObj(obj) {
     if (children.size() > 2) sliderSH = children[2]->gameObject().GetComponent<engine::ui::Slider>();
 }
 
+namespace {
+void PaintSliderFill(engine::ui::Slider* slider, const glm::vec4& color) {
+    engine::ui::RectTransform* fill = slider ? slider->fillRect.get() : nullptr;
+    if (auto* image = fill ? fill->gameObject().GetComponent<engine::ui::Image>() : nullptr)
+        image->color = color;
+}
+} // namespace
+
 void UIHPOverlayItem::SetUnit(Unit* u) {
     unit = u;
     thisObj->SetActive(u != nullptr);
@@ -40,6 +50,9 @@ void UIHPOverlayItem::Update(bool alwaysShow) {
     if (rectT) PlaceAtWorldPos(*rectT, u->GetPos() + glm::vec3(0, UIOverlayHP::kHeightOffset, 0));
     const float hpRatio = u->GetHPRatio();
     const float shRatio = u->GetSHRatio();
+    const Palette& palette = Palette::Current(); // the player may switch it while units stand
+    PaintSliderFill(slider.get(), palette.hpBar);
+    PaintSliderFill(sliderSH.get(), palette.shieldBar);
     if (slider) slider->SetValue(hpRatio);
     if (sliderSH) sliderSH->SetValue(shRatio);
     const bool untouched = hpRatio >= 1 && (shRatio <= 0 || shRatio >= 1);

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/PlayerSettings.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/ui/OverlayItems.hpp"
 #include "game/ui/UI.hpp"
@@ -15,7 +16,29 @@
 #include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
 
+#include <charconv>
+#include <cmath>
+
 namespace Zelvorn {
+
+namespace {
+
+// The amount of a hit text ("12", "7.5", "+5"); false for words such as "missed".
+bool ParseHitText(const std::string& msg, bool& healing, float& amount) {
+    healing = !msg.empty() && msg[0] == '+';
+    const char* first = msg.data() + (healing ? 1 : 0);
+    const char* last = msg.data() + msg.size();
+    const auto r = std::from_chars(first, last, amount);
+    return r.ec == std::errc() && r.ptr == last && first != last && std::isfinite(amount);
+}
+
+std::string HitText(bool healing, float amount) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, amount);
+    return (healing ? "+" : "") + std::string(buf, r.ptr);
+}
+
+} // namespace
 
 void PlaceAtWorldPos(engine::ui::RectTransform& rectT, const glm::vec3& worldPos,
                      const glm::vec2& pixelOffset) {
@@ -67,7 +90,46 @@ void UIOverlayText::OnDestroy() { ReleaseInstance(instance, *this); }
 void UIOverlayText::ResetForTests() { instance.Reset(); }
 
 void UIOverlayText::OnTextOverlay(const std::string& msg, const glm::vec3& pos) {
-    ShowItem(msg, pos, defaultColor);
+    if (!PlayerSettings::DamageNumbers()) return;
+    bool healing = false;
+    float amount = 0;
+    if (!ParseHitText(msg, healing, amount)) {
+        ShowItem(msg, pos, defaultColor);
+        return;
+    }
+    const float now = engine::Time::unscaledTime;
+    UITextOverlayItem* item = ItemToMergeInto(healing, pos);
+    if (item) {
+        item->amount += amount;
+        item->label->text = HitText(healing, item->amount);
+        item->targetPos = pos;
+        item->duration = kDuration;
+        item->canvasG->alpha = 1;
+        Place(*item);
+    } else {
+        item = ShowItem(msg, pos, defaultColor);
+        if (!item) return;
+        item->merges = true;
+        item->healing = healing;
+        item->amount = amount;
+    }
+    item->lastHitRealTime = now;
+    item->lastHitPos = pos;
+}
+
+UITextOverlayItem* UIOverlayText::ItemToMergeInto(bool healing, const glm::vec3& pos) {
+    const float now = engine::Time::unscaledTime;
+    for (UITextOverlayItem& item : overlayItemList)
+        if (item.IsActive() && item.merges && item.label && item.healing == healing &&
+            now - item.lastHitRealTime <= kMergeWindow && glm::distance(item.lastHitPos, pos) <= kMergeRadius)
+            return &item;
+    return nullptr;
+}
+
+void UIOverlayText::Place(UITextOverlayItem& item) {
+    if (!item.rectT) return;
+    PlaceAtWorldPos(*item.rectT, item.targetPos);
+    UI::KeepOnScreen(*item.rectT);
 }
 
 void UIOverlayText::Show(const std::string& msg, const glm::vec3& pos, const glm::vec4& color) {
@@ -81,10 +143,12 @@ UITextOverlayItem& UIOverlayText::FreeItem() {
                          [](const UITextOverlayItem& item) { return item.thisObj && !item.IsActive(); });
 }
 
-void UIOverlayText::ShowItem(const std::string& msg, const glm::vec3& pos, const glm::vec4& color) {
+UITextOverlayItem* UIOverlayText::ShowItem(const std::string& msg, const glm::vec3& pos,
+                                           const glm::vec4& color) {
     Setup();
-    if (!rootOverlayItem || !gameObject().activeSelf()) return;
+    if (!rootOverlayItem || !gameObject().activeSelf()) return nullptr;
     UITextOverlayItem& item = FreeItem();
+    item.merges = false;
     item.targetPos = pos + glm::vec3(0, 0.5f, 0) * engine::Time::deltaTime;
     item.duration = kDuration;
     if (item.label) {
@@ -92,8 +156,9 @@ void UIOverlayText::ShowItem(const std::string& msg, const glm::vec3& pos, const
         item.label->color = color;
     }
     item.canvasG->alpha = 1;
-    if (item.rectT) PlaceAtWorldPos(*item.rectT, item.targetPos);
+    Place(item);
     item.thisObj->SetActive(true);
+    return &item;
 }
 
 void UIOverlayText::Update() {
@@ -101,7 +166,7 @@ void UIOverlayText::Update() {
     for (UITextOverlayItem& item : overlayItemList) {
         if (!item.IsActive()) continue;
         item.targetPos.y += kRiseSpeed * dt;
-        if (item.rectT) PlaceAtWorldPos(*item.rectT, item.targetPos);
+        Place(item);
         item.duration -= dt;
         const float alpha = item.duration > 0.25f ? 1.0f : item.duration * 4;
         item.canvasG->alpha = alpha;

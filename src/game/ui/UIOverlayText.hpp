@@ -1,5 +1,10 @@
 // UIOverlayText: short texts floating up from world positions. An item shows for 0.5 s, opaque for
-// the first half and fading over the second, rising with scaled time. Items are pooled and reused.
+// the first half and fading over the second, rising with scaled time. Items are pooled and reused,
+// and kept whole on the screen. Numbers of the hit event merge: a number landing within
+// kMergeRadius of the last one an item shows, at most kMergeWindow seconds of real time later and
+// of the same sign (damage or healing), adds to that item, which starts its time again there.
+// Choice: the event names no target, so "one target" is told by place; creeps that close would
+// overlap anyway. The player's damage-number setting turns the event's texts off.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -22,6 +27,12 @@ namespace Zelvorn {
 struct UITextOverlayItem {
     glm::vec3 targetPos{0.0f};
     float duration = 0;
+    // the number the item shows when it came from the hit event, for merging later hits into it
+    bool merges = false;
+    bool healing = false;
+    float amount = 0;
+    float lastHitRealTime = 0;
+    glm::vec3 lastHitPos{0.0f};
     engine::Ref<engine::ui::Text> label;
     engine::Ref<engine::GameObject> thisObj;
     engine::Ref<engine::ui::RectTransform> rectT;
@@ -35,7 +46,9 @@ class UIOverlayText : public engine::Component {
     ENGINE_COMPONENT(UIOverlayText)
 public:
     static constexpr float kDuration = 0.5f;
-    static constexpr float kRiseSpeed = 0.4f; // world units per second
+    static constexpr float kRiseSpeed = 0.4f;   // world units per second
+    static constexpr float kMergeWindow = 0.3f; // seconds of real time
+    static constexpr float kMergeRadius = 0.6f; // world units
 
     engine::Ref<engine::GameObject> rootOverlayItem;
     std::vector<UITextOverlayItem> overlayItemList;
@@ -62,8 +75,11 @@ private:
     bool started_ = false;
     void Setup();
     void OnTextOverlay(const std::string& msg, const glm::vec3& pos);
-    void ShowItem(const std::string& msg, const glm::vec3& pos, const glm::vec4& color);
+    // The item now showing `msg`; null when the overlay shows nothing.
+    UITextOverlayItem* ShowItem(const std::string& msg, const glm::vec3& pos, const glm::vec4& color);
     UITextOverlayItem& FreeItem();
+    UITextOverlayItem* ItemToMergeInto(bool healing, const glm::vec3& pos);
+    void Place(UITextOverlayItem& item);
 };
 
 // Places an interface item at the screen projection of a world point, in canvas units.

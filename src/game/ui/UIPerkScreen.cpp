@@ -195,12 +195,13 @@ void UIPerkScreen::ShowPurchaseButton(bool show) { buttonPurchase.SetActive(show
 void UIPerkScreen::OnItem(int idx) {
     if (idx < 0 || idx >= static_cast<int>(itemList.size())) return;
     selectedIdx = idx;
-    // the marker sits by the item's top-left corner, placed like the item within the same parent
+    // the marker frames the item: centred on it, placed like the item within the same parent
     const engine::ui::RectTransform* item = itemList[idx].rectT.get();
     if (engine::ui::RectTransform* mark = selectHighlightT.get(); mark && item) {
         mark->anchorMin = item->anchorMin;
         mark->anchorMax = item->anchorMax;
-        mark->anchoredPosition = item->anchoredPosition + glm::vec2(-35, 35);
+        const glm::vec2 centre = item->anchoredPosition + (glm::vec2(0.5f) - item->pivot) * item->size();
+        mark->anchoredPosition = centre - (glm::vec2(0.5f) - mark->pivot) * mark->size();
         mark->transform().SetAsLastSibling(); // above items made after it
     }
 

@@ -1,7 +1,6 @@
 #include "game/ui/UITooltip.hpp"
 
 #include "engine/Log.hpp"
-#include "engine/Screen.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -67,7 +66,7 @@ void UITooltip::Open(const glm::vec3& pos, int pivotCorner, const glm::vec3& off
     if (auto* rect = gameObject().GetComponent<engine::ui::RectTransform>()) {
         UI::SetPivot(pivotCorner, *rect);
         rect->SetPosition(glm::vec2(pos + offset));
-        KeepOnScreen(*rect);
+        UI::KeepOnScreen(*rect);
     }
     if (auto* group = gameObject().GetComponent<engine::ui::CanvasGroup>()) group->alpha = 1;
     gameObject().SetActive(true);
@@ -166,22 +165,7 @@ void UITooltip::Update() {
     float height = nameH + kLabelGap + despH;
     if (minHeight > 0 && height < minHeight) height = minHeight;
     rect->sizeDelta.y = height;
-    KeepOnScreen(*rect);
-}
-
-// An anchor near a screen edge (the tower panel's sell button at the right) would put part of the
-// tooltip off screen: it is moved in just far enough to be read whole.
-void UITooltip::KeepOnScreen(engine::ui::RectTransform& rect) {
-    const auto c = rect.GetWorldCorners(); // bottom-left, top-left, top-right, bottom-right
-    const glm::vec2 lo(c[0]), hi(c[2]);
-    const glm::vec2 screen(static_cast<float>(engine::Screen::width),
-                           static_cast<float>(engine::Screen::height));
-    glm::vec2 shift(0.0f);
-    for (int a = 0; a < 2; ++a) {
-        if (hi[a] > screen[a]) shift[a] = screen[a] - hi[a];
-        if (lo[a] + shift[a] < 0) shift[a] = -lo[a]; // larger than the screen: its start stays in view
-    }
-    if (shift != glm::vec2(0.0f)) rect.SetPosition(rect.position() + shift);
+    UI::KeepOnScreen(*rect);
 }
 
 } // namespace Zelvorn

@@ -64,7 +64,6 @@ private:
     void Setup();
     void SetAmounts(const std::vector<float>& amounts);
     void Open(const glm::vec3& pos, int pivotCorner, const glm::vec3& offset);
-    static void KeepOnScreen(engine::ui::RectTransform& rect);
     static UITooltip* Ready();
 };
 

@@ -225,8 +225,9 @@ TEST_F(BuildButtonTest, GreyedOutTowersShowTheirLockAndCannotBePressed) {
 TEST_F(BuildButtonTest, DragAndDropShowsTheBarAndHandsThePressedTowerToTheManager) {
     UIBuildButton* bar = MakeBar({.mode = UIControl::_BuildMode::DragNDrop});
     EXPECT_TRUE(UIBuildButton::IsActive()) << "the bar is always shown";
-    EXPECT_EQ(bar->buildButtons[0].label->text, "30");
-    EXPECT_EQ(bar->buildButtons[1].label->text, "60");
+    // both resources of the fixture's costs, the second one zero (this read "30" while the bar hid it)
+    EXPECT_EQ(bar->buildButtons[0].label->text, "30 / 0");
+    EXPECT_EQ(bar->buildButtons[1].label->text, "60 / 0");
 
     bar->OnBuildButton(1);
     UnitTower* dragged = TowerManager::GetDragNDropTower();
@@ -344,6 +345,26 @@ TEST_F(BuildButtonTest, ANewBuildableGetsAButtonAndAReplacedOneItsCost) {
     ::Zelvorn::Zelvorn::OnReplaceBuildable(0, *c);
     EXPECT_EQ(bar->buildButtons[0].label->text, "45");
     EXPECT_EQ(bar->TowerAt(0), c);
+}
+
+// A build button shows every resource of the tower's cost, in resource order, as the tower panel
+// does; the second resource once went unseen.
+TEST_F(BuildButtonTest, ABuildButtonShowsEveryResourceTheTowerCosts) {
+    UIBuildButton* bar = MakeBar({.mode = UIControl::_BuildMode::DragNDrop});
+    struct Case {
+        std::vector<float> cost;
+        const char* label;
+    };
+    const Case cases[] = {
+        {{60, 2}, "60 / 2"}, {{0, 3}, "0 / 3"}, {{50, 0}, "50 / 0"}, {{1500, 12}, "1,500 / 12"}};
+    for (const Case& c : cases) {
+        UnitTower* t = NewTower([&](UnitTower& u) {
+            u.isPreview = true;
+            u.statsList[0].cost = c.cost;
+        });
+        ::Zelvorn::Zelvorn::OnReplaceBuildable(0, *t);
+        EXPECT_EQ(bar->buildButtons[0].label->text, c.label);
+    }
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "support/LevelTest.hpp"
 #include "support/UiScene.hpp"
 
+#include "engine/Screen.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -15,6 +17,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/PlayerSettings.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/ui/UIControl.hpp"
@@ -26,6 +29,8 @@
 #include "game/ui/UIOverlayText.hpp"
 #include "game/ui/UITooltip.hpp"
 #include "game/units/UnitTower.hpp"
+
+#include <algorithm>
 
 using namespace Zelvorn;
 
@@ -135,6 +140,97 @@ TEST_F(OverlayTest, AFloatingTextStaysOpaqueForAQuarterSecondThenFadesRisingPoin
     RunFrames(10, 0.0166); // 0.515 s
     EXPECT_FALSE(itemObj->activeSelf());
     EXPECT_NEAR(o->overlayItemList[0].targetPos.y - startY, 0.2f, 0.01f);
+}
+
+// Hits that land on one spot within a moment read as one number: their sum, shown afresh where the
+// last hit landed. A hit elsewhere, a healing, a word or a hit after the moment has passed gets a
+// text of its own.
+TEST_F(OverlayTest, HitsOnOneTargetWithinAMomentMergeIntoOneNumber) {
+    Make<UIControl>("UIControl", [](UIControl& c) { c.showTextOverlay = true; });
+    engine::GameObject* itemObj = TextItem("OverlayText");
+    UIOverlayText* o =
+        Make<UIOverlayText>("TextOverlay", [&](UIOverlayText& c) { c.rootOverlayItem = itemObj; });
+    RunFrames(1);
+    auto shown = [&] {
+        std::vector<std::string> texts;
+        for (const UITextOverlayItem& item : o->overlayItemList)
+            if (item.IsActive()) texts.push_back(item.label->text);
+        return texts;
+    };
+    using Texts = std::vector<std::string>;
+    ::Zelvorn::Zelvorn::TextOverlay("5", {1, 0, 1});
+    RunFrames(6, 0.02); // 0.12 s
+    ::Zelvorn::Zelvorn::TextOverlay("7.5", {1.2f, 0, 1});
+    EXPECT_EQ(shown(), Texts({"12.5"}));
+    ::Zelvorn::Zelvorn::TextOverlay("3", {5, 0, 5});     // another creep
+    ::Zelvorn::Zelvorn::TextOverlay("+4", {1.2f, 0, 1}); // a heal is not a hit
+    ::Zelvorn::Zelvorn::TextOverlay("missed", {1.2f, 0, 1});
+    EXPECT_EQ(shown(), Texts({"12.5", "3", "+4", "missed"}));
+    ::Zelvorn::Zelvorn::TextOverlay("+1", {1.2f, 0, 1});
+    EXPECT_EQ(shown(), Texts({"12.5", "3", "+5", "missed"}));
+
+    // the merged number starts its half second again: still shown 0.46 s after the first hit
+    RunFrames(17, 0.02); // 0.34 s after the last merge
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(o->overlayItemList[0].label->text, "12.5");
+    EXPECT_TRUE(o->overlayItemList[0].IsActive());
+    ::Zelvorn::Zelvorn::TextOverlay("2", {1.2f, 0, 1}); // the moment has passed: a number of its own
+    EXPECT_EQ(o->overlayItemList[0].label->text, "12.5");
+    const Texts after = shown();
+    EXPECT_EQ(std::count(after.begin(), after.end(), "2"), 1);
+}
+
+// A text over a point near the top edge (a creep at the far end of the field) stays whole on the
+// screen as it rises, where it once floated off the top.
+TEST_F(OverlayTest, AFloatingTextNearTheTopEdgeStaysOnScreen) {
+    engine::Screen::width = 1366;
+    engine::Screen::height = 768;
+    engine::GameObject* camObj = engine::CreateObject("Main Camera");
+    camObj->tag = "MainCamera";
+    camObj->AddComponent<engine::Camera>();
+    Make<UIControl>("UIControl", [](UIControl& c) { c.showTextOverlay = true; });
+    engine::GameObject* itemObj = TextItem("OverlayText");
+    auto* rect = itemObj->GetComponent<engine::ui::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0, 0};
+    rect->sizeDelta = {160, 30};
+    UIOverlayText* o =
+        Make<UIOverlayText>("TextOverlay", [&](UIOverlayText& c) { c.rootOverlayItem = itemObj; });
+    RunFrames(1);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    // a point that projects just under the top edge, and one beyond the left edge
+    const glm::vec3 nearTop = cam->ScreenToWorldPoint(glm::vec3(683, 760, 10));
+    const glm::vec3 offLeft = cam->ScreenToWorldPoint(glm::vec3(-40, 300, 10));
+    for (const glm::vec3& p : {nearTop, offLeft}) {
+        UIOverlayText::Show("-5", p);
+        for (int frame = 0; frame < 20; ++frame) {
+            for (const UITextOverlayItem& item : o->overlayItemList) {
+                if (!item.IsActive()) continue;
+                const auto c = item.rectT->GetWorldCorners();
+                EXPECT_GE(c[0].x, -0.5f);
+                EXPECT_GE(c[0].y, -0.5f);
+                EXPECT_LE(c[2].x, 1366.5f);
+                EXPECT_LE(c[2].y, 768.5f);
+            }
+            RunFrames(1, 0.02);
+        }
+    }
+}
+
+// The player's setting turns the hit texts off, in a level already running too.
+TEST_F(OverlayTest, TheDamageNumberSettingTurnsHitTextsOff) {
+    Make<UIControl>("UIControl", [](UIControl& c) { c.showTextOverlay = true; });
+    engine::GameObject* itemObj = TextItem("OverlayText");
+    UIOverlayText* o =
+        Make<UIOverlayText>("TextOverlay", [&](UIOverlayText& c) { c.rootOverlayItem = itemObj; });
+    RunFrames(1);
+    PlayerSettings::SetDamageNumbers(false);
+    ::Zelvorn::Zelvorn::TextOverlay("5", {0, 0, 0});
+    ::Zelvorn::Zelvorn::TextOverlay("missed", {0, 0, 0});
+    EXPECT_FALSE(itemObj->activeSelf());
+    PlayerSettings::SetDamageNumbers(true);
+    ::Zelvorn::Zelvorn::TextOverlay("5", {0, 0, 0});
+    EXPECT_TRUE(o->overlayItemList.at(0).IsActive());
 }
 
 TEST_F(OverlayTest, FloatingTextsAreOffUnlessTheInputControlAsksForThem) {
