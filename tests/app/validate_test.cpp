@@ -168,6 +168,17 @@ const std::vector<BrokenContent> kBrokenContent = {
      },
      {"scenes/level_1.json: object 'PathNorth', component 'Path'",
       "cannot reach a destination with nothing built"}},
+    {"StartingLifeAboveTheCap",
+     [](const fs::path& a) {
+         EditContent(a, "scenes/level_2.json", [](Json& scene) {
+             Json& control = *SceneComponent(scene["objects"], "GameControl");
+             control["capLife"] = true;
+             control["lifeCap"] = 30;
+             control["lifeByDifficulty"] = {40, 20, 12};
+         });
+     },
+     {"scenes/level_2.json: object 'GameControl', component 'GameControl', field 'lifeByDifficulty[0]'",
+      "starting life 40 is above lifeCap (30)"}},
     {"MenuCardOpensMissingScene",
      [](const fs::path& a) { fs::remove(a / "scenes/level_3.json"); },
      {"scenes/Menu.json", "opens scene 'level_3', which is not in scenes/"}},

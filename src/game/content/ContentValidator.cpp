@@ -505,6 +505,34 @@ void ContentValidator::CheckScenes() {
     }
 }
 
+// The per-difficulty fields: one entry per difficulty at most, and each a start the level can use.
+void ContentValidator::CheckDifficultyFields(const std::string& file) {
+    auto atMostThree = [&](const engine::Component& c, const char* field, std::size_t size) {
+        if (size > 3)
+            Report(file, c.gameObject().name, c.typeName(), field,
+                   std::to_string(size) + " entries: one per difficulty (Easy, Medium, Hard) at most");
+    };
+    for (GameControl* gc : engine::FindObjectsOfType<GameControl>(true)) {
+        atMostThree(*gc, "lifeByDifficulty", gc->lifeByDifficulty.size());
+        for (std::size_t i = 0; i < gc->lifeByDifficulty.size(); ++i)
+            if (gc->capLife && gc->lifeByDifficulty[i] > gc->lifeCap)
+                Report(file, gc->gameObject().name, "GameControl", Indexed("lifeByDifficulty", i),
+                       "starting life " + std::to_string(gc->lifeByDifficulty[i]) + " is above lifeCap (" +
+                           std::to_string(gc->lifeCap) + ")");
+    }
+    for (RscManager* rm : engine::FindObjectsOfType<RscManager>(true)) {
+        atMostThree(*rm, "rscListByDifficulty", rm->rscListByDifficulty.size());
+        for (std::size_t i = 0; i < rm->rscListByDifficulty.size(); ++i)
+            for (std::size_t k = 0; k < rm->rscListByDifficulty[i].size(); ++k)
+                if (rm->rscListByDifficulty[i][k] < 0)
+                    Report(file, rm->gameObject().name, "RscManager",
+                           Indexed("rscListByDifficulty", i) + Indexed("", k),
+                           std::to_string(rm->rscListByDifficulty[i][k]) + " is negative");
+    }
+    for (SpawnManager* sm : engine::FindObjectsOfType<SpawnManager>(true))
+        atMostThree(*sm, "rscGainOnClearedMulByDifficulty", sm->rscGainOnClearedMulByDifficulty.size());
+}
+
 void ContentValidator::CheckLevel(const std::string& name, bool onMenu) {
     const std::string file = "scenes/" + name + ".json";
     engine::LogCapture log;
@@ -537,6 +565,7 @@ void ContentValidator::CheckLevel(const std::string& name, bool onMenu) {
         needOne("AudioManager", CountInScene<AudioManager>());
         needOne("UIHUD", CountInScene<UIHUD>());
     }
+    CheckDifficultyFields(file);
     if (!GameControl::instance) {
         // Without a controller nothing laid the paths out; do it as the controller would.
         TowerManager::Init();

@@ -7,8 +7,9 @@
 // 0..1, unit hit points above 0, effect, armour and damage ids that exist); perks name perks,
 // towers, abilities and effects that exist and their prerequisites form no cycle; in every scene
 // with a level controller, every start path and spawn path reaches a destination with nothing
-// built and every wave names creeps of DB/CreepDB.json; every level on the menu strip exists and
-// has the managers it needs and its HUD.
+// built and every wave names creeps of DB/CreepDB.json; the per-difficulty starts fit the level
+// (at most three, life within the cap); every level on the menu strip exists and has the managers
+// it needs and its HUD.
 // Choices: level scenes are loaded into the world as a run would (start-up hooks run, no frame);
 // warnings and errors logged while a level starts count as problems of that level, so a level
 // that would complain in play does not validate.
@@ -41,6 +42,7 @@ private:
     void CheckPerks();
     void CheckScenes();
     void CheckLevel(const std::string& scene, bool onMenu);
+    void CheckDifficultyFields(const std::string& file);
     std::vector<std::string> MenuLevelScenes();
 };
 
