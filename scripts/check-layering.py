@@ -7,7 +7,7 @@ neither the other):
     engine: root helpers (Math, Log, Random, Input, Screen) < core < io < physics < render, audio
             < ui < platform < runtime
     game:   util < core < camera_audio < units < paths < waves, building < abilities < perks
-            < saves < ui < additions < menu
+            < saves < ui < additions < menu < content
 Usage: scripts/check-layering.py [SOURCE_ROOT]   (default: the repository's src/)
 """
 import pathlib
@@ -17,11 +17,12 @@ import sys
 ENGINE_LEVELS = {"": 0, "core": 1, "io": 2, "physics": 3, "render": 4, "audio": 4, "ui": 5,
                  "platform": 6, "runtime": 7}
 GAME_LEVELS = {"util": 0, "core": 1, "camera_audio": 2, "units": 3, "paths": 4, "waves": 5, "building": 5,
-               "abilities": 6, "perks": 7, "saves": 8, "ui": 9, "additions": 10, "menu": 11}
+               "abilities": 6, "perks": 7, "saves": 8, "ui": 9, "additions": 10, "menu": 11,
+               "content": 12}
 LEVELS = {"engine": ENGINE_LEVELS, "game": GAME_LEVELS}
 ORDER = {"engine": "root < core < io < physics < render, audio < ui < platform < runtime",
          "game": "util < core < camera_audio < units < paths < waves, building < abilities < perks < saves"
-                 " < ui < additions < menu"}
+                 " < ui < additions < menu < content"}
 # Known upward includes, each to be moved away rather than copied:
 # - every component is declared against the field visitor, which lives with the files but needs no
 #   more than core;

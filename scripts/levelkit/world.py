@@ -151,23 +151,35 @@ AUDIO_CLIPS = {"playerWon": "win", "playerLost": "lose", "lostLife": "lost_life"
 
 
 def managers(waves, level_id, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8,
-             spawn=None, tower=None, game=None):
+             spawn=None, tower=None, game=None, by_difficulty=None):
     """The managers every level carries; `spawn`, `tower` and `game` add or override their fields.
     `level_id` is the level's number, stored as the highest level reached when it is won. Life is
     capped LIFE_HEADROOM above the start, so life gains count and a life-cap perk raises the cap.
-    Life and resources regenerate, at no rate until a perk gives one."""
+    Life and resources regenerate, at no rate until a perk gives one.
+    `by_difficulty` gives Easy, Medium and Hard their own start and pay (docs/content-format.md),
+    any key left out keeping the level's values:
+    {"life": [30, 20, 12], "rsc": [(320, 5), (), (200, 3)], "reward": [1.2, 1, 0.8]}."""
+    by_difficulty = by_difficulty or {}
     sm = {"type": "SpawnManager", "spawnCDType": 0, "skippable": True, "autoStart": True,
           "startTimer": start_timer, "overrideType": 1, "waveList": waves}
+    if "reward" in by_difficulty:
+        sm["rscGainOnClearedMulByDifficulty"] = list(by_difficulty["reward"])
     sm.update(spawn or {})
     tm = {"type": "TowerManager", "gridSize": 1}
     tm.update(tower or {})
     # The end screens' Main Menu button leads to the menu; a level with a next one names it in `game`.
     gc = {"type": "GameControl", "levelID": level_id, "life": life, "capLife": True, "regenLife": True,
-          "lifeCap": life + LIFE_HEADROOM, "rscGainOnWin": list(rsc_on_win), "mainMenuName": "Menu"}
+          "lifeCap": max([life] + list(by_difficulty.get("life", []))) + LIFE_HEADROOM,
+          "rscGainOnWin": list(rsc_on_win), "mainMenuName": "Menu"}
+    if "life" in by_difficulty:
+        gc["lifeByDifficulty"] = list(by_difficulty["life"])
     gc.update(game or {})
+    rm = {"type": "RscManager", "rscList": list(rsc), "regenerateRsc": True}
+    if "rsc" in by_difficulty:
+        rm["rscListByDifficulty"] = [list(r) for r in by_difficulty["rsc"]]
     return [
         {"name": "GameControl", "components": [gc]},
-        {"name": "RscManager", "components": [{"type": "RscManager", "rscList": list(rsc), "regenerateRsc": True}]},
+        {"name": "RscManager", "components": [rm]},
         {"name": "SpawnManager", "components": [sm]},
         {"name": "TowerManager", "components": [tm]},
         # Perks from DB/PerkDB.json: points to start with and one more for every cleared wave.

@@ -11,6 +11,7 @@ std::string UsageText() {
            "[--data-dir DIR]\n"
            "                   [--assets DIR] [--input FILE] [--difficulty 1|2|3] [--load-wave N]\n"
            "                   [--frame-rate F] [--record FILE] [--verbose]\n"
+           "       brindlemoor --validate [--assets DIR]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
            "  Without --scene it opens the level menu, " +
            std::string(kDefaultScene) +
@@ -28,9 +29,12 @@ std::string UsageText() {
            "  input script ('step N tap X Y' and so on), which --input replays as the same game.\n"
            "  --input replays an input script: lines 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES',\n"
            "  'frame N key NAME', 'frame N wheel STEPS', in pixels of a 1366-wide screen from the "
-           "top-left;\n"
+           "top-left,\n"
+           "  and 'frame N background' / 'frame N foreground' (the app sent away and back);\n"
            "  'step N ...' in place of 'frame N ...' applies the action at the start of fixed step N.\n"
-           "  The console shows warnings and errors; --verbose adds the information lines.\n";
+           "  The console shows warnings and errors; --verbose adds the information lines.\n"
+           "  --validate checks every database, template and scene of the assets folder and prints one\n"
+           "  line per problem naming its file and field; it exits 0 when the content is clean, else 2.\n";
 }
 
 namespace {
@@ -70,6 +74,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.autoplay = o.weakPlayer = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--validate") {
+            o.validate = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--scene") {

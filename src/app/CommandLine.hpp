@@ -33,6 +33,7 @@ struct Options {
     double frameRate = 60;                // headless: frames per second of the virtual clock
     std::string record;                   // "" = none; else where the session's actions are written
     bool verbose = false;                 // information lines on the console too, not only problems
+    bool validate = false;                // check the content of the assets folder instead of playing
     bool help = false;
 };
 

@@ -40,7 +40,9 @@ long long LastFrame(const InputScript::Action& a) {
     case InputScript::Kind::Tap:
     case InputScript::Kind::Key: return a.frame + 1;
     case InputScript::Kind::Drag: return a.frame + a.frames + 1;
-    case InputScript::Kind::Wheel: return a.frame;
+    case InputScript::Kind::Wheel:
+    case InputScript::Kind::Background:
+    case InputScript::Kind::Foreground: return a.frame;
     }
     return a.frame;
 }
@@ -53,7 +55,8 @@ bool IsPointer(const InputScript::Action& a) {
 std::string ParseLine(const std::vector<std::string>& w, InputScript::Action& a) {
     const std::string usage =
         "expected 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES', 'frame N key NAME' "
-        "or 'frame N wheel STEPS' ('step N' for 'frame N' counts fixed steps)";
+        "'frame N wheel STEPS', 'frame N background' or 'frame N foreground' ('step N' for 'frame N' "
+        "counts fixed steps)";
     if (w.size() < 3 || (w[0] != "frame" && w[0] != "step")) return usage;
     a.onStep = w[0] == "step";
     if (!ParseNumber(w[1], a.frame) || a.frame < 1)
@@ -88,6 +91,9 @@ std::string ParseLine(const std::vector<std::string>& w, InputScript::Action& a)
         a.kind = InputScript::Kind::Wheel;
         if (std::string e = count(1); !e.empty()) return e;
         if (!ParseCoord(w[3], a.steps)) return "wheel needs a number of steps, not '" + w[3] + "'";
+    } else if (verb == "background" || verb == "foreground") {
+        a.kind = verb == "background" ? InputScript::Kind::Background : InputScript::Kind::Foreground;
+        if (std::string e = count(0); !e.empty()) return e;
     } else {
         return "unknown action '" + verb + "'; " + usage;
     }
@@ -213,6 +219,8 @@ bool InputScript::ApplyAt(long long frame, bool onStep, engine::InputFrame& inpu
             break;
         case Kind::Key: step == 0 ? input.PressKey(a.key) : input.ReleaseKey(a.key); break;
         case Kind::Wheel: input.Scroll(a.steps); break;
+        case Kind::Background: input.EnterBackground(); break;
+        case Kind::Foreground: input.EnterForeground(); break;
         }
     }
     return acted;

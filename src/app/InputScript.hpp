@@ -6,6 +6,8 @@
 //                                       frames, release there on the frame after
 //     frame N key NAME                  press a key on frame N, release it on frame N+1
 //     frame N wheel STEPS               turn the mouse wheel STEPS notches (positive: away from you)
+//     frame N background                the app goes to the background, as a phone sends it there
+//     frame N foreground                the app comes back to the foreground
 //
 // N counts from 1, the first frame of the run. Every line may say `step N` instead of `frame N`: the
 // action then applies at the start of fixed step N (a drag's length counts steps too), so the script
@@ -32,7 +34,7 @@ public:
     // Largest script read: some 40 000 actions, hours of recorded play.
     static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
-    enum class Kind { Tap, Drag, Key, Wheel };
+    enum class Kind { Tap, Drag, Key, Wheel, Background, Foreground };
     struct Action {
         long long frame = 1;
         Kind kind = Kind::Tap;

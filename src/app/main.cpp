@@ -1,6 +1,7 @@
 // brindlemoor: the game. See UsageText for the options.
 #include "app/CommandLine.hpp"
 #include "app/Runner.hpp"
+#include "app/Validate.hpp"
 #include "engine/Log.hpp"
 
 #include <cstdio>
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
         std::printf("%s", app::UsageText().c_str());
         return 0;
     }
+    if (parsed.options.validate) return app::Validate(parsed.options);
     return app::Run(parsed.options);
 }

@@ -36,6 +36,8 @@ InputFrame InputFrame::CarriedOver() const {
     next.wheelNotches = 0;
     next.keysDown = {};
     next.keysUp = {};
+    next.appEnteredBackground = false;
+    next.appEnteredForeground = false;
     std::erase_if(next.touches, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -112,6 +114,16 @@ InputFrame& InputFrame::MoveTouch(int fingerId, glm::vec2 position) {
 
 InputFrame& InputFrame::EndTouch(int fingerId) {
     if (Touch* t = FindTouch(fingerId)) t->phase = TouchPhase::Ended;
+    return *this;
+}
+
+InputFrame& InputFrame::EnterBackground() {
+    appEnteredBackground = true;
+    return *this;
+}
+
+InputFrame& InputFrame::EnterForeground() {
+    appEnteredForeground = true;
     return *this;
 }
 

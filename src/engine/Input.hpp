@@ -56,6 +56,9 @@ struct InputFrame {
     std::array<bool, KeyCount> keysHeld{};
     std::array<bool, KeyCount> keysDown{};
     std::array<bool, KeyCount> keysUp{};
+    // the app's life on a phone: about to go to the background, back in the foreground (this frame)
+    bool appEnteredBackground = false;
+    bool appEnteredForeground = false;
 
     // The frame that follows this one when nothing happens: held buttons, keys and positions stay,
     // this-frame flags and the wheel clear, ended touches go, the others become Stationary.
@@ -70,6 +73,8 @@ struct InputFrame {
     InputFrame& BeginTouch(int fingerId, glm::vec2 position);
     InputFrame& MoveTouch(int fingerId, glm::vec2 position); // delta from its last position
     InputFrame& EndTouch(int fingerId);
+    InputFrame& EnterBackground();
+    InputFrame& EnterForeground();
     Touch* FindTouch(int fingerId);
 };
 

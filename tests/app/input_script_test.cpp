@@ -160,6 +160,19 @@ TEST(InputScript, KeysAndTheWheel) {
     EXPECT_FLOAT_EQ(f.wheelNotches, 0);
 }
 
+TEST(InputScript, BackgroundAndForegroundMarkTheirFrameOnly) {
+    InputScript s = MustParse("frame 4 background\nframe 9 foreground\n");
+    engine::InputFrame away = FrameOf(s, 4, false, engine::InputFrame{});
+    EXPECT_TRUE(away.appEnteredBackground);
+    EXPECT_FALSE(away.appEnteredForeground);
+    EXPECT_FALSE(FrameOf(s, 5, false, away).appEnteredBackground) << "the next frame is not sent away again";
+    EXPECT_TRUE(FrameOf(s, 9, false, engine::InputFrame{}).appEnteredForeground);
+    EXPECT_EQ(s.EndFrame(), 9);
+    std::string error;
+    InputScript::Parse("frame 4 background now\n", error);
+    EXPECT_EQ(error.rfind("line 1: background takes 0 values", 0), 0u) << error;
+}
+
 using InputScriptQueue = testing_support::GameTest;
 
 // The recorder writes each action for the step after the last one its frame ran: a quick press

@@ -51,6 +51,10 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The app is going to the background (true: on a phone it may be ended there without another
+    // word, so save now) or is back in the foreground (false). Sent to every active and enabled
+    // component at the start of the frame whose input says so, before its fixed steps.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
     // Waiting routines run until their first wait at once, then in the routine pass of later frames.
     // Starting one on an inactive object logs a warning and returns 0.

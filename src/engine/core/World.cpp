@@ -360,6 +360,8 @@ void Engine::RunFrame(double realSeconds) {
     WorldState& w = W();
     int steps = w.clock.BeginFrame(realSeconds);
     Input::BeginFrame();
+    if (Input::current().appEnteredBackground) SendApplicationPause(true);
+    if (Input::current().appEnteredForeground) SendApplicationPause(false);
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         w.clock.BeginFixedStep();
@@ -383,6 +385,21 @@ void Engine::RunFrame(double realSeconds) {
     if (!w.pendingScene.empty()) {
         std::string name = std::exchange(w.pendingScene, std::string());
         SceneManager::LoadSceneNow(name);
+    }
+}
+
+void Engine::SendApplicationPause(bool paused) {
+    for (Scene* s : FrameScenes()) {
+        if (!s) continue;
+        // Handlers may create objects (a screen opening); they are appended and told as well.
+        for (std::size_t i = 0; i < s->objects().size(); ++i) {
+            GameObject* o = s->objects()[i].get();
+            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+            for (std::size_t j = 0; j < o->components().size(); ++j) {
+                Component* c = o->components()[j].get();
+                if (!c->IsDestroyed() && c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+            }
+        }
     }
 }
 

@@ -108,6 +108,8 @@ void SetSceneFiles(SceneFiles files);
 struct Engine {
     static void RunFrame(double realSeconds);
     static void SetRenderHook(std::function<void()> hook);
+    // Calls OnApplicationPause(paused) on every active and enabled component of the running scenes.
+    static void SendApplicationPause(bool paused);
     // Scaled game time until fixed step `step` (counted from the first) falls due: a frame of that
     // length, at time scale 1, ends having run it.
     static double ScaledSecondsUntilStep(std::int64_t step);

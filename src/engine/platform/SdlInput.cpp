@@ -140,6 +140,10 @@ void SdlInput::Handle(const SDL_Event& e) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: HandleFinger(e); break;
+    // On Android these come from the event poll on this thread, and SDL blocks the app only in a later
+    // poll, so the frame that follows still runs and can pause and save.
+    case SDL_APP_WILLENTERBACKGROUND: frame_.EnterBackground(); break;
+    case SDL_APP_DIDENTERFOREGROUND: frame_.EnterForeground(); break;
     default: break;
     }
 }

@@ -4,6 +4,8 @@
 // any keyboard layout; touches get small finger ids, the lowest free one first, kept until the
 // touch ends; a touch that begins and lifts within one frame ends in the next, so that its Began
 // phase is seen. In touch mode the mouse also acts as one finger while its left button is held.
+// The app going to the background (SDL_APP_WILLENTERBACKGROUND) and coming back
+// (SDL_APP_DIDENTERFOREGROUND) are marked on the frame; the frame loop tells the components.
 #pragma once
 
 #include "engine/Input.hpp"

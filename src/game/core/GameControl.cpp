@@ -7,6 +7,7 @@
 #include "engine/core/World.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/camera_audio/AudioManager.hpp"
+#include "game/core/GameSettings.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/TDSave.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -30,6 +31,7 @@ namespace Zelvorn {
 
 void GameControl::Awake() {
     ClaimInstance(instance, *this, IfTaken::Replace);
+    if (const int* start = GameSettings::ForDifficulty(lifeByDifficulty); start && *start > 0) life = *start;
     ObjectPoolManager::Init();
     TowerManager::Init(); // before the paths, which read its grid size
     Path::Init();

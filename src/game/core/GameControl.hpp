@@ -3,6 +3,7 @@
 // Start-up initialises, in this order, the object pool, the paths and the spawn manager; the tower
 // manager joins between the pool and the paths when it exists. The perk manager, the audio manager
 // and the load screen are reached through the private helpers below, each the one place for its call.
+// A level may start each difficulty with its own life (lifeByDifficulty); the cap stays as set.
 // Choice: a lost level shows the game-over screen, which offers the load screen; only a level without
 // a game-over screen opens the load screen at once.
 #pragma once
@@ -32,6 +33,7 @@ public:
     // life
     bool capLife = false;
     int life = 10;
+    std::vector<int> lifeByDifficulty; // starting life on Easy, Medium, Hard; absent or 0 or less: life
     int lifeCap = 10;
     bool regenLife = false;
     float lifeRegen = 0; // per second of game time
@@ -54,6 +56,7 @@ public:
         ar("levelNumber", levelNumber);
         ar("capLife", capLife);
         ar("life", life);
+        ar("lifeByDifficulty", lifeByDifficulty);
         ar("lifeCap", lifeCap);
         ar("regenLife", regenLife);
         ar("lifeRegen", lifeRegen);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
@@ -40,6 +41,14 @@ public:
     };
     static bool ChoiceForName(std::string_view name, Choice& out);
     static bool IsValidDifficulty(int difficulty) { return difficulty >= 1 && difficulty <= 3; }
+
+    // A level's per-difficulty content (Easy, Medium, Hard in that order): the entry for the run's
+    // difficulty, or null when the list does not reach it (or the difficulty is none of the three).
+    template <class T> static const T* ForDifficulty(const std::vector<T>& perDifficulty) {
+        if (!IsValidDifficulty(Difficulty) || static_cast<std::size_t>(Difficulty) > perDifficulty.size())
+            return nullptr;
+        return &perDifficulty[static_cast<std::size_t>(Difficulty - 1)];
+    }
 
     static void ResetForTests() {
         DifficultyMultiplier = 1.0f;

@@ -5,6 +5,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "game/core/GameSettings.hpp"
 #include "game/core/Rsc_DB.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
@@ -37,6 +38,8 @@ template <class A, class B> std::size_t Common(const std::vector<A>& a, const st
 void RscManager::Awake() {
     if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
     rscItemList = Rsc_DB::GetList();
+    if (const auto* start = GameSettings::ForDifficulty(rscListByDifficulty); start && !start->empty())
+        rscList = *start;
     MatchListsToTypes(static_cast<int>(rscItemList.size()));
     if (carryOver && cachedList.size() == rscList.size()) {
         for (std::size_t i = 0; i < rscList.size(); ++i)

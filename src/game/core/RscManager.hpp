@@ -2,7 +2,8 @@
 // regeneration and the carry-over to the next won level; also the resource-amount list arithmetic.
 // Choices: without a manager the static operations answer neutrally (nothing granted, nothing
 // affordable, an empty list) after Init's "No RscManager in scene!"; only the manager that holds
-// `instance` regenerates, so a second one stays inert.
+// `instance` regenerates, so a second one stays inert. A level may start each difficulty with its
+// own amounts (rscListByDifficulty); amounts carried over from a won level still replace them.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -27,6 +28,8 @@ public:
     std::vector<float> regenMulList;
     std::vector<float> regenCachedList; // fractions not yet granted
     std::vector<int> rscList{100};      // current amount of each type
+    // starting amounts on Easy, Medium, Hard; an absent or empty entry keeps rscList
+    std::vector<std::vector<int>> rscListByDifficulty;
 
     // process-wide
     static inline std::vector<int> cachedList; // carried amounts, -1 for a type that does not carry
@@ -41,6 +44,7 @@ public:
         ar("regenMulList", regenMulList);
         ar("regenCachedList", regenCachedList);
         ar("rscList", rscList);
+        ar("rscListByDifficulty", rscListByDifficulty);
     }
 
     void Awake() override;

@@ -164,6 +164,13 @@ void TowerSaveManager::OnDisable() {
 
 void TowerSaveManager::OnDestroy() { ReleaseInstance(instance, *this); }
 
+void TowerSaveManager::OnApplicationPause(bool paused) {
+    if (!paused || instance.get() != this) return;
+    engine::Prefs::Save(); // changes are written as they are made; this retries one that failed
+    if (!GameControl::instance || GameControl::IsGameOver() || IsRestoring()) return;
+    SaveGame();
+}
+
 void TowerSaveManager::Initialise() {
     saveDirectory = SaveDirectory();
     currentSaveData = GameSaveData{};

@@ -45,6 +45,9 @@
 // - The level number is GameControl's levelNumber when above 0, else the number after "level_" in
 //   the scene name, else 1.
 // - A data dir that cannot be written gives one warning at start-up; the game plays without saves.
+// - Going to the background saves a level that is playing or not yet started (a save of the wave
+//   it is on, as SaveGame numbers it, over the one written when the wave before was cleared); not a
+//   level that is over or still being restored.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -91,6 +94,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Going to the background, where a phone may end the app without another word: the preference
+    // store is written again and a running level saved as the wave it is on (SaveGame).
+    void OnApplicationPause(bool paused) override;
 
     // Writes the running level's state; called by the spawn manager once a wave is cleared and paid.
     // False when nothing was written (no tower manager, no writable save directory, game lost, a later

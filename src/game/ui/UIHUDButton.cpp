@@ -7,6 +7,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
+#include "game/core/GameControl.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UIPauseScreen.hpp"
@@ -77,6 +78,10 @@ void UIHUDButton::Wire(UIButton& button, engine::GameObject* obj, void (UIHUDBut
 void UIHUDButton::OnPerkButton() { UIPerkScreen::Show(); }
 
 void UIHUDButton::OnPauseButton() { UIPauseScreen::Show(); }
+
+void UIHUDButton::OnApplicationPause(bool paused) {
+    if (paused && !UIPauseScreen::IsActive() && !GameControl::IsGameOver()) OnPauseButton();
+}
 
 void UIHUDButton::OnEnable() {
     Zelvorn::onNewWaveE.Add(this, &UIHUDButton::OnNewWave);

@@ -58,6 +58,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // Going to the background pauses the game as the pause button does; coming back leaves it paused
+    // for the player to resume.
+    void OnApplicationPause(bool paused) override;
 
     // "Spawn (4.5s)": the seconds left with one decimal.
     static std::string CountdownLabel(float seconds);

@@ -8,6 +8,7 @@
 #include "engine/core/World.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/core/GameSettings.hpp"
 #include "game/core/HitPointManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
@@ -96,6 +97,12 @@ void SpawnManager::Start() {
 SpawnManager* SpawnManager::Live() { return instance.get(); }
 
 bool SpawnManager::IsEndlessMode() { return Live() && Live()->endlessMode; }
+
+float SpawnManager::GetRscGainOnClearedMultiplier() {
+    const SpawnManager* sm = Live();
+    const float* mul = sm ? GameSettings::ForDifficulty(sm->rscGainOnClearedMulByDifficulty) : nullptr;
+    return mul && *mul >= 0 ? *mul : 1.0f;
+}
 int SpawnManager::GetTotalWaveCount() { return Live() ? static_cast<int>(Live()->waveList.size()) : 0; }
 
 int SpawnManager::GetClearedWaveCount() {

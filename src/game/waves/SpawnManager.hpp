@@ -40,6 +40,8 @@ public:
     std::vector<Wave> waveList;
     SpawnGenerator generator;
     SubWave::_OverrideType overrideType = SubWave::_OverrideType::Multiplier;
+    // factor on every cleared wave's resource rewards on Easy, Medium, Hard; absent or negative: 1
+    std::vector<float> rscGainOnClearedMulByDifficulty;
 
     // run-time state
     static inline engine::Ref<SpawnManager> instance;
@@ -63,6 +65,7 @@ public:
         ar("waveList", waveList);
         ar("generator", generator);
         ar("overrideType", overrideType);
+        ar("rscGainOnClearedMulByDifficulty", rscGainOnClearedMulByDifficulty);
         ar("currentWaveIdx", currentWaveIdx);
     }
 
@@ -73,6 +76,8 @@ public:
 
     // queries
     static bool IsEndlessMode();
+    // The factor on a cleared wave's resource rewards for the run's difficulty (1 without a manager).
+    static float GetRscGainOnClearedMultiplier();
     static int GetTotalWaveCount();
     static int GetClearedWaveCount();
     static int GetCurrentWaveIndex(); // 0 without a spawn manager

@@ -4,6 +4,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/waves/SpawnManager.hpp"
 
 namespace Zelvorn {
 
@@ -13,6 +14,7 @@ void Wave::Cleared() {
     cleared = true;
     GameControl::GainLife(PerkManager::GetLifeGainOnWaveCleared(lifeGainOnCleared));
     std::vector<float> gain = rscGainOnCleared;
+    RscManager::ApplyMultiplier(gain, SpawnManager::GetRscGainOnClearedMultiplier());
     RscManager::GainRsc(gain, RscManager::_GainType::WaveCleared);
     PerkManager::GainRsc(perkRscGainOnCleared);
     AbilityManager::GainRsc(PerkManager::GetAbRscGainOnWaveCleared(abilityRscGainOnCleared));
