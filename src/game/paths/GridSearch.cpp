@@ -222,8 +222,9 @@ std::vector<int> GridSearch::SearchNodes(NodeGraph& graph, int startN, int endN,
     return route;
 }
 
-std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN, int blockN,
-                                          bool smoothing) {
+std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing,
+                                          std::vector<int>* routeNodes) {
+    if (routeNodes) routeNodes->clear();
     if (!Valid(graph, startN) || !Valid(graph, endN) || graph[std::size_t(startN)].IsBlocked()) return {};
     const bool blockValid = Valid(graph, blockN);
     const bool blockWalkable = blockValid && graph[std::size_t(blockN)].walkable;
@@ -231,6 +232,7 @@ std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN
 
     std::vector<int> nodes = Expand(graph, startN, endN); // end first
     ResetTouched(graph);
+    if (routeNodes) routeNodes->assign(nodes.rbegin(), nodes.rend());
     std::vector<glm::vec3> path;
     if (smoothing && settings.smoothing == _Smoothing::Diagonal && !settings.diagonalNeighbour) {
         path = PathSmoothing(graph, std::move(nodes));
@@ -244,6 +246,25 @@ std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN
     // the previous state, not just "walkable": a node that was not walkable stays so
     if (blockValid) graph[std::size_t(blockN)].walkable = blockWalkable;
     return path;
+}
+
+bool GridSearch::RouteStaysOpen(NodeGraph& graph, const std::vector<int>& nodes, int blockN) const {
+    if (nodes.empty()) return false;
+    for (int n : nodes)
+        if (!Valid(graph, n) || n == blockN || graph[std::size_t(n)].IsBlocked()) return false;
+    // the corner test reads walkability, so the extra tile is taken out as a search would take it
+    const bool blockValid = Valid(graph, blockN);
+    const bool blockWalkable = blockValid && graph[std::size_t(blockN)].walkable;
+    if (blockValid) graph[std::size_t(blockN)].walkable = false;
+    bool open = true;
+    for (std::size_t i = 1; i < nodes.size() && open; ++i) {
+        const int from = nodes[i - 1], to = nodes[i];
+        const std::span<const int> nbs = graph[std::size_t(from)].Neighbours();
+        // a graph laid out again since the route was found may no longer link its steps
+        open = std::find(nbs.begin(), nbs.end(), to) != nbs.end() && !IsDiagonallyBlocked(graph, from, to);
+    }
+    if (blockValid) graph[std::size_t(blockN)].walkable = blockWalkable;
+    return open;
 }
 
 // ---- smoothing ----------------------------------------------------------------------------------

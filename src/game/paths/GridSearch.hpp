@@ -38,8 +38,13 @@ public:
     // `blockN` >= 0 is treated as not walkable for this search only. Only the nodes the search
     // reached are reset afterwards.
     std::vector<int> SearchNodes(NodeGraph& graph, int startN, int endN, int blockN = -1);
-    // The route as positions, smoothed as the settings say when `smoothing` is asked.
-    std::vector<glm::vec3> Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing);
+    // The route as positions, smoothed as the settings say when `smoothing` is asked. `routeNodes`,
+    // when given, receives the node ids of the route before smoothing (start first).
+    std::vector<glm::vec3> Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing,
+                                  std::vector<int>* routeNodes = nullptr);
+    // Is `nodes` (start first) still a route the search may walk, with `blockN` occupied besides?
+    // A search from its first node to its last would then find a route too, so asking it is moot.
+    bool RouteStaysOpen(NodeGraph& graph, const std::vector<int>& nodes, int blockN) const;
 
     bool IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN) const;
     void PathSmoothingFree(std::vector<glm::vec3>& path, bool reverse) const;
