@@ -60,9 +60,10 @@ public:
     // `routeNodes`, when given, gets the route's node ids before smoothing.
     std::vector<glm::vec3> searchPath(int entryID, int exitID, int blockIdx, bool smooth,
                                       std::vector<int>* routeNodes = nullptr);
-    // Would the node route found earlier still be walkable with blockIdx occupied as well?
-    bool RouteStaysOpen(const std::vector<int>& routeNodes, int blockIdx) {
-        return searcher_.RouteStaysOpen(nodeGraph, routeNodes, blockIdx);
+    // Would searchPath from the first to the last node of a route it gave earlier find one now, with
+    // blockIdx occupied as well? The same answer, worked out from that route.
+    bool StillConnected(const std::vector<int>& routeNodes, int blockIdx) {
+        return searcher_.StillConnected(nodeGraph, routeNodes, blockIdx);
     }
 
     void BuildTower(int nodeIdx, UnitTower* tower, bool updatePath);

@@ -248,23 +248,69 @@ std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN
     return path;
 }
 
-bool GridSearch::RouteStaysOpen(NodeGraph& graph, const std::vector<int>& nodes, int blockN) const {
-    if (nodes.empty()) return false;
-    for (int n : nodes)
-        if (!Valid(graph, n) || n == blockN || graph[std::size_t(n)].IsBlocked()) return false;
+bool GridSearch::StillConnected(NodeGraph& graph, const std::vector<int>& route, int blockN) {
+    if (route.empty()) return false;
+    for (int n : route)
+        if (!Valid(graph, n)) return false;
+    // as in a search, the start is tested before blockN is taken out
+    const bool startBlocked = graph[std::size_t(route[0])].IsBlocked();
     // the corner test reads walkability, so the extra tile is taken out as a search would take it
     const bool blockValid = Valid(graph, blockN);
     const bool blockWalkable = blockValid && graph[std::size_t(blockN)].walkable;
     if (blockValid) graph[std::size_t(blockN)].walkable = false;
-    bool open = true;
-    for (std::size_t i = 1; i < nodes.size() && open; ++i) {
-        const int from = nodes[i - 1], to = nodes[i];
+    auto stepOpen = [&](int from, int to) {
         const std::span<const int> nbs = graph[std::size_t(from)].Neighbours();
         // a graph laid out again since the route was found may no longer link its steps
-        open = std::find(nbs.begin(), nbs.end(), to) != nbs.end() && !IsDiagonallyBlocked(graph, from, to);
+        return std::find(nbs.begin(), nbs.end(), to) != nbs.end() && !graph[std::size_t(to)].IsBlocked() &&
+               !IsDiagonallyBlocked(graph, from, to);
+    };
+
+    // the route is whole up to `firstBreak` (exclusive) and again from `tail` on
+    const std::size_t count = route.size();
+    std::size_t firstBreak = startBlocked ? 0 : count;
+    for (std::size_t i = 1; i < count && firstBreak == count; ++i)
+        if (!stepOpen(route[i - 1], route[i])) firstBreak = i;
+    std::size_t tail = count;
+    if (firstBreak > 0 && firstBreak < count && !graph[std::size_t(route[count - 1])].IsBlocked()) {
+        tail = count - 1;
+        while (tail > firstBreak && stepOpen(route[tail - 1], route[tail])) --tail;
+    }
+
+    bool connected = firstBreak == count;
+    const bool flood = firstBreak > 0 && firstBreak < count && tail < count;
+    if (flood) {
+        // Meeting the whole last part proves a route: start to the break, round it, on to the end.
+        if (floodMark_.size() < graph.size()) floodMark_.resize(graph.size(), 0);
+        if (floodStamp_ >= 0xFFFFFFFEu) {
+            std::fill(floodMark_.begin(), floodMark_.end(), 0);
+            floodStamp_ = 0;
+        }
+        const std::uint32_t seen = ++floodStamp_, goal = ++floodStamp_;
+        for (std::size_t i = tail; i < count; ++i) floodMark_[std::size_t(route[i])] = goal;
+        floodQueue_.clear();
+        floodQueue_.push_back(route[firstBreak - 1]);
+        floodMark_[std::size_t(route[firstBreak - 1])] = seen;
+        for (std::size_t q = 0; q < floodQueue_.size() && !connected; ++q) {
+            const int u = floodQueue_[q];
+            for (int v : graph[std::size_t(u)].Neighbours()) {
+                std::uint32_t& mark = floodMark_[std::size_t(v)];
+                if (mark == seen || graph[std::size_t(v)].IsBlocked() || IsDiagonallyBlocked(graph, u, v))
+                    continue;
+                if (mark == goal) {
+                    connected = true;
+                    break;
+                }
+                mark = seen;
+                floodQueue_.push_back(v);
+            }
+        }
     }
     if (blockValid) graph[std::size_t(blockN)].walkable = blockWalkable;
-    return open;
+    // A flood that ends without meeting it has filled what lies beyond the break; on a flat grid
+    // that is the start's side and proves there is no route, but steps on uneven ground need not
+    // be open both ways, so the search settles it.
+    if (flood && !connected) return !SearchNodes(graph, route.front(), route.back(), blockN).empty();
+    return connected;
 }
 
 // ---- smoothing ----------------------------------------------------------------------------------

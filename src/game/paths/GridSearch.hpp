@@ -42,9 +42,12 @@ public:
     // when given, receives the node ids of the route before smoothing (start first).
     std::vector<glm::vec3> Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing,
                                   std::vector<int>* routeNodes = nullptr);
-    // Is `nodes` (start first) still a route the search may walk, with `blockN` occupied besides?
-    // A search from its first node to its last would then find a route too, so asking it is moot.
-    bool RouteStaysOpen(NodeGraph& graph, const std::vector<int>& nodes, int blockN) const;
+    // Would a search from the first node of `route` (a route found earlier, start first) to its last
+    // find a route now, with `blockN` >= 0 occupied as well? Exactly the search's answer, found from
+    // the kept route: where towers or `blockN` broke it, a flood from the last node before the break
+    // looks for any node of the whole part after the last break; only when it finds none (a tile
+    // that closes the way) is the search asked.
+    bool StillConnected(NodeGraph& graph, const std::vector<int>& route, int blockN);
 
     bool IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN) const;
     void PathSmoothingFree(std::vector<glm::vec3>& path, bool reverse) const;
@@ -98,6 +101,10 @@ private:
     int nextSlot_ = 0;         // the slot after the last used one
     std::vector<int> touched_; // nodes whose search fields the search changed
     std::vector<int> expanded_;
+    // the flood of StillConnected: a mark per node, new for every flood
+    std::vector<std::uint32_t> floodMark_;
+    std::uint32_t floodStamp_ = 0;
+    std::vector<int> floodQueue_;
 };
 
 } // namespace Zelvorn

@@ -184,7 +184,10 @@ bool WPSection::HasExitPath(UnitCreep* creep, int blockIdx) {
 
 bool WPSection::ExitStaysReachable(int exit, int exitNode, int nodeIdx) {
     const std::size_t k = std::size_t(exit);
-    if (k < routeNodeList.size() && platform->RouteStaysOpen(routeNodeList[k], nodeIdx)) return true;
+    // a section without a route last time has none to start from (a tower may have gone since)
+    if (k < routeNodeList.size() && !routeNodeList[k].empty() && routeNodeList[k].front() == entryNodeID &&
+        routeNodeList[k].back() == exitNode)
+        return platform->StillConnected(routeNodeList[k], nodeIdx);
     return !platform->searchPath(entryNodeID, exitNode, nodeIdx, false).empty();
 }
 

@@ -2,8 +2,7 @@
 // crossed on the platform's grid route from its entry node to its exit node; a branching section
 // (a platform ending a path with next paths) keeps one exit and one route per next path.
 // The node ids of each current route, before smoothing, are kept beside it: the placement test
-// asks the search only when a tower would stand on one of them or on a corner a diagonal step of
-// them passes, since any other tile leaves that route walkable.
+// answers from them (GridSearch::StillConnected), searching only round the part a tower would break.
 // Choice: with free smoothing a new tower also counts as touching a route when it stands within a
 // tile of one of its segments, since smoothed straight runs have no point on most tile centres.
 #pragma once
@@ -72,8 +71,8 @@ private:
     glm::vec3 wpPos_{0.0f}; // the waypoint's position when the section was built
     glm::vec3 NodePos(int id, const glm::vec3& fallback) const;
     int ExitNodeToward(int nextPathIdx) const; // -1 when the index names no exit
-    // Is there still a route from the entry to `exitNode` with `nodeIdx` occupied? The route kept
-    // for exit `exit` answers when it stays open; only otherwise is the search asked.
+    // Is there still a route from the entry to `exitNode` with `nodeIdx` occupied? Answered from the
+    // route kept for exit `exit`; the search is asked only when there is none.
     bool ExitStaysReachable(int exit, int exitNode, int nodeIdx);
     Path* Parent() const { return parentPath.get(); }
 };
