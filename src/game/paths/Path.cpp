@@ -348,31 +348,54 @@ void Path::UpdateBypassRouteOnAllPath() {
     }
 }
 
-bool Path::HasValidDestination(Path* path, const std::vector<Path*>& ignoreList) {
+// Each answer is remembered for the one question: paths that fork and merge again are reached by
+// many ways, and asking again down each would grow with the number of ways.
+static bool ValidDestinationFrom(Path* path, const std::vector<Path*>& ignoreList,
+                                 std::unordered_map<const Path*, bool>& known) {
     if (!path || path->IsBlocked()) return false;
     if (path->IsEnd()) return true;
+    if (auto it = known.find(path); it != known.end()) return it->second;
+    known.emplace(path, false); // the network has no cycle; this only guards the walk
+    bool valid = false;
     for (const engine::Ref<Path>& next : path->nextPath) {
         Path* n = next.get();
         if (!n || Contains(ignoreList, n) || n->IsEntryBlocked(path)) continue;
-        if (HasValidDestination(n, ignoreList)) return true;
+        if (ValidDestinationFrom(n, ignoreList, known)) {
+            valid = true;
+            break;
+        }
     }
-    return false;
+    known[path] = valid;
+    return valid;
+}
+
+bool Path::HasValidDestination(Path* path, const std::vector<Path*>& ignoreList) {
+    std::unordered_map<const Path*, bool> known;
+    return ValidDestinationFrom(path, ignoreList, known);
 }
 
 bool Path::HasAlternatePath(Path* path, const std::vector<Path*>& ignoreList) {
-    if (!path || path->IsStart()) return false;
-    for (const engine::Ref<Path>& prevRef : path->prevPath) {
-        Path* p = prevRef.get();
-        if (!p) continue;
-        for (const engine::Ref<Path>& nextRef : p->nextPath) {
-            Path* n = nextRef.get();
-            if (!n || n == path || Contains(ignoreList, n)) continue;
-            if (n->hasValidDestination && !n->IsEntryBlocked(p) && HasValidDestination(n, ignoreList))
-                return true;
+    std::unordered_map<const Path*, bool> validKnown;
+    std::vector<const Path*> asked; // paths whose earlier paths have been looked at: none offered one
+    auto alternate = [&](auto&& self, Path* at) -> bool {
+        if (!at || at->IsStart()) return false;
+        if (std::find(asked.begin(), asked.end(), at) != asked.end()) return false;
+        asked.push_back(at);
+        for (const engine::Ref<Path>& prevRef : at->prevPath) {
+            Path* p = prevRef.get();
+            if (!p) continue;
+            for (const engine::Ref<Path>& nextRef : p->nextPath) {
+                Path* n = nextRef.get();
+                if (!n || n == at || Contains(ignoreList, n)) continue;
+                if (n->hasValidDestination && !n->IsEntryBlocked(p) &&
+                    ValidDestinationFrom(n, ignoreList, validKnown))
+                    return true;
+            }
+            if (self(self, p)) return true;
         }
-        if (HasAlternatePath(p, ignoreList)) return true;
-    }
-    return false;
+        return false;
+    };
+    return alternate(alternate, path);
 }
 
 // ---- queries and waypoints ----------------------------------------------------------------------
