@@ -120,12 +120,13 @@ void PlacementRatio(benchmark::State& state) {
         }
     });
     route_bench::PrintRatio("placement_100_every_tile_vs_boost_astar", boostAll / t.ours, 100);
-    state.counters["tiles"] = double(free.size());
-    state.counters["passing"] = double(passes);
-    state.counters["ours_ms"] = t.ours * 1e3;
-    state.counters["boost_ms_scaled"] = boostAll * 1e3;
-    state.counters["full_search_ms_scaled"] = full * 1e3 * double(free.size()) / double(sample.size());
-    state.counters["disagreements"] = double(disagreements);
+    state.counters["placement_tiles"] = double(free.size());
+    state.counters["placement_passing"] = double(passes);
+    state.counters["placement_ms"] = t.ours * 1e3;
+    state.counters["placement_boost_ms_scaled"] = boostAll * 1e3;
+    state.counters["placement_full_search_ms_scaled"] =
+        full * 1e3 * double(free.size()) / double(sample.size());
+    state.counters["placement_disagreements"] = double(disagreements);
 }
 
 void RouteUpdateRatio(benchmark::State& state) {
@@ -162,9 +163,9 @@ void RouteUpdateRatio(benchmark::State& state) {
             return s;
         });
     route_bench::PrintRatio("route_update_200_vs_boost_dijkstra", t.peer / t.ours, 2);
-    state.counters["ours_ms"] = t.ours * 1e3;
+    state.counters["route_update_ms"] = t.ours * 1e3;
     state.counters["boost_dijkstra_ms"] = t.peer * 1e3;
-    state.counters["route_nodes"] = double(routeLength);
+    state.counters["route_update_route_nodes"] = double(routeLength);
 }
 
 // ---- braided network -------------------------------------------------------------------------------

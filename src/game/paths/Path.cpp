@@ -54,7 +54,7 @@ void Warn(const Path& p, const std::string& what) {
 void Path::Init() {
     individualPathList.clear();
     completePathList.clear();
-    chainsListed_ = false;
+    chainsListed_ = false; // listed on demand: forks that merge again multiply the chains
 
     std::vector<Path*> paths = engine::FindObjectsOfType<Path>();
     for (Path* p : paths) {
@@ -67,8 +67,6 @@ void Path::Init() {
         p->StartUp();
         individualPathList.emplace_back(p);
     }
-    chainsListed_ =
-        false; // listed on demand: a braided network has a number of chains exponential in its forks
     UpdateDistToEndOnAllPath();
     if (AStar::EnableFlyingBypass()) UpdateBypassRouteOnAllPath();
 }
@@ -262,9 +260,9 @@ static void ListForwardFrom(Path* from, std::unordered_map<const Path*, float>& 
     post.push_back(from);
 }
 
-// The least chain sum over the chains that go from `path` to `first`, as the branch choice adds
-// them: `start` holds the sum on arrival at `first`, then each path adds its length via the exit
-// it leaves by and the gap to the next path's first waypoint. Floating-point addition is monotonic,
+// The least sum over the open chains from `first` to an end, added up as the branch choice adds
+// it: `start` holds the sum on arrival at `first`, then each path adds its length via the exit it
+// leaves by and the gap to the next path's first waypoint. Floating-point addition is monotonic,
 // so the least sum on arrival at a path gives the least sum of every chain through it: one pass
 // in network order finds what listing every chain would. False when every such chain is closed.
 static bool LeastChainSum(Path* first, float start, bool bypass, float& least) {
