@@ -58,9 +58,9 @@ bool GridSearch::IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN)
 }
 
 // The open set is a bucket queue on scoreF: bucket k holds the entries with scoreF in
-// [k, k + 1) quarter tiles, so every entry of a lower bucket has the lower scoreF and the least key
-// is found by scanning the lowest bucket that has entries. Open scores lie within a few tiles of
-// each other, so a bucket holds a handful of entries and pushing costs no reordering.
+// [k, k + 1) 32nds of a tile, so every entry of a lower bucket has the lower scoreF and the least
+// key is found by scanning the lowest bucket that has entries. Open scores lie within a few tiles
+// of each other, so a bucket holds one or two entries and pushing costs no reordering.
 inline std::size_t GridSearch::BucketOf(float f) const {
     const float k = f * bucketsPerUnit_;
     // scores are never negative; beyond the last bucket they share it, which stays exact
@@ -95,7 +95,7 @@ void GridSearch::ClearOpen() {
     usedBuckets_.clear();
     lowestBucket_ = MaxBuckets;
     openEntries_ = 0;
-    bucketsPerUnit_ = settings.gridSize > 0 ? 4 / settings.gridSize : 4;
+    bucketsPerUnit_ = settings.gridSize > 0 ? 32 / settings.gridSize : 32;
 }
 
 // The score update of every neighbour of `c` and the opening of the new ones, in one pass: the
