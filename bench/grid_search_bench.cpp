@@ -2,15 +2,17 @@
 // platform-sized 20 x 20 and 40 x 40) with 30 % of
 // the tiles taken by towers, raw and with each smoothing mode, beside Boost.Graph's astar_search on
 // the same graph, costs and heuristic. Towers are blocked tiles here; the search treats both alike.
+// BM_GridSearchRatios prints the figures: ours beside Boost taking turns in one run.
 // Run: build/release/brindlemoor_bench --benchmark_filter=Grid
 #include "game/paths/GridSearch.hpp"
 
+#include "route_bench_support.hpp"
+
 #include <benchmark/benchmark.h>
-#include <boost/graph/adjacency_list.hpp>
-#include <boost/graph/astar_search.hpp>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -83,71 +85,48 @@ BENCHMARK(BM_GridSearch)->ArgsProduct({{20, 40, 100, 200}, {0, 1, 2, 3}})->Unit(
 
 // ---- Boost.Graph on the same grid -----------------------------------------------------------------
 
-using BoostGraph = boost::adjacency_list<boost::vecS, boost::vecS, boost::directedS, boost::no_property,
-                                         boost::property<boost::edge_weight_t, float>>;
-using Vertex = boost::graph_traits<BoostGraph>::vertex_descriptor;
-
-struct FoundGoal {};
-
-struct GoalVisitor : boost::default_astar_visitor {
-    Vertex goal;
-    std::size_t* examined;
-    GoalVisitor(Vertex g, std::size_t* e) : goal(g), examined(e) {}
-    void examine_vertex(Vertex v, const BoostGraph&) {
-        ++*examined;
-        if (v == goal) throw FoundGoal{};
-    }
-};
-
-struct Euclid : boost::astar_heuristic<BoostGraph, float> {
-    const NodeGraph* nodes;
-    glm::vec3 goal;
-    Euclid(const NodeGraph* n, Vertex g) : nodes(n), goal((*n)[g].pos) {}
-    float operator()(Vertex v) const { return glm::distance((*nodes)[v].pos, goal); }
-};
-
-// The edges our search may take: walkable to walkable, no diagonal past a blocked corner.
-BoostGraph ToBoost(const Grid& g) {
-    BoostGraph bg(g.graph.size());
-    GridSearch rules;
-    rules.settings.diagonalNeighbour = g.diagonal;
-    for (const Zelvorn::NodeTD& n : g.graph)
-        for (int i = 0; i < n.neighbourCount; ++i) {
-            const int m = n.neighbourNode[std::size_t(i)];
-            if (!g.graph[std::size_t(m)].walkable || rules.IsDiagonallyBlocked(g.graph, n.ID, m)) continue;
-            boost::add_edge(Vertex(n.ID), Vertex(m), n.neighbourCost[std::size_t(i)], bg);
-        }
-    return bg;
-}
-
 // state.range(1): 0 straight neighbours, 1 diagonal neighbours.
 void BM_BoostAStar(benchmark::State& state) {
     const Grid g = MakeGrid(int(state.range(0)), state.range(1) != 0);
-    const BoostGraph bg = ToBoost(g);
-    std::vector<Vertex> pred(boost::num_vertices(bg));
-    std::vector<float> dist(boost::num_vertices(bg));
-    std::vector<float> cost(boost::num_vertices(bg));
-    std::size_t nodes = 0, examined = 0;
-    for (auto _ : state) {
-        examined = 0;
-        try {
-            boost::astar_search(
-                bg, Vertex(g.start), Euclid(&g.graph, Vertex(g.end)),
-                boost::predecessor_map(&pred[0]).distance_map(&dist[0]).rank_map(&cost[0]).visitor(
-                    GoalVisitor(Vertex(g.end), &examined)));
-        } catch (const FoundGoal&) {
-        }
-        std::vector<Vertex> route;
-        for (Vertex v = Vertex(g.end);; v = pred[v]) {
-            route.push_back(v);
-            if (v == pred[v] || v == Vertex(g.start)) break;
-        }
-        nodes = route.size();
-        benchmark::DoNotOptimize(route.data());
-    }
-    state.counters["route_nodes"] = double(nodes);
-    state.counters["expanded"] = double(examined);
+    route_bench::BoostSearch boost(g.graph, g.diagonal);
+    for (auto _ : state) benchmark::DoNotOptimize(boost.AStar(g.start, g.end));
+    state.counters["route_nodes"] = double(boost.RouteLength(g.start, g.end));
 }
 BENCHMARK(BM_BoostAStar)->ArgsProduct({{20, 40, 100, 200}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+// The figures: ours (no smoothing) and Boost's A* taking turns on the same grids, 15 searches a turn.
+void BM_GridSearchRatios(benchmark::State& state) {
+    for (auto _ : state)
+        for (const bool diagonal : {false, true})
+            for (const int edge : {100, 200}) {
+                Grid g = MakeGrid(edge, diagonal);
+                GridSearch search;
+                search.settings.diagonalNeighbour = diagonal;
+                route_bench::BoostSearch boost(g.graph, diagonal);
+                std::size_t ourNodes = 0;
+                constexpr int Searches = 15;
+                const route_bench::PairTimes t = route_bench::TimePair(
+                    7,
+                    [&] {
+                        return route_bench::Seconds([&] {
+                            for (int i = 0; i < Searches; ++i)
+                                ourNodes = search.SearchNodes(g.graph, g.start, g.end).size();
+                        });
+                    },
+                    [&] {
+                        return route_bench::Seconds([&] {
+                            for (int i = 0; i < Searches; ++i)
+                                benchmark::DoNotOptimize(boost.AStar(g.start, g.end));
+                        });
+                    });
+                const std::string name = "grid_search_" + std::to_string(edge) +
+                                         (diagonal ? "_diagonal" : "_straight") + "_vs_boost_astar";
+                route_bench::PrintRatio(name.c_str(), t.peer / t.ours, 2);
+                state.counters[name + "_ours_us"] = t.ours * 1e6 / Searches;
+                state.counters[name + "_route_nodes"] = double(ourNodes);
+                state.counters[name + "_boost_route_nodes"] = double(boost.RouteLength(g.start, g.end));
+            }
+}
+BENCHMARK(BM_GridSearchRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -101,9 +101,10 @@ NodeTD* BuildPlatform::GetNearestNode(const glm::vec3& point, int searchMode) {
     return GetNode(GetNearestNodeID(point, searchMode));
 }
 
-std::vector<glm::vec3> BuildPlatform::searchPath(int entryID, int exitID, int blockIdx, bool smooth) {
+std::vector<glm::vec3> BuildPlatform::searchPath(int entryID, int exitID, int blockIdx, bool smooth,
+                                                 std::vector<int>* routeNodes) {
     AStar::ConfigureSearch(searcher_);
-    return searcher_.Search(nodeGraph, entryID, exitID, blockIdx, smooth);
+    return searcher_.Search(nodeGraph, entryID, exitID, blockIdx, smooth, routeNodes);
 }
 
 // ---- towers -------------------------------------------------------------------------------------

@@ -57,7 +57,14 @@ public:
     int GetNearestNodeID(const glm::vec3& point, int searchMode); // -1 without nodes
 
     // Route from node entryID to node exitID (empty when none); blockIdx >= 0 is occupied for it.
-    std::vector<glm::vec3> searchPath(int entryID, int exitID, int blockIdx, bool smooth);
+    // `routeNodes`, when given, gets the route's node ids before smoothing.
+    std::vector<glm::vec3> searchPath(int entryID, int exitID, int blockIdx, bool smooth,
+                                      std::vector<int>* routeNodes = nullptr);
+    // Would searchPath from the first to the last node of a route it gave earlier find one now, with
+    // blockIdx occupied as well? The same answer, worked out from that route.
+    bool StillConnected(const std::vector<int>& routeNodes, int blockIdx) {
+        return searcher_.StillConnected(nodeGraph, routeNodes, blockIdx);
+    }
 
     void BuildTower(int nodeIdx, UnitTower* tower, bool updatePath);
     void RemoveTower(int nodeIdx, bool updatePath);

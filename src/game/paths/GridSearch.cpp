@@ -57,47 +57,45 @@ bool GridSearch::IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN)
     return false;
 }
 
-// The open set is a 4-ary heap: half the depth of a binary one, and the four children of a node
-// share a cache line.
+// The open set is a bucket queue on scoreF: bucket k holds the entries with scoreF in
+// [k, k + 1) 32nds of a tile, so every entry of a lower bucket has the lower scoreF and the least
+// key is found by scanning the lowest bucket that has entries. Open scores lie within a few tiles
+// of each other, so a bucket holds one or two entries and pushing costs no reordering.
+inline std::size_t GridSearch::BucketOf(float f) const {
+    const float k = f * bucketsPerUnit_;
+    // scores are never negative; beyond the last bucket they share it, which stays exact
+    return k < float(MaxBuckets - 1) ? std::size_t(k) : MaxBuckets - 1;
+}
+
 inline void GridSearch::PushOpen(float f, float g, int slot, int node) {
-    const OpenEntry e{Key(f, g), slot, node};
-    std::size_t i = heap_.size();
-    heap_.push_back(e);
-    while (i > 0) {
-        const std::size_t up = (i - 1) / 4;
-        if (!Later{}(heap_[up], e)) break;
-        heap_[i] = heap_[up];
-        i = up;
-    }
-    heap_[i] = e;
+    const std::size_t b = BucketOf(f);
+    if (b >= buckets_.size()) buckets_.resize(std::max(b + 1, buckets_.size() * 2));
+    std::vector<OpenEntry>& bucket = buckets_[b];
+    if (bucket.empty()) usedBuckets_.push_back(b);
+    bucket.push_back({Key(f, g), slot, node});
+    lowestBucket_ = std::min(lowestBucket_, b);
+    ++openEntries_;
 }
 
 GridSearch::OpenEntry GridSearch::PopOpen() {
-    const OpenEntry top = heap_.front();
-    const OpenEntry last = heap_.back();
-    heap_.pop_back();
-    const std::size_t n = heap_.size();
-    if (n == 0) return top;
-    std::size_t i = 0;
-    for (;;) {
-        const std::size_t first = 4 * i + 1;
-        if (first >= n) break;
-        std::size_t best = first;
-        if (first + 4 <= n) {
-            // all four children: pick the smallest without branching on the comparisons
-            const std::size_t a = Later{}(heap_[first], heap_[first + 1]) ? first + 1 : first;
-            const std::size_t b = Later{}(heap_[first + 2], heap_[first + 3]) ? first + 3 : first + 2;
-            best = Later{}(heap_[a], heap_[b]) ? b : a;
-        } else {
-            for (std::size_t c = first + 1; c < n; ++c)
-                if (Later{}(heap_[best], heap_[c])) best = c;
-        }
-        if (!Later{}(last, heap_[best])) break;
-        heap_[i] = heap_[best];
-        i = best;
-    }
-    heap_[i] = last;
+    while (buckets_[lowestBucket_].empty()) ++lowestBucket_;
+    std::vector<OpenEntry>& bucket = buckets_[lowestBucket_];
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < bucket.size(); ++i)
+        if (Later{}(bucket[best], bucket[i])) best = i;
+    const OpenEntry top = bucket[best];
+    bucket[best] = bucket.back(); // the order inside a bucket does not matter: it is scanned
+    bucket.pop_back();
+    --openEntries_;
     return top;
+}
+
+void GridSearch::ClearOpen() {
+    for (std::size_t b : usedBuckets_) buckets_[b].clear();
+    usedBuckets_.clear();
+    lowestBucket_ = MaxBuckets;
+    openEntries_ = 0;
+    bucketsPerUnit_ = settings.gridSize > 0 ? 32 / settings.gridSize : 32;
 }
 
 // The score update of every neighbour of `c` and the opening of the new ones, in one pass: the
@@ -113,8 +111,18 @@ void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targ
     const std::array<int, NodeTD::MaxNeighbours> nbIds = cur.neighbourNode;
     const std::array<float, NodeTD::MaxNeighbours> nbCosts = cur.neighbourCost;
     const bool hasParent = cur.parent >= 0;
-    const glm::vec3 inDir =
-        hasParent ? glm::normalize(curPos - graph[std::size_t(cur.parent)].pos) : glm::vec3(0.0f);
+    // The tables hold what the tests below would work out from positions, for the grid size they
+    // were made for; a graph without them (or a parent outside the list) takes the long way.
+    const bool tables = cur.tablesReady && cur.tableGridSize == settings.gridSize;
+    const bool tableStraight = tables && hasParent && cur.parentEntry != NodeTD::NoEntry;
+    const glm::vec3 inDir = hasParent && !tableStraight
+                                ? glm::normalize(curPos - graph[std::size_t(cur.parent)].pos)
+                                : glm::vec3(0.0f);
+    const unsigned straightBits =
+        tableStraight ? unsigned(cur.straightOn >> (8 * cur.parentEntry)) & 0xFFu : 0u;
+    const std::array<std::uint8_t, NodeTD::MaxNeighbours> backEntry = cur.backEntry;
+    const std::array<std::uint8_t, NodeTD::MaxNeighbours> cornerMask = cur.cornerMask;
+    const unsigned diagonalMask = cur.diagonalMask;
     const bool diagonal = settings.diagonalNeighbour;
     const float penaltyCost = 2 * settings.gridSize;
     float lastG = cur.tempScoreG;
@@ -124,18 +132,32 @@ void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targ
         NodeTD& nb = graph[std::size_t(n)];
         if (nb.listState == _ListStateTD::Close || nb.IsBlocked()) continue;
 
-        const bool diagonalBlocked = diagonal && IsDiagonallyBlocked(graph, c, n);
+        bool diagonalBlocked = false;
+        if (diagonal && tables) {
+            if ((diagonalMask >> i) & 1u)
+                for (unsigned m = cornerMask[std::size_t(i)]; m != 0 && !diagonalBlocked; m &= m - 1)
+                    diagonalBlocked = graph[std::size_t(nbIds[std::size_t(std::countr_zero(m))])].IsBlocked();
+        } else if (diagonal) {
+            diagonalBlocked = IsDiagonallyBlocked(graph, c, n);
+        }
         const float penalty = diagonalBlocked ? penaltyCost : 0.0f;
         // going straight on is cheaper; computed for every neighbour rather than behind a test of
         // the angle, which would go either way at random (inDir is zero without a parent)
-        const glm::vec3 d = inDir - glm::normalize(nb.pos - curPos);
-        const float factor = hasParent && glm::dot(d, d) < 1e-10f ? 0.95f : 1.0f;
+        float factor = 1.0f;
+        if (tableStraight) {
+            factor = (straightBits >> i) & 1u ? 0.95f : 1.0f;
+        } else {
+            const glm::vec3 d = inDir - glm::normalize(nb.pos - curPos);
+            factor = hasParent && glm::dot(d, d) < 1e-10f ? 0.95f : 1.0f;
+        }
         const float g = curG + factor * (penalty + nbCosts[std::size_t(i)]);
         lastG = g;
+        const std::uint8_t entryOfCur = tables ? backEntry[std::size_t(i)] : NodeTD::NoEntry;
 
         if (nb.listState == _ListStateTD::Open) {
             if (g < nb.scoreG) {
                 nb.parent = c;
+                nb.parentEntry = entryOfCur;
                 nb.scoreG = g;
                 nb.scoreF = g + nb.scoreH;
                 // lazy re-insertion: the old entry stays and is skipped when it surfaces
@@ -147,6 +169,7 @@ void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targ
         if (nb.parent < 0) touched_.push_back(n);
         nb.scoreH = penalty + glm::distance(nb.pos, targetPos);
         nb.parent = c;
+        nb.parentEntry = entryOfCur;
         nb.scoreG = g;
         nb.scoreF = g + nb.scoreH;
         if (diagonalBlocked) continue; // scored, but never opened from here
@@ -166,7 +189,7 @@ void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targ
 std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
     const std::size_t count = graph.size();
     if (slotOf_.size() < count) slotOf_.resize(count, -1);
-    heap_.clear();
+    ClearOpen();
     freeSlots_.clear();
     freeHead_ = 0;
     nextSlot_ = 0;
@@ -188,7 +211,7 @@ std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
         ExpandNeighbours(graph, cur, targetPos);
 
         int next = -1;
-        while (!heap_.empty()) {
+        while (openEntries_ > 0) {
             const OpenEntry top = PopOpen();
             const NodeTD& cand = graph[std::size_t(top.node)];
             if (cand.listState != _ListStateTD::Open || Key(cand.scoreF, cand.scoreG) != top.scores)
@@ -222,8 +245,9 @@ std::vector<int> GridSearch::SearchNodes(NodeGraph& graph, int startN, int endN,
     return route;
 }
 
-std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN, int blockN,
-                                          bool smoothing) {
+std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing,
+                                          std::vector<int>* routeNodes) {
+    if (routeNodes) routeNodes->clear();
     if (!Valid(graph, startN) || !Valid(graph, endN) || graph[std::size_t(startN)].IsBlocked()) return {};
     const bool blockValid = Valid(graph, blockN);
     const bool blockWalkable = blockValid && graph[std::size_t(blockN)].walkable;
@@ -231,6 +255,7 @@ std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN
 
     std::vector<int> nodes = Expand(graph, startN, endN); // end first
     ResetTouched(graph);
+    if (routeNodes) routeNodes->assign(nodes.rbegin(), nodes.rend());
     std::vector<glm::vec3> path;
     if (smoothing && settings.smoothing == _Smoothing::Diagonal && !settings.diagonalNeighbour) {
         path = PathSmoothing(graph, std::move(nodes));
@@ -244,6 +269,71 @@ std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN
     // the previous state, not just "walkable": a node that was not walkable stays so
     if (blockValid) graph[std::size_t(blockN)].walkable = blockWalkable;
     return path;
+}
+
+bool GridSearch::StillConnected(NodeGraph& graph, const std::vector<int>& route, int blockN) {
+    if (route.empty()) return false;
+    for (int n : route)
+        if (!Valid(graph, n)) return false;
+    // as in a search, the start is tested before blockN is taken out
+    const bool startBlocked = graph[std::size_t(route[0])].IsBlocked();
+    // the corner test reads walkability, so the extra tile is taken out as a search would take it
+    const bool blockValid = Valid(graph, blockN);
+    const bool blockWalkable = blockValid && graph[std::size_t(blockN)].walkable;
+    if (blockValid) graph[std::size_t(blockN)].walkable = false;
+    auto stepOpen = [&](int from, int to) {
+        const std::span<const int> nbs = graph[std::size_t(from)].Neighbours();
+        // a graph laid out again since the route was found may no longer link its steps
+        return std::find(nbs.begin(), nbs.end(), to) != nbs.end() && !graph[std::size_t(to)].IsBlocked() &&
+               !IsDiagonallyBlocked(graph, from, to);
+    };
+
+    // the route is whole up to `firstBreak` (exclusive) and again from `tail` on
+    const std::size_t count = route.size();
+    std::size_t firstBreak = startBlocked ? 0 : count;
+    for (std::size_t i = 1; i < count && firstBreak == count; ++i)
+        if (!stepOpen(route[i - 1], route[i])) firstBreak = i;
+    std::size_t tail = count;
+    if (firstBreak > 0 && firstBreak < count && !graph[std::size_t(route[count - 1])].IsBlocked()) {
+        tail = count - 1;
+        while (tail > firstBreak && stepOpen(route[tail - 1], route[tail])) --tail;
+    }
+
+    bool connected = firstBreak == count;
+    const bool flood = firstBreak > 0 && firstBreak < count && tail < count;
+    if (flood) {
+        // Meeting the whole last part proves a route: start to the break, round it, on to the end.
+        if (floodMark_.size() < graph.size()) floodMark_.resize(graph.size(), 0);
+        if (floodStamp_ >= 0xFFFFFFFEu) {
+            std::fill(floodMark_.begin(), floodMark_.end(), 0);
+            floodStamp_ = 0;
+        }
+        const std::uint32_t seen = ++floodStamp_, goal = ++floodStamp_;
+        for (std::size_t i = tail; i < count; ++i) floodMark_[std::size_t(route[i])] = goal;
+        floodQueue_.clear();
+        floodQueue_.push_back(route[firstBreak - 1]);
+        floodMark_[std::size_t(route[firstBreak - 1])] = seen;
+        for (std::size_t q = 0; q < floodQueue_.size() && !connected; ++q) {
+            const int u = floodQueue_[q];
+            for (int v : graph[std::size_t(u)].Neighbours()) {
+                std::uint32_t& mark = floodMark_[std::size_t(v)];
+                if (mark == seen || graph[std::size_t(v)].IsBlocked() || IsDiagonallyBlocked(graph, u, v))
+                    continue;
+                if (mark == goal) {
+                    connected = true;
+                    break;
+                }
+                mark = seen;
+                floodQueue_.push_back(v);
+            }
+        }
+    }
+    if (blockValid) graph[std::size_t(blockN)].walkable = blockWalkable;
+    // A flood that ends without meeting it has filled what lies beyond the break; on a flat grid
+    // that is the start's side and proves there is no route, but steps on uneven ground need not
+    // be open both ways, so the search settles it.
+    if (flood && !connected) return !SearchNodes(graph, route.front(), route.back(), blockN).empty();
+    return connected;
 }
 
 // ---- smoothing ----------------------------------------------------------------------------------
@@ -405,6 +495,38 @@ void GridSearch::ConnectNeighbours(NodeGraph& graph, int tilesPerRow, float grid
             if (d < limit) node.AddNeighbour(c, d);
         }
     }
+    for (NodeTD& node : graph) MakeTables(graph, node, gridSize);
+}
+
+// The same expressions the search evaluates, so that the tables answer bit for bit as it would.
+void GridSearch::MakeTables(const NodeGraph& graph, NodeTD& node, float gridSize) {
+    const int count = node.neighbourCount;
+    const float straight = StraightStep * gridSize;
+    node.straightOn = 0;
+    node.diagonalMask = 0;
+    node.backEntry.fill(NodeTD::NoEntry);
+    node.cornerMask.fill(0);
+    for (int j = 0; j < count; ++j) {
+        const NodeTD& nb = graph[std::size_t(node.neighbourNode[std::size_t(j)])];
+        for (int k = 0; k < nb.neighbourCount; ++k)
+            if (nb.neighbourNode[std::size_t(k)] == node.ID) node.backEntry[std::size_t(j)] = std::uint8_t(k);
+        for (int p = 0; p < count; ++p) {
+            const glm::vec3 inDir =
+                glm::normalize(node.pos - graph[std::size_t(node.neighbourNode[std::size_t(p)])].pos);
+            const glm::vec3 d = inDir - glm::normalize(nb.pos - node.pos);
+            if (glm::dot(d, d) < 1e-10f) node.straightOn |= std::uint64_t(1) << (8 * p + j);
+        }
+        if (Dist2(node.pos, nb.pos) < straight * straight) continue;
+        node.diagonalMask |= std::uint8_t(1u << j);
+        for (int k = 0; k < count; ++k) {
+            if (k == j || node.neighbourCost[std::size_t(k)] >= straight) continue;
+            const NodeTD& corner = graph[std::size_t(node.neighbourNode[std::size_t(k)])];
+            if (Dist2(corner.pos, nb.pos) < straight * straight)
+                node.cornerMask[std::size_t(j)] |= std::uint8_t(1u << k);
+        }
+    }
+    node.tableGridSize = gridSize;
+    node.tablesReady = true;
 }
 
 NodeGraph GridSearch::MakeFlatGrid(int columns, int rows, float gridSize, bool diagonal) {

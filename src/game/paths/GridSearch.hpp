@@ -1,7 +1,7 @@
 // GridSearch: the grid search over a platform's node graph, with its smoothing modes. It needs no
 // scene: settings come in a plain record and free smoothing asks a callback whether a straight
 // step is clear. The open set keeps the slot numbers a fixed array with reuse of the oldest freed
-// slot would give, and orders open nodes in a heap keyed (scoreF, scoreG, slot) with lazy
+// slot would give, and orders open nodes in a bucket queue keyed (scoreF, scoreG, slot) with lazy
 // re-insertion, so it expands nodes in the same order as a linear scan of that array.
 // Choices: the node blocked for one search gets its own walkable flag back afterwards; resampling
 // puts no point where a gap of exactly one step already ends.
@@ -38,8 +38,16 @@ public:
     // `blockN` >= 0 is treated as not walkable for this search only. Only the nodes the search
     // reached are reset afterwards.
     std::vector<int> SearchNodes(NodeGraph& graph, int startN, int endN, int blockN = -1);
-    // The route as positions, smoothed as the settings say when `smoothing` is asked.
-    std::vector<glm::vec3> Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing);
+    // The route as positions, smoothed as the settings say when `smoothing` is asked. `routeNodes`,
+    // when given, receives the node ids of the route before smoothing (start first).
+    std::vector<glm::vec3> Search(NodeGraph& graph, int startN, int endN, int blockN, bool smoothing,
+                                  std::vector<int>* routeNodes = nullptr);
+    // Would a search from the first node of `route` (a route found earlier, start first) to its last
+    // find a route now, with `blockN` >= 0 occupied as well? Exactly the search's answer, found from
+    // the kept route: where towers or `blockN` broke it, a flood from the last node before the break
+    // looks for any node of the whole part after the last break; only when it finds none (a tile
+    // that closes the way) is the search asked.
+    bool StillConnected(NodeGraph& graph, const std::vector<int>& route, int blockN);
 
     bool IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN) const;
     void PathSmoothingFree(std::vector<glm::vec3>& path, bool reverse) const;
@@ -59,7 +67,8 @@ public:
     // By 3D distance, first node on ties. searchMode 0: all nodes, 1: walkable, 2: unwalkable,
     // other: none. -1 when there is no candidate.
     static int GetNearestNode(const glm::vec3& point, const NodeGraph& graph, int searchMode);
-    // Neighbour links of every walkable node of a graph laid out in rows of `tilesPerRow`.
+    // Neighbour links of every walkable node of a graph laid out in rows of `tilesPerRow`, with the
+    // tables the search reads instead of working out directions and shared corners per step.
     static void ConnectNeighbours(NodeGraph& graph, int tilesPerRow, float gridSize, bool diagonal);
     // A flat grid in the x-z plane with tile centres at (column, 0, row) * gridSize.
     static NodeGraph MakeFlatGrid(int columns, int rows, float gridSize, bool diagonal);
@@ -73,26 +82,38 @@ private:
         int slot;
         int node;
     };
-    struct Later { // heap order: the smallest key on top
+    struct Later { // a is taken after b: keys compare (scoreF, scoreG), then slot
         bool operator()(const OpenEntry& a, const OpenEntry& b) const {
             return a.scores != b.scores ? a.scores > b.scores : a.slot > b.slot;
         }
     };
     static std::uint64_t Key(float f, float g);
+    static void MakeTables(const NodeGraph& graph, NodeTD& node, float gridSize);
 
     std::vector<int> Expand(NodeGraph& graph, int startN, int endN); // node ids, end first
     void ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos);
+    static constexpr std::size_t MaxBuckets = std::size_t(1) << 20;
+    std::size_t BucketOf(float f) const;
     void PushOpen(float f, float g, int slot, int node);
-    OpenEntry PopOpen();
+    OpenEntry PopOpen(); // only while openEntries_ > 0
+    void ClearOpen();
     void ResetTouched(NodeGraph& graph);
 
-    std::vector<OpenEntry> heap_;
+    std::vector<std::vector<OpenEntry>> buckets_;
+    std::vector<std::size_t> usedBuckets_;  // buckets that have had entries in this search
+    std::size_t lowestBucket_ = MaxBuckets; // no bucket below it has entries
+    std::size_t openEntries_ = 0;           // stale ones included
+    float bucketsPerUnit_ = 4;
     std::vector<int> slotOf_;    // per node: its open-set slot while open
     std::vector<int> freeSlots_; // freed slots, oldest first from freeHead_ on
     std::size_t freeHead_ = 0;
     int nextSlot_ = 0;         // the slot after the last used one
     std::vector<int> touched_; // nodes whose search fields the search changed
     std::vector<int> expanded_;
+    // the flood of StillConnected: a mark per node, new for every flood
+    std::vector<std::uint32_t> floodMark_;
+    std::uint32_t floodStamp_ = 0;
+    std::vector<int> floodQueue_;
 };
 
 } // namespace Zelvorn

@@ -19,10 +19,12 @@ void NodeTD::AddNeighbour(int id, float cost) {
     neighbourNode[std::size_t(neighbourCount)] = id;
     neighbourCost[std::size_t(neighbourCount)] = cost;
     ++neighbourCount;
+    tablesReady = false; // until ConnectNeighbours works them out again
 }
 
 void NodeTD::ResetSearch() {
     parent = -1;
+    parentEntry = NoEntry;
     scoreG = scoreH = scoreF = tempScoreG = 0;
     listState = _ListStateTD::Unassigned;
 }

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <string>
+#include <unordered_map>
 
 namespace Zelvorn {
 
@@ -53,6 +54,7 @@ void Warn(const Path& p, const std::string& what) {
 void Path::Init() {
     individualPathList.clear();
     completePathList.clear();
+    chainsListed_ = false; // listed on demand: forks that merge again multiply the chains
 
     std::vector<Path*> paths = engine::FindObjectsOfType<Path>();
     for (Path* p : paths) {
@@ -65,8 +67,6 @@ void Path::Init() {
         p->StartUp();
         individualPathList.emplace_back(p);
     }
-    for (Path* p : paths)
-        if (p->IsStart()) p->SetupLinkRecursively({});
     UpdateDistToEndOnAllPath();
     if (AStar::EnableFlyingBypass()) UpdateBypassRouteOnAllPath();
 }
@@ -200,10 +200,34 @@ void Path::SetupLinkRecursively(Chain chain) {
         if (next.get() != this) next->SetupLinkRecursively(chain);
 }
 
+const std::vector<Path::Chain>& Path::GetCompletePathList() {
+    if (!chainsListed_) {
+        completePathList.clear();
+        for (const engine::Ref<Path>& p : individualPathList)
+            if (p && p->IsStart()) p->SetupLinkRecursively({});
+        chainsListed_ = true;
+    }
+    return completePathList;
+}
+
+// Counted, not listed: the number of chains from a path is the sum of those from its next paths.
+std::size_t Path::CountChainsFrom(std::unordered_map<const Path*, std::size_t>& counted) const {
+    if (auto it = counted.find(this); it != counted.end()) return it->second;
+    std::size_t n = 0;
+    if (IsEnd())
+        n = 1;
+    else
+        for (const engine::Ref<Path>& next : nextPath)
+            if (next && next.get() != this) n += next->CountChainsFrom(counted);
+    counted.emplace(this, n);
+    return n;
+}
+
 std::vector<Path*> Path::GetAllStartingPath() {
     std::vector<Path*> out;
-    for (const Chain& chain : completePathList)
-        if (!chain.empty() && chain.front()) out.push_back(chain.front().get());
+    std::unordered_map<const Path*, std::size_t> counted;
+    for (const engine::Ref<Path>& p : individualPathList)
+        if (p && p->IsStart()) out.insert(out.end(), p->CountChainsFrom(counted), p.get());
     return out;
 }
 
@@ -219,44 +243,80 @@ void Path::GetAllStartingPathOfPath(Path* path, std::vector<Path*>& list) {
 void Path::ResetForTests() {
     individualPathList.clear();
     completePathList.clear();
+    chainsListed_ = false;
 }
 
 // ---- branch choice and validity -----------------------------------------------------------------
 
+// The next paths reachable from `from`, each listed before every path it leads to (the network
+// has no cycle; it is cut at start-up).
+static void ListForwardFrom(Path* from, std::unordered_map<const Path*, float>& seen,
+                            std::vector<Path*>& post) {
+    seen.emplace(from, 0.0f);
+    if (!from->IsEnd())
+        for (const engine::Ref<Path>& next : from->nextPath)
+            if (next && next.get() != from && !seen.contains(next.get()))
+                ListForwardFrom(next.get(), seen, post);
+    post.push_back(from);
+}
+
+// The least sum over the open chains from `first` to an end, added up as the branch choice adds
+// it: `start` holds the sum on arrival at `first`, then each path adds its length via the exit it
+// leaves by and the gap to the next path's first waypoint. Floating-point addition is monotonic,
+// so the least sum on arrival at a path gives the least sum of every chain through it: one pass
+// in network order finds what listing every chain would. False when every such chain is closed.
+static bool LeastChainSum(Path* first, float start, bool bypass, float& least) {
+    std::unordered_map<const Path*, float> arrival;
+    std::vector<Path*> order;
+    ListForwardFrom(first, arrival, order);
+    std::reverse(order.begin(), order.end());
+    std::unordered_map<const Path*, bool> reached{{first, true}};
+    arrival[first] = start;
+    bool found = false;
+    for (Path* b : order) {
+        if (!reached[b]) continue;
+        const float v = arrival[b];
+        if (b->IsEnd()) {
+            const float total = v + b->GetDistance(false, 0, bypass);
+            if (!found || total < least) least = total;
+            found = true;
+            continue;
+        }
+        for (const engine::Ref<Path>& nextRef : b->nextPath) {
+            Path* m = nextRef.get();
+            if (!m || m == b) continue;
+            if (!bypass && (m->IsBlocked() || m->IsEntryBlocked(b))) continue;
+            const int exit = b->HasBranchingPlatformEnd() ? b->NextPathIndexOf(m) : 0;
+            const float w =
+                v + b->GetDistance(false, exit, bypass) + glm::distance(b->GetLastWP(exit), m->GetFirstWP());
+            if (!reached[m] || w < arrival[m]) arrival[m] = w;
+            reached[m] = true;
+        }
+    }
+    return found;
+}
+
+// The chain listed first among those of least sum starts with the first next path (in next-path
+// order) whose chains reach that sum, so the choice needs the least sum per next path only.
 Path* Path::GetNextShortestPath(Path* path, bool bypass) {
     if (!path || path->IsEnd()) return nullptr;
-    const Chain* best = nullptr;
-    std::size_t bestPos = 0;
+    Path* best = nullptr;
     float bestSum = 0;
-    for (const Chain& chain : completePathList) {
-        const int pos = IndexOf(chain, path);
-        if (pos < 0 || pos + 1 >= static_cast<int>(chain.size())) continue;
+    for (const engine::Ref<Path>& nextRef : path->nextPath) {
+        Path* n = nextRef.get();
+        if (!n || n == path || (!bypass && (n->IsBlocked() || n->IsEntryBlocked(path)))) continue;
+        float start = 0;
+        const int exit = path->HasBranchingPlatformEnd() ? path->NextPathIndexOf(n) : 0;
+        if (path->HasBranchingPlatformEnd()) start = path->GetDistance(false, exit, bypass);
+        start += glm::distance(path->GetLastWP(exit), n->GetFirstWP());
         float sum = 0;
-        if (path->HasBranchingPlatformEnd())
-            sum = path->GetDistance(false, path->NextPathIndexOf(chain[std::size_t(pos) + 1].get()), bypass);
-        bool open = true;
-        for (std::size_t c = std::size_t(pos); c + 1 < chain.size() && open; ++c) {
-            Path* a = chain[c].get();
-            Path* b = chain[c + 1].get();
-            if (!a || !b || (!bypass && (b->IsBlocked() || b->IsEntryBlocked(a)))) {
-                open = false;
-                break;
-            }
-            const int exitToB = a->HasBranchingPlatformEnd() ? a->NextPathIndexOf(b) : 0;
-            sum += glm::distance(a->GetLastWP(exitToB), b->GetFirstWP());
-            int exitOfB = 0;
-            if (c + 2 < chain.size() && b->HasBranchingPlatformEnd())
-                exitOfB = b->NextPathIndexOf(chain[c + 2].get());
-            sum += b->GetDistance(false, exitOfB, bypass);
-        }
-        if (!open) continue;
+        if (!LeastChainSum(n, start, bypass, sum)) continue;
         if (!best || sum < bestSum) {
-            best = &chain;
-            bestPos = std::size_t(pos);
+            best = n;
             bestSum = sum;
         }
     }
-    return best ? (*best)[bestPos + 1].get() : nullptr;
+    return best;
 }
 
 void Path::UpdateDistToEndOnAllPath() {
@@ -286,31 +346,54 @@ void Path::UpdateBypassRouteOnAllPath() {
     }
 }
 
-bool Path::HasValidDestination(Path* path, const std::vector<Path*>& ignoreList) {
+// Each answer is remembered for the one question: paths that fork and merge again are reached by
+// many ways, and asking again down each would grow with the number of ways.
+static bool ValidDestinationFrom(Path* path, const std::vector<Path*>& ignoreList,
+                                 std::unordered_map<const Path*, bool>& known) {
     if (!path || path->IsBlocked()) return false;
     if (path->IsEnd()) return true;
+    if (auto it = known.find(path); it != known.end()) return it->second;
+    known.emplace(path, false); // the network has no cycle; this only guards the walk
+    bool valid = false;
     for (const engine::Ref<Path>& next : path->nextPath) {
         Path* n = next.get();
         if (!n || Contains(ignoreList, n) || n->IsEntryBlocked(path)) continue;
-        if (HasValidDestination(n, ignoreList)) return true;
+        if (ValidDestinationFrom(n, ignoreList, known)) {
+            valid = true;
+            break;
+        }
     }
-    return false;
+    known[path] = valid;
+    return valid;
+}
+
+bool Path::HasValidDestination(Path* path, const std::vector<Path*>& ignoreList) {
+    std::unordered_map<const Path*, bool> known;
+    return ValidDestinationFrom(path, ignoreList, known);
 }
 
 bool Path::HasAlternatePath(Path* path, const std::vector<Path*>& ignoreList) {
-    if (!path || path->IsStart()) return false;
-    for (const engine::Ref<Path>& prevRef : path->prevPath) {
-        Path* p = prevRef.get();
-        if (!p) continue;
-        for (const engine::Ref<Path>& nextRef : p->nextPath) {
-            Path* n = nextRef.get();
-            if (!n || n == path || Contains(ignoreList, n)) continue;
-            if (n->hasValidDestination && !n->IsEntryBlocked(p) && HasValidDestination(n, ignoreList))
-                return true;
+    std::unordered_map<const Path*, bool> validKnown;
+    std::vector<const Path*> asked; // paths whose earlier paths have been looked at: none offered one
+    auto alternate = [&](auto&& self, Path* at) -> bool {
+        if (!at || at->IsStart()) return false;
+        if (std::find(asked.begin(), asked.end(), at) != asked.end()) return false;
+        asked.push_back(at);
+        for (const engine::Ref<Path>& prevRef : at->prevPath) {
+            Path* p = prevRef.get();
+            if (!p) continue;
+            for (const engine::Ref<Path>& nextRef : p->nextPath) {
+                Path* n = nextRef.get();
+                if (!n || n == at || Contains(ignoreList, n)) continue;
+                if (n->hasValidDestination && !n->IsEntryBlocked(p) &&
+                    ValidDestinationFrom(n, ignoreList, validKnown))
+                    return true;
+            }
+            if (self(self, p)) return true;
         }
-        if (HasAlternatePath(p, ignoreList)) return true;
-    }
-    return false;
+        return false;
+    };
+    return alternate(alternate, path);
 }
 
 // ---- queries and waypoints ----------------------------------------------------------------------

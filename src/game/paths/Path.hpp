@@ -17,6 +17,7 @@
 
 #include <glm/vec3.hpp>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 namespace Zelvorn {
@@ -58,7 +59,9 @@ public:
 
     // ---- network ----
     static void Init();
-    static const std::vector<Chain>& GetCompletePathList() { return completePathList; }
+    // Listed on first request: the game itself only counts chains (GetAllStartingPath) and chooses
+    // branches without listing them.
+    static const std::vector<Chain>& GetCompletePathList();
     static std::vector<Path*> GetAllStartingPath();
     static void GetAllStartingPathOfPath(Path* path, std::vector<Path*>& list);
     static Path* GetNextShortestPath(Path* path, bool bypass);
@@ -123,7 +126,9 @@ public:
     }
 
 private:
+    static inline bool chainsListed_ = false; // completePathList is up to date
     static void CutCycles(const std::vector<Path*>& paths);
+    std::size_t CountChainsFrom(std::unordered_map<const Path*, std::size_t>& counted) const;
     void StartUp();
     void FitToTerrain();
     void BuildSections();

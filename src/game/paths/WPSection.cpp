@@ -21,7 +21,8 @@ void WPSection::InitPlatform(BuildPlatform* p, const glm::vec3& entryPos, const 
     p->Format(AStar::GetGridSize(), true); // no-op when the level has laid it out already
     entryNodeID = p->GetNearestNodeID(entryPos, 1);
     exitNodeID = p->GetNearestNodeID(exitPos, 1);
-    wpList = p->searchPath(entryNodeID, exitNodeID, -1, true);
+    routeNodeList.assign(1, {});
+    wpList = p->searchPath(entryNodeID, exitNodeID, -1, true, &routeNodeList[0]);
     wpListBypass = {NodePos(entryNodeID, entryPos), NodePos(exitNodeID, exitPos)};
 }
 
@@ -35,12 +36,14 @@ void WPSection::InitBranching(BuildPlatform* p, const glm::vec3& entryPos,
     entryNodeID = p->GetNearestNodeID(entryPos, 1);
     exitNodeIDList.clear();
     wpListList.clear();
+    routeNodeList.clear();
     int bypassExit = -1;
     float bypassDist = 0;
     for (const glm::vec3& exitPos : exitPosList) {
         int id = p->GetNearestNodeID(exitPos, 1);
         exitNodeIDList.push_back(id);
-        wpListList.push_back(p->searchPath(entryNodeID, id, -1, true));
+        routeNodeList.emplace_back();
+        wpListList.push_back(p->searchPath(entryNodeID, id, -1, true, &routeNodeList.back()));
         float d = glm::distance(NodePos(id, exitPos), entryPos);
         if (bypassExit < 0 || d < bypassDist) {
             bypassExit = id;
@@ -99,9 +102,10 @@ int WPSection::ExitNodeToward(int nextPathIdx) const {
 void WPSection::UpdatePlatformPath() {
     Path* path = Parent();
     if (!isPlatform || !platform || !path) return;
+    routeNodeList.resize(std::size_t(ExitCount()));
     if (branch) {
         for (std::size_t k = 0; k < exitNodeIDList.size(); ++k) {
-            wpListList[k] = platform->searchPath(entryNodeID, exitNodeIDList[k], -1, true);
+            wpListList[k] = platform->searchPath(entryNodeID, exitNodeIDList[k], -1, true, &routeNodeList[k]);
             Path* next = k < path->nextPath.size() ? path->nextPath[k].get() : nullptr;
             if (!next) continue;
             if (wpListList[k].empty())
@@ -110,7 +114,7 @@ void WPSection::UpdatePlatformPath() {
                 next->RemoveBlockedEntry(path);
         }
     } else {
-        wpList = platform->searchPath(entryNodeID, exitNodeID, -1, true);
+        wpList = platform->searchPath(entryNodeID, exitNodeID, -1, true, &routeNodeList[0]);
     }
     if (AnyRoute())
         path->RemoveBlockSec(index);
@@ -178,17 +182,26 @@ bool WPSection::HasExitPath(UnitCreep* creep, int blockIdx) {
 
 // ---- placement tests ----------------------------------------------------------------------------
 
+bool WPSection::ExitStaysReachable(int exit, int exitNode, int nodeIdx) {
+    const std::size_t k = std::size_t(exit);
+    // a section without a route last time has none to start from (a tower may have gone since)
+    if (k < routeNodeList.size() && !routeNodeList[k].empty() && routeNodeList[k].front() == entryNodeID &&
+        routeNodeList[k].back() == exitNode)
+        return platform->StillConnected(routeNodeList[k], nodeIdx);
+    return !platform->searchPath(entryNodeID, exitNode, nodeIdx, false).empty();
+}
+
 bool WPSection::CheckForNode(int nodeIdx) {
     if (!isPlatform || !platform) return true;
     if (nodeIdx == entryNodeID) return false;
     if (!branch) {
         if (nodeIdx == exitNodeID) return false;
-        return !platform->searchPath(entryNodeID, exitNodeID, nodeIdx, false).empty();
+        return ExitStaysReachable(0, exitNodeID, nodeIdx);
     }
     Path* path = Parent();
     for (std::size_t k = 0; k < exitNodeIDList.size(); ++k) {
         if (exitNodeIDList[k] == nodeIdx) continue;
-        if (platform->searchPath(entryNodeID, exitNodeIDList[k], nodeIdx, false).empty()) continue;
+        if (!ExitStaysReachable(int(k), exitNodeIDList[k], nodeIdx)) continue;
         Path* next = path && k < path->nextPath.size() ? path->nextPath[k].get() : nullptr;
         if (next && Path::HasValidDestination(next, {})) return true;
     }

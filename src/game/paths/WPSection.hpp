@@ -1,6 +1,8 @@
 // WPSection: one waypoint of a path. A plain waypoint is a single point; a platform section is
 // crossed on the platform's grid route from its entry node to its exit node; a branching section
 // (a platform ending a path with next paths) keeps one exit and one route per next path.
+// The node ids of each current route, before smoothing, are kept beside it: the placement test
+// answers from them (GridSearch::StillConnected), searching only round the part a tower would break.
 // Choice: with free smoothing a new tower also counts as touching a route when it stands within a
 // tile of one of its segments, since smoothed straight runs have no point on most tile centres.
 #pragma once
@@ -34,6 +36,7 @@ public:
     std::vector<std::vector<glm::vec3>> wpListList; // branching: route per next path
     std::vector<int> exitNodeIDList;                // branching: exit node per next path
     bool branch = false;
+    std::vector<std::vector<int>> routeNodeList; // per exit: the route's nodes before smoothing
 
     WPSection() = default;
     WPSection(Path* parent, int idx, engine::Transform* wp); // a plain waypoint
@@ -68,6 +71,9 @@ private:
     glm::vec3 wpPos_{0.0f}; // the waypoint's position when the section was built
     glm::vec3 NodePos(int id, const glm::vec3& fallback) const;
     int ExitNodeToward(int nextPathIdx) const; // -1 when the index names no exit
+    // Is there still a route from the entry to `exitNode` with `nodeIdx` occupied? Answered from the
+    // route kept for exit `exit`; the search is asked only when there is none.
+    bool ExitStaysReachable(int exit, int exitNode, int nodeIdx);
     Path* Parent() const { return parentPath.get(); }
 };
 

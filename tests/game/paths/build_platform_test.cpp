@@ -137,6 +137,128 @@ TEST_F(BuildPlatformTest, ClosingOneBranchIsAllowedWhileAnotherLeadsOn) {
     EXPECT_FALSE(Path::HasAlternatePath(open, {gated})) << "with the gated branch closed, none is left";
 }
 
+// The placement test answers from the route it keeps where it can; on every tile it must answer as
+// the full search does: no tower on the entry or exit, and one elsewhere only while a route from
+// entry to exit is left. Walls are obstacles. Each fixture also puts a tower down and compares again
+// before the route is found anew one step later (the kept route then runs through the tower) and
+// after; its named tile is one a shortcut would get wrong at that moment.
+TEST_F(BuildPlatformTest, PlacementAnswersAsTheFullSearchOnEveryTile) {
+    constexpr glm::vec3 OnADiagonalCorner{99, 0, 99}; // a shared corner of the route's first diagonal step
+    struct Case {
+        const char* what;
+        bool diagonal;
+        _Smoothing smoothing;
+        int width, height;
+        std::vector<glm::vec3> walls;
+        glm::vec3 from, to; // the waypoints before and after the platform
+        glm::vec3 tower;    // put down before the named tile is asked
+        glm::vec3 named;    // OnADiagonalCorner: the other corner of that step
+        bool namedPasses;
+    } cases[] = {
+        {"a tile on the only route",
+         false,
+         _Smoothing::None,
+         5,
+         3,
+         {{0, 0, 1}, {0, 0, -1}},
+         {-6, 0, 0},
+         {6, 0, 0},
+         {-2, 0, 1},
+         {0, 0, 0},
+         false},
+        // the route runs straight along z = 0; with a tower on it, the one way round is off it
+        {"a tile off the route",
+         false,
+         _Smoothing::None,
+         5,
+         3,
+         {{-1, 0, -1}},
+         {-6, 0, 0},
+         {6, 0, 0},
+         {-1, 0, 0},
+         {-1, 0, 1},
+         false},
+        // in a strip two tiles wide, a diagonal step with both corners taken cuts it
+        {"a diagonal corner tile",
+         true,
+         _Smoothing::None,
+         4,
+         2,
+         {},
+         {-6, 0, -0.5f},
+         {6, 0, 0.5f},
+         OnADiagonalCorner,
+         OnADiagonalCorner,
+         false},
+        // smoothed points lie 1.1 apart from x = -2: none on the tile at x = 1, the only way past
+        {"a tile a free-smoothed shortcut crosses between its points",
+         false,
+         _Smoothing::Free,
+         5,
+         3,
+         {{1, 0, 1}, {1, 0, -1}},
+         {-6, 0, 0},
+         {6, 0, 0},
+         {-2, 0, 1},
+         {1, 0, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Path::ResetForTests();
+        AStar::ResetForTests();
+        engine::GameObject* settings = engine::CreateObject("SearchSettings");
+        AStar* astar = settings->AddComponent<AStar>();
+        astar->diagonalNeighbour = c.diagonal;
+        astar->pSmoothing = c.smoothing;
+        std::vector<engine::GameObject*> made{settings};
+        for (const glm::vec3& w : c.walls) made.push_back(Blocker(::Zelvorn::Zelvorn::GetLayerObstacle(), w));
+        BuildPlatform* platform = MakePlatform({0, 0, 0}, float(c.width), float(c.height));
+        Path* path = MakePath("Across", {c.from, platform, c.to});
+        made.push_back(&platform->gameObject());
+        made.push_back(&path->gameObject());
+        Path::Init();
+        WPSection& sec = path->wpSecList[1];
+        ASSERT_FALSE(sec.wpList.empty());
+
+        auto fullSearch = [&](int n) {
+            return n != sec.entryNodeID && n != sec.exitNodeID &&
+                   !platform->searchPath(sec.entryNodeID, sec.exitNodeID, n, false).empty();
+        };
+        auto compareEveryTile = [&](const char* when) {
+            for (int n = 0; n < int(platform->GetNodeGraph().size()); ++n)
+                EXPECT_EQ(sec.CheckForNode(n), fullSearch(n)) << when << ", tile " << n;
+        };
+        compareEveryTile("as laid out");
+
+        int towerNode = -1, namedNode = -1;
+        if (c.tower == OnADiagonalCorner) {
+            const std::vector<int>& route = sec.routeNodeList[0];
+            for (std::size_t i = 1; i < route.size() && towerNode < 0; ++i) {
+                const glm::vec3 a = platform->GetNode(route[i - 1])->pos,
+                                b = platform->GetNode(route[i])->pos;
+                if (a.x == b.x || a.z == b.z) continue;
+                towerNode = platform->GetNearestNodeID({a.x, 0, b.z}, 0);
+                namedNode = platform->GetNearestNodeID({b.x, 0, a.z}, 0);
+            }
+            ASSERT_GE(towerNode, 0) << "the route has a diagonal step";
+        } else {
+            towerNode = platform->GetNearestNodeID(c.tower, 0);
+            namedNode = platform->GetNearestNodeID(c.named, 0);
+        }
+        UnitTower* tower = MakeTower();
+        made.push_back(&tower->gameObject());
+        tower->transform().SetPosition(platform->GetNode(towerNode)->pos);
+        platform->BuildTower(towerNode, tower, true);
+        compareEveryTile("before the route update");
+        EXPECT_EQ(sec.CheckForNode(namedNode), c.namedPasses) << "the named tile";
+        RunFrames(2);
+        compareEveryTile("after the route update");
+        for (engine::GameObject* o : made) engine::Destroy(o);
+        RunFrames(1);
+    }
+}
+
 TEST_F(BuildPlatformTest, NodeLookUpsAndTowerSlotsReportWhatIsOdd) {
     engine::LogCapture log;
     BuildPlatform* p = MakePlatform({0, 0, 0}, 2, 2);

@@ -312,4 +312,41 @@ TEST(GridSearchTest, HeapSearchMatchesTheLinearScanReference) {
             }
 }
 
+// Answering "is there still a route with this tile taken?" from a route found earlier gives the
+// search's answer, also when towers went up since that route was found (random grids and walls,
+// straight and diagonal neighbours, every tile asked).
+TEST(GridSearchTest, KeptRouteAnswersWhetherARouteIsLeftAsTheSearchDoes) {
+    struct Case {
+        int columns, rows;
+        float walls, laterTowers;
+    } cases[] = {{1, 1, 0, 0},          {5, 1, 0, 0.1f},       {6, 2, 0.1f, 0.1f},  {8, 8, 0.3f, 0},
+                 {12, 9, 0.35f, 0.05f}, {20, 20, 0.4f, 0.02f}, {30, 4, 0.2f, 0.05f}};
+    std::mt19937 rng(20270105);
+    for (bool diagonal : {false, true})
+        for (const Case& c : cases)
+            for (int trial = 0; trial < 4; ++trial) {
+                SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " walls " << c.walls
+                                                << " diagonal " << diagonal << " trial " << trial);
+                NodeGraph graph = GridSearch::MakeFlatGrid(c.columns, c.rows, 1, diagonal);
+                std::uniform_real_distribution<float> coin(0, 1);
+                for (NodeTD& n : graph) n.walkable = coin(rng) >= c.walls;
+                std::uniform_int_distribution<int> pick(0, int(graph.size()) - 1);
+                const int start = pick(rng), end = pick(rng);
+                graph[std::size_t(start)].walkable = graph[std::size_t(end)].walkable = true;
+                GridSearch::ConnectNeighbours(graph, c.columns, 1, diagonal);
+                GridSearch s = MakeSearch(diagonal);
+                const std::vector<int> kept = s.SearchNodes(graph, start, end);
+                if (kept.empty()) continue;
+                // walls that appear after the route was found stand for towers built since
+                for (NodeTD& n : graph)
+                    if (coin(rng) < c.laterTowers) n.walkable = false;
+                for (int tile = -1; tile < int(graph.size()); ++tile) {
+                    GridSearch fresh = MakeSearch(diagonal);
+                    const bool searched = !fresh.SearchNodes(graph, start, end, tile).empty();
+                    EXPECT_EQ(s.StillConnected(graph, kept, tile), searched) << "tile " << tile;
+                }
+                EXPECT_TRUE(GraphIsClean(graph));
+            }
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <random>
 
 using namespace Zelvorn;
 using testing_support::PathFixture;
@@ -75,6 +76,91 @@ TEST_F(PathTest, ClosedRoutesLeaveNoBranchNoDestinationAndNoDistance) {
         EXPECT_EQ(p->cachedDistToEnd, Path::Infinity) << p->gameObject().name;
     }
     EXPECT_TRUE(north->hasValidDestination);
+}
+
+// The branch choice without listing chains answers as listing them does: the first chain of least
+// sum in chain order. Random braided networks (layers of forks that merge again, links that skip a
+// layer, several starts, short whole-numbered paths often of equal length), some paths closed.
+Path* ChoiceByListingChains(Path* path, bool bypass) {
+    const Path::Chain* best = nullptr;
+    std::size_t bestPos = 0;
+    float bestSum = 0;
+    for (const Path::Chain& chain : Path::GetCompletePathList()) {
+        const auto at =
+            std::find_if(chain.begin(), chain.end(), [&](const auto& p) { return p.get() == path; });
+        if (at == chain.end() || at + 1 == chain.end()) continue;
+        const std::size_t pos = std::size_t(at - chain.begin());
+        float sum = 0;
+        if (path->HasBranchingPlatformEnd())
+            sum = path->GetDistance(false, path->NextPathIndexOf(chain[pos + 1].get()), bypass);
+        bool open = true;
+        for (std::size_t c = pos; c + 1 < chain.size(); ++c) {
+            Path* a = chain[c].get();
+            Path* b = chain[c + 1].get();
+            if (!bypass && (b->IsBlocked() || b->IsEntryBlocked(a))) {
+                open = false;
+                break;
+            }
+            const int exitToB = a->HasBranchingPlatformEnd() ? a->NextPathIndexOf(b) : 0;
+            sum += glm::distance(a->GetLastWP(exitToB), b->GetFirstWP());
+            int exitOfB = 0;
+            if (c + 2 < chain.size() && b->HasBranchingPlatformEnd())
+                exitOfB = b->NextPathIndexOf(chain[c + 2].get());
+            sum += b->GetDistance(false, exitOfB, bypass);
+        }
+        if (open && (!best || sum < bestSum)) {
+            best = &chain;
+            bestPos = pos;
+            bestSum = sum;
+        }
+    }
+    return best ? (*best)[bestPos + 1].get() : nullptr;
+}
+
+TEST_F(PathTest, BranchChoiceMatchesListingEveryChainOnBraidedNetworks) {
+    std::mt19937 rng(20270104);
+    for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+        Path::ResetForTests();
+        std::vector<std::vector<Path*>> layers(std::size_t(4 + trial % 4));
+        std::vector<Path*> all;
+        // the last layer first, so that each path can name its next paths when it is made
+        for (std::size_t l = layers.size(); l-- > 0;) {
+            const std::size_t width = 1 + rng() % 3;
+            for (std::size_t i = 0; i < width; ++i) {
+                // every path of a layer starts at one point and ends at one of two: equal sums are common
+                const float x = float(l) * 10;
+                Path* p = MakePath(
+                    "P", {glm::vec3(x, 0, 0), glm::vec3(x + 5, 0, float(rng() % 2))}, [&](Path& path) {
+                        for (std::size_t step : {std::size_t(1), std::size_t(2)}) {
+                            if (l + step >= layers.size()) continue;
+                            for (Path* n : layers[l + step])
+                                if (rng() % (step == 1 ? 3 : 5) == 0) path.nextPath.emplace_back(n);
+                        }
+                        if (path.nextPath.empty() && l + 1 < layers.size())
+                            path.nextPath.emplace_back(layers[l + 1][rng() % layers[l + 1].size()]);
+                    });
+                layers[l].push_back(p);
+                all.push_back(p);
+            }
+        }
+        Path::Init();
+        auto compareAll = [&](const char* when) {
+            for (Path* p : all)
+                for (bool bypass : {false, true})
+                    EXPECT_EQ(Path::GetNextShortestPath(p, bypass), ChoiceByListingChains(p, bypass))
+                        << when << ", bypass " << bypass;
+        };
+        compareAll("all open");
+        for (Path* p : all) {
+            if (rng() % 4 == 0) p->AddBlockSec(0);
+            for (const auto& prev : p->prevPath)
+                if (rng() % 5 == 0) p->AddBlockedEntry(prev.get());
+        }
+        compareAll("some closed");
+        for (Path* p : all) engine::Destroy(&p->gameObject());
+        RunFrames(1);
+    }
 }
 
 TEST_F(PathTest, ALoopPathEndsItsChainsAndIgnoresItsNextPaths) {
