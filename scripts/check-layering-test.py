@@ -54,7 +54,7 @@ class LayeringCheck(unittest.TestCase):
             "game/core/Level.cpp": '#include "engine/core/World.hpp"\n#include "game/core/Rsc.hpp"\n',
             "game/menu/Stars.cpp": '#include "game/saves/TowerSaveManager.hpp"\n#include "game/util/SceneInstance.hpp"\n',
             "game/core/GameControl.cpp": '#include "game/waves/SpawnManager.hpp"\n',
-            "game/units/UnitStats.cpp": '#include "game/waves/SpawnManager.hpp"\n',
+            "game/units/UnitStats.cpp": '#include "game/building/TowerManager.hpp"\n',
             "app/Runner.cpp": '#include "game/GameComponents.hpp"\n#include "engine/platform/Window.hpp"\n',
         })
         self.assertEqual(r.returncode, 0, r.stderr)

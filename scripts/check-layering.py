@@ -53,7 +53,6 @@ GAME_ALLOWED = {
     ("game/core/GameControl.cpp", "game/ui/UIGameOverScreen.hpp"): LEVEL_START,
     ("game/core/GameControl.cpp", "game/ui/UILoadScreen.hpp"): LEVEL_START,
     ("game/units", "game/building/TowerManager.hpp"): MANAGER_QUERIES,
-    ("game/units", "game/waves/SpawnManager.hpp"): MANAGER_QUERIES,
     ("game/units", "game/paths/BuildPlatform.hpp"): "a tower frees its build point when it goes",
     ("game/paths", "game/building/TowerManager.hpp"): MANAGER_QUERIES,
     ("game/paths", "game/waves/SpawnManager.hpp"): MANAGER_QUERIES,

@@ -729,9 +729,13 @@ void UnitCreep::SupportScan(float step) {
     const float range = GetAttackRange_Support();
     const glm::vec3 pos = GetPos();
     // Targets that left the range (or are gone) are let go, last first; the rest keep their order.
+    // The range counts the target's radius as the scan below does, and at least 0.25: a creep the
+    // scan would find again is never let go and buffed anew at every scan.
     for (std::size_t i = supportTgtList.size(); i-- > 0;) {
         UnitCreep* tgt = supportTgtList[i].get();
-        if (tgt && !tgt->IsDestroyed() && glm::distance(pos, tgt->GetPos()) <= range + 0.25f) continue;
+        if (tgt && !tgt->IsDestroyed() &&
+            glm::distance(pos, tgt->GetPos()) <= range + std::max(0.25f, tgt->GetRadius()))
+            continue;
         if (tgt) ClearBuffOnTarget(tgt);
         supportTgtList[i].Reset();
     }

@@ -11,7 +11,9 @@
 // a value passed in is already scaled); a creep carries the effects of carriedEffectIDList for as
 // long as it lives (a regenerating creep's hit-point rate), from its own template at its level; on a
 // platform a creep turned back takes the route from where it stands to the entry (not back over the
-// tiles it came by) and, once its way reopens, the route from where it stands to the exit.
+// tiles it came by) and, once its way reopens, the route from where it stands to the exit; a support
+// creep lets a buffed creep go beyond its range plus the larger of 0.25 and the creep's radius (the
+// scan finds creeps within range plus radius, so a wide creep is not let go and buffed anew).
 #pragma once
 
 #include "engine/audio/AudioClip.hpp"

@@ -6,24 +6,6 @@ namespace Zelvorn {
 
 namespace {
 
-struct GroupStats {
-    float hit, damageMin, damageMax, critChance, critMultiplier, effectChance;
-};
-
-GroupStats ReadGroup(const Unit& u, int type) {
-    switch (type) {
-    case AttackInfo::AOE:
-        return {u.GetHit_AOE(),        u.GetDamageMin_AOE(),      u.GetDamageMax_AOE(),
-                u.GetCritChance_AOE(), u.GetCritMultiplier_AOE(), u.GetEffectOnHitChance_AOE()};
-    case AttackInfo::Mine:
-        return {u.GetHit_Mine(),        u.GetDamageMin_Mine(),      u.GetDamageMax_Mine(),
-                u.GetCritChance_Mine(), u.GetCritMultiplier_Mine(), u.GetEffectOnHitChance_Mine()};
-    default:
-        return {u.GetHit(),        u.GetDamageMin(),      u.GetDamageMax(),
-                u.GetCritChance(), u.GetCritMultiplier(), u.GetEffectOnHitChance()};
-    }
-}
-
 std::vector<Effect> OnHitEffects(Unit& u, int type) {
     switch (type) {
     case AttackInfo::AOE: return u.GetEffectOnHit_AOE();
@@ -46,16 +28,16 @@ AttackInfo::AttackInfo(Unit* sUnit, Unit* tUnit, int type, bool useAOE)
     : srcUnit(sUnit), tgtUnit(tUnit), tgtSpawn(SpawnOf(tUnit)) {
     if (!sUnit || !tUnit || !tUnit->canBeAttacked) return;
 
-    const GroupStats g = ReadGroup(*sUnit, type);
-    if (engine::Random::value() > g.hit - tUnit->GetDodge()) {
+    const AttackGroup& g = kAttackGroups[type == AOE || type == Mine ? type : Main];
+    if (engine::Random::value() > sUnit->GetStat(g.hit.field) - tUnit->GetDodge()) {
         damage = 1; // only makes the target show "missed"
         return;
     }
 
-    damageMin = g.damageMin;
-    damageMax = g.damageMax;
-    critChance = g.critChance;
-    critMultiplier = tUnit->GetImmunedToCrit() ? 1 : g.critMultiplier;
+    damageMin = sUnit->GetStat(g.damageMin.field);
+    damageMax = sUnit->GetStat(g.damageMax.field);
+    critChance = sUnit->GetStat(g.critChance.field);
+    critMultiplier = tUnit->GetImmunedToCrit() ? 1 : sUnit->GetStat(g.critMultiplier.field);
     if (type == Main) {
         aoeRange = useAOE ? sUnit->GetAOERange() : 0;
         if (Unit::damagePerShootPoint && !sUnit->shootPoint.empty()) {
@@ -65,7 +47,8 @@ AttackInfo::AttackInfo(Unit* sUnit, Unit* tUnit, int type, bool useAOE)
         }
     }
 
-    if (engine::Random::value() < g.effectChance) effectList = OnHitEffects(*sUnit, type);
+    if (engine::Random::value() < sUnit->GetStat(g.effectOnHitChance.field))
+        effectList = OnHitEffects(*sUnit, type);
 
     hit = true;
     RollCriticalAndDamage();

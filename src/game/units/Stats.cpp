@@ -5,59 +5,12 @@
 
 namespace Zelvorn {
 
-namespace {
-
-// The float stats that effects modify, in the order of the record; Reset sets all of them.
-void ForEachModifiableStat(Stats& s, auto&& fn) {
-    for (float* f : {&s.buildDuration,
-                     &s.sellDuration,
-                     &s.hp,
-                     &s.sh,
-                     &s.shRegen,
-                     &s.shStagger,
-                     &s.hpRate,
-                     &s.shRate,
-                     &s.speed,
-                     &s.dodge,
-                     &s.dmgReduc,
-                     &s.critReduc,
-                     &s.hit,
-                     &s.damageMin,
-                     &s.damageMax,
-                     &s.attackRange,
-                     &s.aoeRange,
-                     &s.cooldown,
-                     &s.critChance,
-                     &s.critMultiplier,
-                     &s.effectOnHitChance,
-                     &s.hit_AOE,
-                     &s.damageMin_AOE,
-                     &s.damageMax_AOE,
-                     &s.attackRange_AOE,
-                     &s.cooldown_AOE,
-                     &s.critChance_AOE,
-                     &s.critMultiplier_AOE,
-                     &s.effectOnHitChance_AOE,
-                     &s.hit_Mine,
-                     &s.damageMin_Mine,
-                     &s.damageMax_Mine,
-                     &s.aoeRange_Mine,
-                     &s.cooldown_Mine,
-                     &s.critChance_Mine,
-                     &s.critMultiplier_Mine,
-                     &s.effectOnHitChance_Mine,
-                     &s.attackRange_Support,
-                     &s.cooldown_Rsc})
-        fn(*f);
-}
-
-} // namespace
-
 void Stats::Reset(bool isMultiplier) {
     cost = {};
     rscGain = {};
     const float neutral = isMultiplier ? 1.0f : 0.0f;
-    ForEachModifiableStat(*this, [neutral](float& f) { f = neutral; });
+    buildDuration = sellDuration = hpRate = neutral;
+    for (float Stats::*f : kEffectStatList) this->*f = neutral;
     VerifyRscList(neutral);
 }
 

@@ -1,8 +1,12 @@
 // Stats: the stat block of one unit level, of an effect, an ability or a perk. The same record is
 // a set of values, of additive modifiers (Reset(false): neutral 0) or of multipliers
 // (Reset(true): neutral 1). Lists are owned by value, so every copy (Clone included) is independent.
+// Choice: the main, area and mine groups keep their own named fields (`damageMin_AOE`), which content
+// and code set by name; AttackGroup is the one record of a group's stats that the code walks.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace Zelvorn {
@@ -103,47 +107,97 @@ struct Stats {
     template <class Ar> void Fields(Ar& ar);
 };
 
+// One attack group of the stat block - the main attack, the area pulse or the mine - as the content
+// key and the field of each of its stats. The three groups share this one record: the field visitor,
+// the stat queries and the attack rolls read every group through it. The area pulse has no splash
+// radius and the mine no range of its own (key and field null).
+struct AttackGroup {
+    template <class T> struct Field {
+        const char* key = nullptr;
+        T Stats::*field = nullptr;
+    };
+    Field<float> hit, damageMin, damageMax, attackRange, aoeRange, cooldown, critChance, critMultiplier,
+        effectOnHitChance;
+    Field<bool> overrideExistingEffect;
+    Field<std::vector<int>> effectOnHitIDList;
+
+    // The group's float stats, in record order (null fields included).
+    constexpr std::array<Field<float>, 9> Floats() const {
+        return {hit,      damageMin,  damageMax,      attackRange,      aoeRange,
+                cooldown, critChance, critMultiplier, effectOnHitChance};
+    }
+    // Reads or writes the group's fields of `stats` under their content keys, in record order.
+    template <class Ar> void Visit(Ar& ar, Stats& stats) const {
+        for (const Field<float>& f : Floats())
+            if (f.field) ar(f.key, stats.*f.field);
+        ar(overrideExistingEffect.key, stats.*overrideExistingEffect.field);
+        ar(effectOnHitIDList.key, stats.*effectOnHitIDList.field);
+    }
+};
+
+// Indexed by AttackInfo::_Type: Main, AOE, Mine.
+inline constexpr AttackGroup kAttackGroups[] = {
+    {{"hit", &Stats::hit},
+     {"damageMin", &Stats::damageMin},
+     {"damageMax", &Stats::damageMax},
+     {"attackRange", &Stats::attackRange},
+     {"aoeRange", &Stats::aoeRange},
+     {"cooldown", &Stats::cooldown},
+     {"critChance", &Stats::critChance},
+     {"critMultiplier", &Stats::critMultiplier},
+     {"effectOnHitChance", &Stats::effectOnHitChance},
+     {"overrideExistingEffect", &Stats::overrideExistingEffect},
+     {"effectOnHitIDList", &Stats::effectOnHitIDList}},
+    {{"hit_AOE", &Stats::hit_AOE},
+     {"damageMin_AOE", &Stats::damageMin_AOE},
+     {"damageMax_AOE", &Stats::damageMax_AOE},
+     {"attackRange_AOE", &Stats::attackRange_AOE},
+     {},
+     {"cooldown_AOE", &Stats::cooldown_AOE},
+     {"critChance_AOE", &Stats::critChance_AOE},
+     {"critMultiplier_AOE", &Stats::critMultiplier_AOE},
+     {"effectOnHitChance_AOE", &Stats::effectOnHitChance_AOE},
+     {"overrideExistingEffect_AOE", &Stats::overrideExistingEffect_AOE},
+     {"effectOnHitIDList_AOE", &Stats::effectOnHitIDList_AOE}},
+    {{"hit_Mine", &Stats::hit_Mine},
+     {"damageMin_Mine", &Stats::damageMin_Mine},
+     {"damageMax_Mine", &Stats::damageMax_Mine},
+     {},
+     {"aoeRange_Mine", &Stats::aoeRange_Mine},
+     {"cooldown_Mine", &Stats::cooldown_Mine},
+     {"critChance_Mine", &Stats::critChance_Mine},
+     {"critMultiplier_Mine", &Stats::critMultiplier_Mine},
+     {"effectOnHitChance_Mine", &Stats::effectOnHitChance_Mine},
+     {"overrideExistingEffect_Mine", &Stats::overrideExistingEffect_Mine},
+     {"effectOnHitIDList_Mine", &Stats::effectOnHitIDList_Mine}},
+};
+
+namespace detail {
+
+// Every float stat an effect carries: the defence stats, each attack group's, then the support range
+// and the resource cooldown.
+constexpr auto MakeEffectStatList() {
+    constexpr float Stats::*defence[] = {&Stats::hp,        &Stats::sh,       &Stats::shRegen,
+                                         &Stats::shStagger, &Stats::shRate,   &Stats::speed,
+                                         &Stats::dodge,     &Stats::dmgReduc, &Stats::critReduc};
+    constexpr float Stats::*rest[] = {&Stats::attackRange_Support, &Stats::cooldown_Rsc};
+    std::array<float Stats::*, 36> list{};
+    std::size_t n = 0;
+    for (float Stats::*f : defence) list[n++] = f;
+    for (const AttackGroup& g : kAttackGroups)
+        for (const AttackGroup::Field<float>& f : g.Floats())
+            if (f.field) list[n++] = f.field;
+    for (float Stats::*f : rest) list[n++] = f;
+    if (n != list.size()) throw "the list's length is not the number of stats"; // fails the build
+    return list;
+}
+
+} // namespace detail
+
 // The float stats an effect carries, besides hpRate and the build and sell durations: the loops that
 // fold effects into a unit and perks into effects walk this list; hpRate goes apart because the
 // armour table scales it when an effect reaches a unit.
-inline constexpr float Stats::*kEffectStatList[] = {
-    &Stats::hp,
-    &Stats::sh,
-    &Stats::shRegen,
-    &Stats::shStagger,
-    &Stats::shRate,
-    &Stats::speed,
-    &Stats::dodge,
-    &Stats::dmgReduc,
-    &Stats::critReduc,
-    &Stats::hit,
-    &Stats::damageMin,
-    &Stats::damageMax,
-    &Stats::attackRange,
-    &Stats::aoeRange,
-    &Stats::cooldown,
-    &Stats::critChance,
-    &Stats::critMultiplier,
-    &Stats::effectOnHitChance,
-    &Stats::hit_AOE,
-    &Stats::damageMin_AOE,
-    &Stats::damageMax_AOE,
-    &Stats::attackRange_AOE,
-    &Stats::cooldown_AOE,
-    &Stats::critChance_AOE,
-    &Stats::critMultiplier_AOE,
-    &Stats::effectOnHitChance_AOE,
-    &Stats::hit_Mine,
-    &Stats::damageMin_Mine,
-    &Stats::damageMax_Mine,
-    &Stats::aoeRange_Mine,
-    &Stats::cooldown_Mine,
-    &Stats::critChance_Mine,
-    &Stats::critMultiplier_Mine,
-    &Stats::effectOnHitChance_Mine,
-    &Stats::attackRange_Support,
-    &Stats::cooldown_Rsc,
-};
+inline constexpr auto kEffectStatList = detail::MakeEffectStatList();
 
 template <class Ar> void Stats::Fields(Ar& ar) {
     ar("buildDuration", buildDuration);
@@ -163,37 +217,7 @@ template <class Ar> void Stats::Fields(Ar& ar) {
     ar("dodge", dodge);
     ar("dmgReduc", dmgReduc);
     ar("critReduc", critReduc);
-    ar("hit", hit);
-    ar("damageMin", damageMin);
-    ar("damageMax", damageMax);
-    ar("attackRange", attackRange);
-    ar("aoeRange", aoeRange);
-    ar("cooldown", cooldown);
-    ar("critChance", critChance);
-    ar("critMultiplier", critMultiplier);
-    ar("effectOnHitChance", effectOnHitChance);
-    ar("overrideExistingEffect", overrideExistingEffect);
-    ar("effectOnHitIDList", effectOnHitIDList);
-    ar("hit_AOE", hit_AOE);
-    ar("damageMin_AOE", damageMin_AOE);
-    ar("damageMax_AOE", damageMax_AOE);
-    ar("attackRange_AOE", attackRange_AOE);
-    ar("cooldown_AOE", cooldown_AOE);
-    ar("critChance_AOE", critChance_AOE);
-    ar("critMultiplier_AOE", critMultiplier_AOE);
-    ar("effectOnHitChance_AOE", effectOnHitChance_AOE);
-    ar("overrideExistingEffect_AOE", overrideExistingEffect_AOE);
-    ar("effectOnHitIDList_AOE", effectOnHitIDList_AOE);
-    ar("hit_Mine", hit_Mine);
-    ar("damageMin_Mine", damageMin_Mine);
-    ar("damageMax_Mine", damageMax_Mine);
-    ar("aoeRange_Mine", aoeRange_Mine);
-    ar("cooldown_Mine", cooldown_Mine);
-    ar("critChance_Mine", critChance_Mine);
-    ar("critMultiplier_Mine", critMultiplier_Mine);
-    ar("effectOnHitChance_Mine", effectOnHitChance_Mine);
-    ar("overrideExistingEffect_Mine", overrideExistingEffect_Mine);
-    ar("effectOnHitIDList_Mine", effectOnHitIDList_Mine);
+    for (const AttackGroup& group : kAttackGroups) group.Visit(ar, *this);
     ar("attackRange_Support", attackRange_Support);
     ar("overrideExistingEffect_Support", overrideExistingEffect_Support);
     ar("effectOnHitIDList_Support", effectOnHitIDList_Support);

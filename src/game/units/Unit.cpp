@@ -2,100 +2,34 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
-#include "game/core/Rsc_DB.hpp"
+#include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
-#include "game/units/DamageTable.hpp"
-#include "game/units/Effect_DB.hpp"
-#include "game/util/ObjectPoolManager.hpp"
-#include "game/waves/SpawnManager.hpp"
+#include "game/units/AttackInfo.hpp"
+#include "game/units/CreepQueries.hpp"
+#include "game/units/UnitBuffer.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <limits>
+#include <string>
 
 namespace Zelvorn {
 
 namespace {
 
-void FoldModifier(Effect& into, const Effect& eff, float hpRateMultiplier) {
-    into.duration += eff.duration;
-    into.stun = into.stun || eff.stun;
-    into.stats.hpRate += eff.stats.hpRate * hpRateMultiplier;
-    for (float Stats::*f : kEffectStatList) into.stats.*f += eff.stats.*f;
-    std::vector<float>& rsc = into.stats.rscGain;
-    for (std::size_t i = 0; i < rsc.size() && i < eff.stats.rscGain.size(); ++i)
-        rsc[i] += eff.stats.rscGain[i];
-}
-
-void FoldMultiplier(Effect& into, const Effect& eff) {
-    into.duration *= eff.duration;
-    into.stats.hpRate *= eff.stats.hpRate;
-    for (float Stats::*f : kEffectStatList) into.stats.*f *= eff.stats.*f;
-    std::vector<float>& rsc = into.stats.rscGain;
-    for (std::size_t i = 0; i < rsc.size() && i < eff.stats.rscGain.size(); ++i)
-        rsc[i] *= eff.stats.rscGain[i];
-}
-
-// The fold's starting point, NeutralEffect kept per kind and made again when the number of resource
-// types changes. Copied into a unit's fold it reuses the fold's storage, so refolding allocates nothing.
-const Effect& NeutralFold(bool isMultiplier) {
-    static Effect cache[2];
-    static int madeFor[2] = {-1, -1};
-    const int types = Rsc_DB::GetCount();
-    const std::size_t k = isMultiplier ? 1 : 0;
-    if (madeFor[k] != types) {
-        cache[k] = Unit::NeutralEffect(isMultiplier);
-        madeFor[k] = types;
-    }
-    return cache[k];
-}
-
-// Same source: the same level, kind and template of the applying unit; effects that ignore their
-// source are one effect per prefabID whoever applies them.
-bool FromSimilarSource(const Effect& a, const Effect& b) {
-    if (a.ignoreSource && b.ignoreSource && a.prefabID == b.prefabID) return true;
-    return a.ID == b.ID && a.srcType == b.srcType && a.srcPrefabID == b.srcPrefabID;
-}
-
-void ReturnVisual(Effect& eff) {
-    if (engine::Transform* t = eff.activeVisualEffect.get()) ObjectPoolManager::Unspawn(t);
-    eff.activeVisualEffect.Reset();
-}
-
 bool IsSet(const engine::AnimationClip& clip) { return !clip.name.empty(); }
 
-// A support tower's buffs: the bought perks' override list, else its own list and the perks' append
-// list, each template with the effect perks folded in.
-std::vector<Effect> TowerSupportEffects(const Unit& u) {
-    std::vector<int> ids = PerkManager::GetUnitOverrideOnHitEff_Support(u.prefabID, {});
-    if (ids.empty())
-        ids = PerkManager::GetUnitAppendOnHitEff_Support(u.prefabID, u.CurStats().effectOnHitIDList_Support);
-    std::vector<Effect> list;
-    for (int id : ids) {
-        const Effect* item = Effect_DB::GetPrefab(id);
-        if (!item) continue;
-        Effect e = *item;
-        PerkManager::ModifyEffect(e);
-        e.ID = u.level;
-        e.srcPrefabID = u.prefabID;
-        e.srcType = Effect::_SrcType::Tower;
-        list.push_back(std::move(e));
-    }
-    return list;
+// The number in its shortest decimal form: 12, 7.5.
+std::string ShortDamageNumber(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
 }
 
 } // namespace
-
-Effect Unit::NeutralEffect(bool isMultiplier) {
-    Effect e;
-    e.effType = isMultiplier ? Effect::_EffType::Multiplier : Effect::_EffType::Modifier;
-    e.stun = false;
-    e.stats.Reset(isMultiplier);
-    e.duration = isMultiplier ? 1.0f : 0.0f;
-    return e;
-}
 
 void Unit::Destroyed(bool, bool) {}
 
@@ -108,25 +42,16 @@ void Unit::Start() {
     for (Stats& s : statsList) s.VerifyBaseStats(true, checkCD, checkHit);
     level = std::clamp(level, 0, static_cast<int>(statsList.size()) - 1);
 
-    std::erase_if(shootPoint, [](const engine::Ref<engine::Transform>& t) { return !t; });
-    if (shootPoint.empty()) shootPoint.emplace_back(&transform());
-
     // Neutral, then whatever was applied before the first frame: a tower gets its support and buff
     // spot effects when it is registered, which comes before its first frame.
     UpdateActiveEffect();
-
-    if (IsTurret()) targetCountPerAttack = std::max(targetCountPerAttack, 1);
-    if (snapAiming || !turretPivot) aimed = true;
-    if (turretPivot) turretDefaultRot = turretPivot->localRotation();
-    if (barrelPivot) barrelDefaultRot = barrelPivot->localRotation();
-
+    StartCombat();
     InitAnimation();
 }
 
 void Unit::FixedUpdate() {
     StepCombat();
-    aimCD -= engine::Time::fixedDeltaTime;
-    if (aimCD < 0 && !IsStunned() && IsTurret() && !IsPreview() && !InConstruction()) Aim();
+    StepAim();
 }
 
 void Unit::StepCombat() {
@@ -178,7 +103,7 @@ void Unit::CountDownCooldowns(float step) {
     if (cooldown > 0) cooldown -= step;
     if (cooldownAOE > 0) cooldownAOE -= step;
     if (cooldownMine > 0) cooldownMine -= step;
-    if (cooldownRsc > 0 && !SpawnManager::IsBetweenWaves()) cooldownRsc -= step;
+    if (cooldownRsc > 0 && !CreepQueries::IsBetweenWaves()) cooldownRsc -= step;
 }
 
 // ---- accessors ----------------------------------------------------------------------------------
@@ -187,6 +112,21 @@ glm::vec3 Unit::GetTargetPoint() const {
     if (engine::Transform* t = targetPoint.get()) return t->position();
     return GetPos();
 }
+
+bool Unit::IsDestroyed() const { return hp <= 0 || !gameObject().activeInHierarchy(); }
+
+void Unit::GetTargetCandidates(float range, std::vector<Unit*>& out) {
+    if (IsTower()) return CreepQueries::GetUnitsWithinRange(GetPos(), range, GetTargetGroup(), out);
+    TowerManager::GetUnitsWithinRange(GetPos(), range, out); // creeps attack towers
+}
+
+std::vector<Unit*> Unit::GetTargetCandidates(float range) {
+    std::vector<Unit*> out;
+    GetTargetCandidates(range, out);
+    return out;
+}
+
+// ---- health and shield ---------------------------------------------------------------------------
 
 float Unit::GetHPRatio() const {
     const float full = GetFullHP();
@@ -198,14 +138,61 @@ float Unit::GetSHRatio() const {
     return full > 0 ? sh / full : 0;
 }
 
-bool Unit::IsDestroyed() const { return hp <= 0 || !gameObject().activeInHierarchy(); }
+void Unit::ApplyAttack(AttackInfo& aInfo) {
+    if (!aInfo.StillTargets(*this)) return; // this object has been handed out again since
+    Unit* src = aInfo.srcUnit.get();        // empty once the attacking tower is sold or replaced
+    if (aInfo.aoeRange > 0 && src && src->IsTower()) {
+        // Held as handles: an earlier splash hit may destroy or release creeps.
+        std::vector<engine::Ref<Unit>> around;
+        {
+            UnitBuffer found;
+            CreepQueries::GetUnitsWithinRange(GetPos(), aInfo.aoeRange, 0, found.list());
+            for (Unit* u : found.list())
+                if (u != this) around.emplace_back(u);
+        }
+        for (const engine::Ref<Unit>& ref : around) {
+            Unit* u = ref.get();
+            if (!u || !aInfo.srcUnit) continue;
+            AttackInfo splash(aInfo.srcUnit.get(), u, AttackInfo::Main, false);
+            u->ApplyAttack(splash);
+        }
+    }
 
-void Unit::SetAttackTarget(Unit* tgt) {
-    attackTargetList.clear();
-    attackTargetList.emplace_back(tgt);
+    if (!canBeAttacked) {
+        Zelvorn::TextOverlay("immuned", GetTargetPoint());
+        return;
+    }
+    if (IsDestroyed()) return;
+
+    if (aInfo.damage > 0) {
+        if (aInfo.hit) {
+            Zelvorn::TextOverlay(ShortDamageNumber(aInfo.damage), GetTargetPoint());
+            AnimPlayHit();
+            float rest = aInfo.damage;
+            if (sh > 0) {
+                const float absorbed = std::min(sh, rest);
+                sh -= absorbed;
+                rest -= absorbed;
+            }
+            aInfo.damage = rest;
+            shStagger = GetSHStagger();
+            hp -= rest;
+        } else {
+            Zelvorn::TextOverlay("missed", GetTargetPoint());
+        }
+        if (hp <= 0) {
+            Destroyed(true, true);
+            return;
+        }
+    } else if (aInfo.damage < 0) {
+        Zelvorn::TextOverlay("+" + ShortDamageNumber(-aInfo.damage), GetTargetPoint());
+        // up to full hit points, never below what regeneration took above them
+        hp = std::max(hp, std::min(hp - aInfo.damage, GetFullHP()));
+    }
+
+    if (hp > 0 && aInfo.UseEffect())
+        for (const Effect& e : aInfo.effectList) ApplyEffect(e);
 }
-
-Unit* Unit::GetTarget() const { return attackTargetList.empty() ? nullptr : attackTargetList.front().get(); }
 
 // ---- stats ---------------------------------------------------------------------------------------
 
@@ -222,21 +209,21 @@ Stats& Unit::CurStats() {
 }
 
 // Perks modify towers; a creep sharing a tower's prefabID must not pick up its perks.
-float Unit::Mod(float Stats::*field) const {
+float Unit::GetStatMod(float Stats::*field) const {
     const float eff = activeEffectMod.stats.*field;
     if (!IsTower() || field == &Stats::speed) return eff;
     return eff + PerkManager::GetModUnit(field, prefabID, 0);
 }
 
-float Unit::Mul(float Stats::*field) const {
+float Unit::GetStatMul(float Stats::*field) const {
     const float eff = activeEffectMul.stats.*field;
     if (!IsTower() || field == &Stats::speed) return eff;
     return eff * PerkManager::GetMulUnit(field, prefabID, 1);
 }
 
-float Unit::GetDodge() const { return std::max(0.0f, Query(&Stats::dodge)); }
-float Unit::GetDmgReduction() const { return std::clamp(Query(&Stats::dmgReduc), 0.0f, 1.0f); }
-float Unit::GetCritReduction() const { return std::max(0.0f, Query(&Stats::critReduc)); }
+float Unit::GetDodge() const { return std::max(0.0f, GetStat(&Stats::dodge)); }
+float Unit::GetDmgReduction() const { return std::clamp(GetStat(&Stats::dmgReduc), 0.0f, 1.0f); }
+float Unit::GetCritReduction() const { return std::max(0.0f, GetStat(&Stats::critReduc)); }
 
 bool Unit::GetImmunedToCrit() const {
     const float c = CurStats().critReduc;
@@ -250,104 +237,6 @@ std::vector<float> Unit::GetRscGain() const {
     RscManager::ApplyMultiplier(list, activeEffectMul.stats.rscGain);
     if (IsTower()) RscManager::ApplyMultiplier(list, PerkManager::GetMulUnitRscGain(prefabID));
     return list;
-}
-
-std::vector<Effect> Unit::GetEffectOnHit_Support() {
-    if (IsTower()) return TowerSupportEffects(*this);
-    const std::vector<int>& ids = CurStats().effectOnHitIDList_Support;
-    if (cachedEffOnHitList_Support.size() != ids.size()) {
-        cachedEffOnHitList_Support.clear();
-        for (int id : ids) cachedEffOnHitList_Support.push_back(Effect_DB::GetPrefabIndex(id));
-    }
-    std::vector<Effect> list;
-    for (int idx : cachedEffOnHitList_Support) {
-        const Effect* item = Effect_DB::GetItem(idx);
-        if (!item) continue;
-        Effect e = *item;
-        e.ID = level;
-        e.srcPrefabID = prefabID;
-        e.srcType = IsCreep() ? Effect::_SrcType::Creep : Effect::_SrcType::Tower;
-        list.push_back(std::move(e));
-    }
-    return list;
-}
-
-// ---- effects -------------------------------------------------------------------------------------
-
-void Unit::ApplyEffect(const Effect& effect) {
-    if (std::find(effectImmunityList.begin(), effectImmunityList.end(), effect.prefabID) !=
-        effectImmunityList.end())
-        return;
-    effect.hitVisualEffect.Spawn(GetTargetPoint());
-    if (!effect.stackable) {
-        for (Effect& active : allEffectList) {
-            if (active.prefabID != effect.prefabID || !FromSimilarSource(active, effect)) continue;
-            active.durationRemain = effect.duration;
-            if (effect.fromSupport) active.stack += 1;
-            return;
-        }
-    }
-    Effect e = effect;
-    e.activeVisualEffect.Reset();
-    if (engine::Transform* visual = effect.activeVisualEffect.get()) {
-        if (engine::Transform* copy =
-                ObjectPoolManager::Spawn(visual, GetTargetPoint(), glm::quat(1, 0, 0, 0))) {
-            copy->SetParent(&transform());
-            e.activeVisualEffect = copy;
-        }
-    }
-    e.durationRemain = e.duration;
-    allEffectList.push_back(std::move(e));
-    UpdateActiveEffect();
-}
-
-void Unit::IterateEffect() {
-    bool removed = false;
-    const float step = engine::Time::fixedDeltaTime;
-    for (std::size_t i = allEffectList.size(); i-- > 0;) {
-        Effect& e = allEffectList[i];
-        e.durationRemain -= step;
-        if (e.durationRemain > 0) continue;
-        ReturnVisual(e);
-        allEffectList.erase(allEffectList.begin() + static_cast<std::ptrdiff_t>(i));
-        removed = true;
-    }
-    if (removed) UpdateActiveEffect();
-}
-
-void Unit::UpdateActiveEffect() {
-    activeEffectMod = NeutralFold(false);
-    activeEffectMul = NeutralFold(true);
-    for (const Effect& e : allEffectList) {
-        if (e.stats.rscGain.size() < activeEffectMod.stats.rscGain.size()) WarnShortEffect(e);
-        activeEffectMod.stun = activeEffectMod.stun || e.stun;
-        if (e.IsMultiplier()) {
-            FoldMultiplier(activeEffectMul, e);
-        } else {
-            FoldModifier(activeEffectMod, e, DamageTable::GetModifier(GetArmorType(), e.stats.damageType));
-        }
-    }
-}
-
-// A stackable effect has an instance per application; one of them is the leaving source's. An effect
-// that ignores its source is one instance whoever keeps it, each keeper a stack.
-void Unit::RemoveSupportShare(const Effect& eff) {
-    for (Effect& active : allEffectList) {
-        if (!active.fromSupport || active.durationRemain <= 0) continue;
-        if (active.prefabID != eff.prefabID || !FromSimilarSource(active, eff)) continue;
-        if (active.stack >= 2)
-            active.stack -= 1;
-        else
-            active.durationRemain = 0;
-        return;
-    }
-}
-
-void Unit::ClearAllEffect() {
-    activeEffectMod = NeutralEffect(false);
-    activeEffectMul = NeutralEffect(true);
-    for (Effect& e : allEffectList) ReturnVisual(e);
-    allEffectList.clear();
 }
 
 // ---- animation -----------------------------------------------------------------------------------

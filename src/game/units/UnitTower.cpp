@@ -13,9 +13,9 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/AttackInfo.hpp"
+#include "game/units/CreepQueries.hpp"
 #include "game/units/UnitBuffer.hpp"
 #include "game/util/GameRegistration.hpp"
-#include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -183,7 +183,7 @@ void UnitTower::Construction() {
 void UnitTower::TowerFunction() {
     if (!GameControl::HasGameStarted() || GameControl::IsGamePaused()) return; // as the unit's own work
     if (InConstruction() || IsStunned() || IsDestroyed()) return;
-    const bool betweenWaves = SpawnManager::IsBetweenWaves();
+    const bool betweenWaves = CreepQueries::IsBetweenWaves();
 
     if (isResource) {
         // the unit's countdown holds the resource cooldown between waves; this tower may pay then
@@ -202,7 +202,7 @@ void UnitTower::TowerFunction() {
     if (isAOE && cooldownAOE <= 0) {
         UnitBuffer buffer;
         std::vector<Unit*>& found = buffer.list();
-        SpawnManager::GetUnitsWithinRange(GetPos(), GetAttackRange_AOE(), group, found);
+        CreepQueries::GetUnitsWithinRange(GetPos(), GetAttackRange_AOE(), group, found);
         if (found.empty()) {
             cooldownAOE = 0.1f;
         } else {
@@ -215,9 +215,9 @@ void UnitTower::TowerFunction() {
         const float trigger = TowerManager::GetGridSize() * 0.25f;
         UnitBuffer buffer;
         std::vector<Unit*>& hit = buffer.list();
-        SpawnManager::GetUnitsWithinRange(GetPos(), trigger, group, hit);
+        CreepQueries::GetUnitsWithinRange(GetPos(), trigger, group, hit);
         // a creep that sets the mine off but stands outside its hit radius waits for the next look
-        if (!hit.empty()) SpawnManager::GetUnitsWithinRange(GetPos(), GetAOERange_Mine(), group, hit);
+        if (!hit.empty()) CreepQueries::GetUnitsWithinRange(GetPos(), GetAOERange_Mine(), group, hit);
         if (hit.empty()) {
             cooldownMine = 0.1f;
         } else {

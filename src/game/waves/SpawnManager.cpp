@@ -14,6 +14,7 @@
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
 #include "game/saves/TowerSaveManager.hpp"
+#include "game/units/CreepQueries.hpp"
 #include "game/units/UnitGrid.hpp"
 #include "game/util/GameRegistration.hpp"
 #include "game/util/GameStatics.hpp"
@@ -462,3 +463,6 @@ void SpawnManager::ResetForTests() { instance = nullptr; }
 static const Zelvorn::GameRegistration kSpawnManagerRegistration{
     engine::ComponentRegistry::Register<Zelvorn::SpawnManager>};
 static const Zelvorn::StaticReset kSpawnManagerReset{Zelvorn::SpawnManager::ResetForTests};
+static const Zelvorn::CreepQueries::Plug kSpawnManagerCreepQueries{
+    static_cast<Zelvorn::CreepQueries::WithinRange>(&Zelvorn::SpawnManager::GetUnitsWithinRange),
+    &Zelvorn::SpawnManager::IsBetweenWaves};

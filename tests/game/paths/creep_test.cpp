@@ -476,6 +476,46 @@ TEST_F(CreepTest, ASupportCreepBuffsCreepsInRangeAndDropsTheBuffWhenOutOfRangeOr
     EXPECT_TRUE(support->supportTgtList.empty());
 }
 
+// A creep wider than 0.25 is found by the support scan a little beyond range + 0.25; it must not be
+// let go and buffed again at every scan, which left a stack behind that outlived the support creep.
+TEST_F(CreepTest, AWideCreepAtTheEdgeOfASupportRangeKeepsOneBuffAndLosesItWhenTheSupportWalksOff) {
+    Effect rally;
+    rally.prefabID = 5;
+    rally.effType = Effect::_EffType::Modifier;
+    rally.stats.Reset(false);
+    rally.stats.dodge = 0.5f;
+    rally.duration = 1;
+    Zelvorn::Effect_DB::SetForTests({rally});
+    engine::CreateObject("SpawnManager")->AddComponent<Zelvorn::SpawnManager>();
+    Path* road = MakeRoad("Road", {{0, 0, 0}, {100, 0, 0}});
+    Path* still = MakeRoad("Still", {{0, 0, 2.3f}, {0, 0, 100}});
+    Path::Init();
+    UnitCreep* support = Spawn(road, [](UnitCreep& u) {
+        u.prefabID = 9;
+        u.isSupport = true;
+        u.statsList[0].speed = 0.05f;
+        u.statsList[0].attackRange_Support = 2;
+        u.statsList[0].effectOnHitIDList_Support = {5};
+    });
+    UnitCreep* wide = Spawn(still, [](UnitCreep& u) {
+        u.unitRadius = 0.4f; // found up to 2.4 away
+        u.statsList[0].speed = 0.001f;
+    });
+    Zelvorn::SpawnManager::AddActiveUnit(*support);
+    Zelvorn::SpawnManager::AddActiveUnit(*wide);
+
+    RunSteps(50); // ten scans with the wide creep 2.3 away
+    EXPECT_FLOAT_EQ(wide->GetDodge(), 0.5f);
+    ASSERT_EQ(wide->allEffectList.size(), 1u);
+    EXPECT_EQ(wide->allEffectList[0].stack, 1) << "buffed once, by its one support creep";
+
+    support->statsList[0].speed = 4;
+    RunUntil([&] { return glm::distance(support->GetPos(), wide->GetPos()) > 3; });
+    RunSteps(10);
+    EXPECT_FLOAT_EQ(wide->GetDodge(), 0) << "the support creep has walked off";
+    EXPECT_TRUE(wide->supportSrcList.empty());
+}
+
 TEST_F(CreepTest, ATurretCreepHaltsWhileItHasATargetUntilItsStopIsCountedOut) {
     struct Case {
         int limit;
