@@ -118,6 +118,9 @@ AUDIO_CLIPS = {"playerWon": "win", "playerLost": "lose", "lostLife": "lost_life"
                "perkPurchased": "perk", "invalidAction": "invalid"}
 
 
+EARLY_CALL_BONUS = (2, 0)  # gold per second left on the count-down when the player calls a wave early
+
+
 def managers(waves, level_id, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8,
              spawn=None, tower=None, game=None):
     """The managers every level carries; `spawn`, `tower` and `game` add or override their fields.
@@ -125,7 +128,8 @@ def managers(waves, level_id, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_p
     capped LIFE_HEADROOM above the start, so life gains count and a life-cap perk raises the cap.
     Life and resources regenerate, at no rate until a perk gives one."""
     sm = {"type": "SpawnManager", "spawnCDType": 0, "skippable": True, "autoStart": True,
-          "startTimer": start_timer, "overrideType": 1, "waveList": waves}
+          "startTimer": start_timer, "overrideType": 1, "waveList": waves,
+          "earlyCallBonusPerSecond": list(EARLY_CALL_BONUS)}
     sm.update(spawn or {})
     tm = {"type": "TowerManager", "gridSize": 1}
     tm.update(tower or {})

@@ -25,9 +25,9 @@ TEST(Autoplay, WinsTheFirstLevelWhichIsLostWithoutIt) {
     const Case cases[] = {
         // a won level hands over to the menu; the summary reports the level and its result
         {{"--headless", "--autoplay", "--scene", "level_1"},
-         R"(^summary: scene=level_1 difficulty=3 result=won waves=10/10 life=[1-9][0-9]* towers=[1-9][0-9]* perks=[1-9][0-9]* abilities=[1-9][0-9]* )"},
+         R"(^summary: scene=level_1 difficulty=3 result=won waves=10/10 life=[1-9][0-9]* towers=[1-9][0-9]* perks=[1-9][0-9]* abilities=[1-9][0-9]* bonus=[1-9][0-9]* )"},
         {{"--headless", "--scene", "level_1", "--seconds", "900"},
-         R"(^summary: scene=level_1 difficulty=3 result=lost waves=[0-9]/10 life=0 towers=0 perks=[0-9]+ abilities=0 )"},
+         R"(^summary: scene=level_1 difficulty=3 result=lost waves=[0-9]/10 life=0 towers=0 perks=[0-9]+ abilities=0 bonus=0 )"},
     };
     for (const Case& c : cases) {
         auto r = RunBrindlemoor(c.args); // each run in a scratch data folder of its own
