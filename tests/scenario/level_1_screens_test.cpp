@@ -162,15 +162,18 @@ TEST_F(Level1ScreensTest, AnOpenScreenKeepsPressesOffTheFieldAndTheHud) {
         Press(Find("Canvas/ButtonFF"), false);
         EXPECT_EQ(SpawnManager::GetCurrentWaveIndex(), -1) << "no wave started behind the screen";
         EXPECT_EQ(engine::Time::timeScale, 0);
-        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text, "1x");
+        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text,
+                  "1\u00d7");
 
-        engine::FindObject("Canvas/ButtonFF")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+        for (int press = 0; press < 2; ++press) // 1x, 2x, 4x
+            engine::FindObject("Canvas/ButtonFF")->GetComponent<engine::ui::Button>()->onClick.Invoke();
         RunFrames(1, 0.02);
         EXPECT_EQ(engine::Time::timeScale, 0) << "still frozen";
-        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text, "2x");
+        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text,
+                  "4\u00d7");
         c.hide();
         Settle();
-        EXPECT_EQ(engine::Time::timeScale, 2) << "the speed set during the freeze comes back";
+        EXPECT_EQ(engine::Time::timeScale, 4) << "the speed set during the freeze comes back";
         EXPECT_FALSE(overInterface());
     }
 }

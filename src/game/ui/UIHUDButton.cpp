@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace Zelvorn {
 
@@ -28,8 +29,15 @@ std::string UIHUDButton::CountdownLabel(float seconds) {
 
 std::string UIHUDButton::SpeedLabel(float scale) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%gx", static_cast<double>(scale));
+    std::snprintf(buf, sizeof buf, "%g\u00d7", static_cast<double>(scale));
     return buf;
+}
+
+float UIHUDButton::NextSpeed(float scale) {
+    constexpr float kSpeeds[] = {1, 2, 4};
+    for (std::size_t i = 0; i + 1 < std::size(kSpeeds); ++i)
+        if (scale == kSpeeds[i]) return kSpeeds[i + 1];
+    return kSpeeds[0];
 }
 
 void UIHUDButton::Start() {
@@ -118,7 +126,7 @@ void UIHUDButton::SetSliderShown(bool shown) {
 
 // While a screen holds the game frozen this sets the speed the game comes back to.
 void UIHUDButton::OnFFButton() {
-    UIScreen::SetGameSpeed(UIScreen::GetGameSpeed() != 1 ? 1.0f : 2.0f);
+    UIScreen::SetGameSpeed(NextSpeed(UIScreen::GetGameSpeed()));
     ShowSpeed();
 }
 

@@ -1,8 +1,9 @@
 // UIHUDButton: the spawn (next wave) button with its countdown, and the perk, fast-forward and pause
 // buttons. On the first level the spawn button pulses until the first wave starts, to show where
 // play begins. The perk button is hidden in a level without a perk manager.
-// Choice: the fast-forward button's label is the game's speed ("1x", "2x"), the one that comes back
-// while a screen holds the game frozen; it follows every change of speed, pressed or not.
+// Choice: the fast-forward button cycles the speeds 1x, 2x and 4x (any other speed goes back to 1x)
+// and its label is the game's speed ("1×", "2×", "4×"), the one that comes back while a screen holds
+// the game frozen; it follows every change of speed, pressed or not.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -61,8 +62,10 @@ public:
 
     // "Spawn (4.5s)": the seconds left with one decimal.
     static std::string CountdownLabel(float seconds);
-    // "1x", "2x", "1.5x": the game's speed.
+    // "1×", "2×", "1.5×": the game's speed.
     static std::string SpeedLabel(float scale);
+    // The speed after `scale` in the fast-forward cycle 1, 2, 4; 1 after any other.
+    static float NextSpeed(float scale);
 
     void OnSpawnButton();
     void OnFFButton();

@@ -51,7 +51,7 @@ void UIPauseScreen::OnDestroy() {
 }
 
 void UIPauseScreen::_Show(float) {
-    cachedTimeScale = engine::Time::timeScale;
+    cachedTimeScale = GetGameSpeed(); // the speed the shared freeze gives back
     Freeze(*this);
     UIScreen::_Show(false, kFade);
     // Without life left there is nothing to resume.
