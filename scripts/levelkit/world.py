@@ -138,7 +138,8 @@ def managers(waves, level_id, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_p
           "lifeCap": life + LIFE_HEADROOM, "rscGainOnWin": list(rsc_on_win), "mainMenuName": "Menu"}
     gc.update(game or {})
     return [
-        {"name": "GameControl", "components": [gc]},
+        # How the level went, for the game-over screen and the analytics record of its end.
+        {"name": "GameControl", "components": [gc, {"type": "LevelStatistics"}]},
         {"name": "RscManager", "components": [{"type": "RscManager", "rscList": list(rsc), "regenerateRsc": True}]},
         {"name": "SpawnManager", "components": [sm]},
         {"name": "TowerManager", "components": [tm]},

@@ -260,6 +260,36 @@ TEST_F(Level1ScreensTest, ALostLevelShowsGameOverWithLoadWaveRestartAndMainMenu)
     }
 }
 
+// Won or lost, the game-over screen tells how the level went: the damage by source and the run's
+// figures, among them the stars the run earned (Hard: 3 for a win).
+TEST_F(Level1ScreensTest, TheGameOverScreenShowsTheLevelsStatisticsWonOrLost) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        Load();
+        SpawnManager::Spawn();
+        RunFrames(60 * 30, 1.0 / 60); // the first creeps walk through: nothing shoots them
+        const int life = GameControl::GetLife();
+        ASSERT_LT(life, 20) << "creeps got through";
+        if (!won) GameControl::GainLife(-life);
+        GameControl::EndGame();
+        Settle();
+        UIGameOverScreen& over = *UIGameOverScreen::instance;
+        ASSERT_TRUE(over.gameObject().activeSelf());
+        ASSERT_TRUE(over.lbStatsByKind && over.lbStatsRun);
+        EXPECT_TRUE(over.lbStatsByKind->gameObject().activeInHierarchy());
+        EXPECT_EQ(over.lbStatsByKind->text, "No damage dealt");
+        const std::string& run = over.lbStatsRun->text;
+        EXPECT_NE(run.find("Waves cleared: 1/10\n"), std::string::npos) << run; // its creeps all got through
+        EXPECT_NE(run.find("Life lost: " + std::to_string(20 - (won ? life : 0)) + "\n"), std::string::npos)
+            << run;
+        EXPECT_NE(
+            run.find("Gold: " + std::to_string(RscManager::GetResourceList()[0] - 250) + " earned, 0 spent"),
+            std::string::npos)
+            << run; // the wave's reward and the early call (and on a win its reward)
+        EXPECT_NE(run.find(won ? "Stars earned: 3" : "Stars earned: 0"), std::string::npos) << run;
+    }
+}
+
 // The first wave's automatic start counts down on the spawn button as the later ones do (it once
 // read "Spawn" with no time until the wave came).
 TEST_F(Level1ScreensTest, TheSpawnButtonCountsDownToTheFirstWave) {

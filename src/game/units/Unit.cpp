@@ -5,6 +5,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
 #include "game/core/Rsc_DB.hpp"
+#include "game/core/Zelvorn.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/units/DamageTable.hpp"
 #include "game/units/Effect_DB.hpp"
@@ -156,17 +157,17 @@ bool Unit::RegenerateAndBleed(float step) {
         hp += r * step;
     } else if (r < 0) {
         float d = -r * step;
+        float absorbed = 0;
         if (sh > 0) {
-            if (sh > d) {
-                sh -= d;
-                d = 0;
-            } else {
-                d -= sh;
-                sh = 0;
-            }
+            absorbed = std::min(sh, d);
+            sh -= absorbed;
+            d -= absorbed;
         }
+        const float taken = absorbed + std::min(d, std::max(hp, 0.0f));
         hp -= d;
+        if (taken > 0) Zelvorn::OnUnitDamaged(*this, nullptr, taken);
         if (hp <= 0) {
+            Zelvorn::OnUnitKilled(*this, nullptr); // before the removal, which may end the level
             Destroyed(true, true);
             return true;
         }

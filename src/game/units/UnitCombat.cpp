@@ -163,18 +163,22 @@ void Unit::ApplyAttack(AttackInfo& aInfo) {
             Zelvorn::TextOverlay(ShortNumber(aInfo.damage), GetTargetPoint());
             AnimPlayHit();
             float rest = aInfo.damage;
+            float absorbed = 0;
             if (sh > 0) {
-                const float absorbed = std::min(sh, rest);
+                absorbed = std::min(sh, rest);
                 sh -= absorbed;
                 rest -= absorbed;
             }
             aInfo.damage = rest;
             shStagger = GetSHStagger();
+            const float taken = absorbed + std::min(rest, hp);
             hp -= rest;
+            if (taken > 0) Zelvorn::OnUnitDamaged(*this, &aInfo, taken);
         } else {
             Zelvorn::TextOverlay("missed", GetTargetPoint());
         }
         if (hp <= 0) {
+            Zelvorn::OnUnitKilled(*this, &aInfo); // before the removal, which may end the level
             Destroyed(true, true);
             return;
         }
