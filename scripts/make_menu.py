@@ -110,6 +110,13 @@ overlay = {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTr
     {"name": "StarIcon", "components": [rt((1, 1), (-112, -20), (44, 44)),
                                         {"type": "Image", "sprite": "icon_star", "color": "#ffd21f"},
                                         {"type": "UI_AnimateScale", "magnitude": 0.12}]},
+    # Quit ends the game (a button of the canvas, so the menu's canvas has an event system)
+    {"name": "Quit", "components": [rt((0, 1), (16, -16), (120, 52)), {"type": "Image", "color": "#34506a"},
+                                    {"type": "Button"}, {"type": "MenuQuit"}],
+     "children": [{"name": "Text", "components": [rt((0.5, 0.5), (0, 0), (120, 52)),
+                                                  {"type": "Text", "text": "Quit", "fontSize": 22, "alignment": 4,
+                                                   "raycastTarget": False}]}]},
+    {"name": "Events", "components": [{"type": "EventSystem"}]},
     # TotalStars and its text share the object: the star locks read the number back from it.
     {"name": "TotalStars", "components": [rt((1, 1), (-20, -20), (80, 44)),
                                           {"type": "Text", "text": "0", "fontSize": 36, "alignment": 3},

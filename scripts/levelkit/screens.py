@@ -162,15 +162,18 @@ def volume_slider(path, name, caption, top):
 
 def pause_screen():
     p = ("PauseScreen", "Panel")
-    buttons = [("Close", "Resume"), ("Restart", "Restart"), ("Load", "Load Wave"), ("MainMenu", "Main Menu")]
-    return screen_root("PauseScreen", (480, 470), {
+    buttons = [("Close", "Resume"), ("Restart", "Restart"), ("Load", "Load Wave"), ("MainMenu", "Main Menu"),
+               ("Quit", "Quit")]
+    sliders_top = 66 + 62 * len(buttons)
+    return screen_root("PauseScreen", (480, sliders_top + 144), {
         "type": "UIPauseScreen",
         "sliderVolumeSFX": ref(*p, "VolumeSFX", "Slider"), "sliderVolumeUI": ref(*p, "VolumeUI", "Slider"),
         "buttonClose": ref(*p, "Close"), "buttonRestart": ref(*p, "Restart"),
-        "buttonLoad": ref(*p, "Load"), "buttonMainMenu": ref(*p, "MainMenu")},
+        "buttonLoad": ref(*p, "Load"), "buttonMainMenu": ref(*p, "MainMenu"), "buttonQuit": ref(*p, "Quit")},
         [text("Title", row(14, 40), 30, MIDDLE_CENTER, "Paused")] +
         [button(name, row(66 + 62 * i, 54, 180), caption, font=20) for i, (name, caption) in enumerate(buttons)] +
-        [volume_slider(p, "VolumeUI", "Event Sounds", 326), volume_slider(p, "VolumeSFX", "Sound Effects", 388)])
+        [volume_slider(p, "VolumeUI", "Event Sounds", sliders_top),
+         volume_slider(p, "VolumeSFX", "Sound Effects", sliders_top + 62)])
 
 
 def game_over_screen():

@@ -1,5 +1,6 @@
 #include "game/ui/UIHUDButton.hpp"
 
+#include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
@@ -137,8 +138,25 @@ void UIHUDButton::ShowSpeed() {
     buttonFF.SetLabel(SpeedLabel(speed));
 }
 
+void UIHUDButton::ReadKeys() {
+    using engine::Input;
+    using engine::KeyCode;
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        if (UIPauseScreen::IsActive())
+            UIPauseScreen::instance->buttonClose.Press();
+        else if (!UIScreen::IsFrozen())
+            buttonPause.Press();
+        return; // the pause screen opened or closed by this key takes no other key this frame
+    }
+    if (UIScreen::IsFrozen()) return; // an open screen keeps the buttons out of reach
+    if (Input::GetKeyDown(KeyCode::Space)) buttonSpawn.Press();
+    if (Input::GetKeyDown(KeyCode::F)) buttonFF.Press();
+    if (Input::GetKeyDown(KeyCode::P)) buttonPerk.Press();
+}
+
 void UIHUDButton::Update() {
     if (!started_) return;
+    ReadKeys();
     ShowSpeed(); // the speed also changes without the button: a scene change, a closing screen
     const bool spawnShown = buttonSpawn.rootObj && buttonSpawn.rootObj->activeSelf();
     if (shouldOscillate && spawnShown && spawnButtonRect) {

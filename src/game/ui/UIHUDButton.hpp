@@ -4,6 +4,10 @@
 // Choice: the fast-forward button cycles the speeds 1x, 2x and 4x (any other speed goes back to 1x)
 // and its label is the game's speed ("1×", "2×", "4×"), the one that comes back while a screen holds
 // the game frozen; it follows every change of speed, pressed or not.
+// Keys: Space is the spawn button, F fast-forward, P the perk button and Escape the pause button (or,
+// with the pause screen open, its Resume). A key presses its button as a tap does, so it does nothing
+// while its button is hidden or, behind an open screen's backdrop, out of reach; with the pause
+// screen open, only Escape acts.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -76,6 +80,7 @@ private:
     bool started_ = false;
     float shownSpeed_ = -1; // the speed the fast-forward label shows; none yet
     void ShowSpeed();
+    void ReadKeys();
     void UpdatePulseState();
     void OnNewWave(int wave);
     void OnEnableSpawn();
