@@ -72,6 +72,7 @@ TEST(Autoplay, WinsTheFirstLevelWhichIsLostWithoutIt) {
         const nlohmann::json event = LevelFigures(data);
         ASSERT_TRUE(event.is_object()) << "no figures event in the analytics file";
         EXPECT_EQ(event["progression01"], "Level_1");
+        EXPECT_EQ(event["status"], c.won ? 2 : 3);
         const nlohmann::json& f = event["figures"];
         EXPECT_EQ(f["won"], c.won);
         EXPECT_EQ(f["stars"], c.won ? 3 : 0);

@@ -78,9 +78,9 @@ void ReportProgression(ProgressionStatus status, std::string a, std::string b, s
         AppendToFile(event);
 }
 
-void ReportFigures(std::string a, std::string b, std::string c, nlohmann::ordered_json figures) {
-    AnalyticsEvent event{ProgressionStatus::Complete, std::move(a), std::move(b), std::move(c), Now(),
-                         std::move(figures)};
+void ReportFigures(ProgressionStatus status, std::string a, std::string b, std::string c,
+                   nlohmann::ordered_json figures) {
+    AnalyticsEvent event{status, std::move(a), std::move(b), std::move(c), Now(), std::move(figures)};
     if (customSink)
         customSink(event);
     else

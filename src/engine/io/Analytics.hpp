@@ -36,9 +36,9 @@ bool initialized();
 // status 1 start, 2 complete, 3 fail; any other value is logged and dropped.
 void ReportProgression(int status, std::string a, std::string b = "", std::string c = "");
 void ReportProgression(ProgressionStatus status, std::string a, std::string b = "", std::string c = "");
-// A record of figures under the same three strings; `figures` should be an object. Its status reads
-// Complete.
-void ReportFigures(std::string a, std::string b, std::string c, nlohmann::ordered_json figures);
+// A record of figures under a status and the same three strings; `figures` should be an object.
+void ReportFigures(ProgressionStatus status, std::string a, std::string b, std::string c,
+                   nlohmann::ordered_json figures);
 
 // Where events go; an empty function restores the default file sink.
 void SetSink(Sink sink);

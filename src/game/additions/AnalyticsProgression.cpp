@@ -64,7 +64,8 @@ void AnalyticsProgression::OnGameOver(bool playerWon) {
 void AnalyticsProgression::ReportStatistics(bool playerWon) {
     if (statisticsReported_ || !LevelStatistics::instance) return;
     statisticsReported_ = true;
-    engine::Analytics::ReportFigures("Level_" + std::to_string(levelNumber_),
+    engine::Analytics::ReportFigures(playerWon ? ProgressionStatus::Complete : ProgressionStatus::Fail,
+                                     "Level_" + std::to_string(levelNumber_),
                                      "Wave_" +
                                          std::to_string(std::max(0, SpawnManager::GetCurrentWaveIndex() + 1)),
                                      "Difficulty_" + std::to_string(GameSettings::Difficulty),

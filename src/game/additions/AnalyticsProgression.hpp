@@ -7,7 +7,7 @@
 // still has it; the end-of-scene report uses the game state last seen (kept each frame and at that
 // event), since the level controller may leave with the scene before this component does.
 // At the game-over event the level's statistics (LevelStatistics) follow as one figures event, with
-// the wave number of the last wave started.
+// the wave number of the last wave started, complete for a win and failed for a loss.
 #pragma once
 
 #include "engine/core/Component.hpp"
