@@ -219,11 +219,6 @@ std::vector<float> SpawnManager::EarlyCallBonusFor(float secondsLeft) const {
     return bonus;
 }
 
-std::vector<float> SpawnManager::GetEarlyCallBonus() {
-    SpawnManager* sm = Live();
-    return sm ? sm->EarlyCallBonusFor(sm->timeToNextWave) : std::vector<float>();
-}
-
 int SpawnManager::GetEarlyCallBonusTotal() {
     SpawnManager* sm = Live();
     if (!sm) return 0;
@@ -235,6 +230,7 @@ int SpawnManager::GetEarlyCallBonusTotal() {
 void SpawnManager::PayEarlyCallBonus(float secondsLeft) {
     std::vector<float> bonus = EarlyCallBonusFor(secondsLeft);
     if (std::none_of(bonus.begin(), bonus.end(), [](float b) { return b > 0; })) return;
+    if (RscManager::GetResourceList().empty()) return; // no one to pay
     RscManager::MatchRscList(bonus, 0.0f);
     RscManager::GainRsc(bonus, RscManager::_GainType::Generic); // leaves the amounts after perk modifiers
     earlyCallBonusPaid.resize(std::max(earlyCallBonusPaid.size(), bonus.size()), 0);

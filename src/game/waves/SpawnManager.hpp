@@ -91,8 +91,6 @@ public:
     static const Wave* GetNextWave();
     // The wave most recently started; none before the first.
     static const Wave* CurrentWave();
-    // What calling the next wave now would pay, per resource type (before perk gain modifiers).
-    static std::vector<float> GetEarlyCallBonus();
     // Every early-call bonus paid in the level, all resource types added together.
     static int GetEarlyCallBonusTotal();
 
