@@ -134,6 +134,10 @@ overlay = {"name": "Canvas", "components": [{"type": "Canvas", "sortingOrder": 2
                                           {"type": "Text", "text": "0", "fontSize": 36, "alignment": 3},
                                           {"type": "TotalStars"}]},
     screens.button("Settings", rt((0, 1), (16, -16), (150, 56), (0, 1)), "Settings", font=20),
+    # Quit ends the game
+    dict(screens.button("Quit", rt((0, 1), (176, -16), (120, 56), (0, 1)), "Quit", font=20),
+         components=[rt((0, 1), (176, -16), (120, 56), (0, 1)), {"type": "Image", "color": screens.BUTTON},
+                     {"type": "Button"}, {"type": "MenuQuit"}]),
     screens.settings_screen([("Settings",)]),
     {"name": "Events", "components": [{"type": "EventSystem"}]},
 ]}

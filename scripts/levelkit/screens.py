@@ -166,11 +166,11 @@ def pause_screen():
     # the volumes live on the settings screen, which the Settings button opens over this one
     p = ("PauseScreen", "Panel")
     buttons = [("Close", "Resume"), ("Restart", "Restart"), ("Load", "Load Wave"), ("MainMenu", "Main Menu"),
-               ("Settings", "Settings")]
-    return screen_root("PauseScreen", (480, 384), {
+               ("Settings", "Settings"), ("Quit", "Quit")]
+    return screen_root("PauseScreen", (480, 74 + 62 * len(buttons)), {
         "type": "UIPauseScreen",
         "buttonClose": ref(*p, "Close"), "buttonRestart": ref(*p, "Restart"),
-        "buttonLoad": ref(*p, "Load"), "buttonMainMenu": ref(*p, "MainMenu")},
+        "buttonLoad": ref(*p, "Load"), "buttonMainMenu": ref(*p, "MainMenu"), "buttonQuit": ref(*p, "Quit")},
         [text("Title", row(14, 40), 30, MIDDLE_CENTER, "Paused")] +
         [button(name, row(66 + 62 * i, 54, 180), caption, font=20) for i, (name, caption) in enumerate(buttons)])
 
@@ -217,11 +217,16 @@ def game_over_screen():
     # Continue after a win and Load Wave after a loss share the first place; the screen shows one.
     row_buttons = [("Continue", "Continue", 0), ("Load", "Load Wave", 0), ("Restart", "Restart", 1),
                    ("MainMenu", "Main Menu", 2)]
-    return screen_root("GameOverScreen", (560, 240), {
+    # How the level went, under the message: damage and kills per tower kind left, the run's figures right.
+    return screen_root("GameOverScreen", (760, 500), {
         "type": "UIGameOverScreen", "lbGameOverMsg": ref(*p, "Message"),
+        "lbStatsByKind": ref(*p, "Statistics", "ByKind"), "lbStatsRun": ref(*p, "Statistics", "Run"),
         "buttonContinue": ref(*p, "Continue"), "buttonRestart": ref(*p, "Restart"),
         "buttonMainMenu": ref(*p, "MainMenu"), "buttonLoad": ref(*p, "Load")},
-        [text("Message", row(24, 60), 40, MIDDLE_CENTER, "Game Over")] +
+        [text("Message", row(20, 60), 40, MIDDLE_CENTER, "Game Over"),
+         {"name": "Statistics", "components": [rt((0.5, 1), (0, -92), (712, 300), (0.5, 1))], "children": [
+             text("ByKind", stretch((0, 0), (0.55, 1)), 17),
+             text("Run", stretch((0.58, 0), (1, 1)), 17)]}] +
         [button(name, rt((0.5, 0), (-180 + 180 * slot, 30), (164, 60), (0.5, 0)), caption, font=20,
                 children=[locked()])
          for name, caption, slot in row_buttons])

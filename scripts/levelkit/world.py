@@ -150,6 +150,9 @@ AUDIO_CLIPS = {"playerWon": "win", "playerLost": "lose", "lostLife": "lost_life"
                "perkPurchased": "perk", "invalidAction": "invalid"}
 
 
+EARLY_CALL_BONUS = (2, 0)  # gold per second left on the count-down when the player calls a wave early
+
+
 def managers(waves, level_id, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_points=2, start_timer=8,
              spawn=None, tower=None, game=None, by_difficulty=None):
     """The managers every level carries; `spawn`, `tower` and `game` add or override their fields.
@@ -161,7 +164,8 @@ def managers(waves, level_id, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_p
     {"life": [30, 20, 12], "rsc": [(320, 5), (), (200, 3)], "reward": [1.2, 1, 0.8]}."""
     by_difficulty = by_difficulty or {}
     sm = {"type": "SpawnManager", "spawnCDType": 0, "skippable": True, "autoStart": True,
-          "startTimer": start_timer, "overrideType": 1, "waveList": waves}
+          "startTimer": start_timer, "overrideType": 1, "waveList": waves,
+          "earlyCallBonusPerSecond": list(EARLY_CALL_BONUS)}
     if "reward" in by_difficulty:
         sm["rscGainOnClearedMulByDifficulty"] = list(by_difficulty["reward"])
     sm.update(spawn or {})
@@ -178,7 +182,8 @@ def managers(waves, level_id, life=20, rsc=(250, 4), rsc_on_win=(100, 5), perk_p
     if "rsc" in by_difficulty:
         rm["rscListByDifficulty"] = [list(r) for r in by_difficulty["rsc"]]
     return [
-        {"name": "GameControl", "components": [gc]},
+        # How the level went, for the game-over screen and the analytics record of its end.
+        {"name": "GameControl", "components": [gc, {"type": "LevelStatistics"}]},
         {"name": "RscManager", "components": [rm]},
         {"name": "SpawnManager", "components": [sm]},
         {"name": "TowerManager", "components": [tm]},

@@ -31,6 +31,7 @@ void LevelWatch::Observe() {
         result_ = "running";
     life_ = std::to_string(GameControl::GetLife());
     // cleared/total; an endless level has no total
+    if (SpawnManager::instance) bonus_ = std::to_string(SpawnManager::GetEarlyCallBonusTotal());
     if (SpawnManager::instance)
         waves_ = std::to_string(SpawnManager::GetClearedWaveCount()) + "/" +
                  (SpawnManager::IsEndlessMode() ? "-" : std::to_string(SpawnManager::GetTotalWaveCount()));
@@ -63,6 +64,7 @@ void LevelWatch::Fill(Summary& summary) const {
     summary.towers = towers_;
     summary.perks = perks_;
     summary.abilities = abilities_;
+    summary.bonus = bonus_;
 }
 
 } // namespace app

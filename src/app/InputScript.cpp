@@ -30,6 +30,17 @@ constexpr std::array<std::pair<const char*, engine::KeyCode>, engine::InputFrame
     {"Return", engine::KeyCode::Return},
     {"Escape", engine::KeyCode::Escape},
     {"LeftShift", engine::KeyCode::LeftShift},
+    {"F", engine::KeyCode::F},
+    {"P", engine::KeyCode::P},
+    {"1", engine::KeyCode::Alpha1},
+    {"2", engine::KeyCode::Alpha2},
+    {"3", engine::KeyCode::Alpha3},
+    {"4", engine::KeyCode::Alpha4},
+    {"5", engine::KeyCode::Alpha5},
+    {"6", engine::KeyCode::Alpha6},
+    {"7", engine::KeyCode::Alpha7},
+    {"8", engine::KeyCode::Alpha8},
+    {"9", engine::KeyCode::Alpha9},
 }};
 
 bool ParseCoord(const std::string& text, float& out) { return ParseNumber(text, out) && std::isfinite(out); }

@@ -16,7 +16,7 @@
 // Points are pixels of a 1366-wide screen with the
 // origin at the top-left, as in a screenshot; they are scaled to the actual screen. In touch mode
 // taps and drags are a finger (id 0), otherwise the left mouse button. Key names: Left, Right, Up,
-// Down, A, D, W, S, Q, E, Space, Return, Escape, LeftShift.
+// Down, A, D, W, S, Q, E, Space, Return, Escape, LeftShift, F, P and the number keys 1 to 9.
 #pragma once
 
 #include "engine/Input.hpp"

@@ -36,6 +36,17 @@ enum class KeyCode {
     Return,
     Escape,
     LeftShift,
+    F,
+    P,
+    Alpha1, // the number keys above the letters, 1 to 9 in order
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
     Count
 };
 

@@ -11,29 +11,80 @@
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 
 using testing_support::RunBrindlemoor;
 using testing_support::SummaryWithoutWallTime;
 
+namespace {
+
+// The figures event the level's end wrote to the analytics file; null when there is none.
+nlohmann::json LevelFigures(const std::filesystem::path& dataDir) {
+    std::ifstream in(dataDir / "analytics.ndjson");
+    nlohmann::json found;
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        if (!event.is_discarded() && event.value("event", "") == "figures") found = event;
+    }
+    return found;
+}
+
+// The number after `key=` in the summary line.
+int SummaryNumber(const std::string& summary, const std::string& key) {
+    std::smatch m;
+    if (!std::regex_search(summary, m, std::regex(" " + key + "=([0-9]+)"))) return -1;
+    return std::stoi(m[1]);
+}
+
+} // namespace
+
+// The level's end also writes its statistics to the analytics file, won or lost, with the figures
+// the summary reports.
 TEST(Autoplay, WinsTheFirstLevelWhichIsLostWithoutIt) {
     struct Case {
         std::vector<std::string> args;
         std::string expect;
+        bool won;
     };
     const Case cases[] = {
         // a won level hands over to the menu; the summary reports the level and its result
         {{"--headless", "--autoplay", "--scene", "level_1"},
-         R"(^summary: scene=level_1 difficulty=3 result=won waves=10/10 life=[1-9][0-9]* towers=[1-9][0-9]* perks=[1-9][0-9]* abilities=[1-9][0-9]* )"},
+         R"(^summary: scene=level_1 difficulty=3 result=won waves=10/10 life=[1-9][0-9]* towers=[1-9][0-9]* perks=[1-9][0-9]* abilities=[1-9][0-9]* bonus=[1-9][0-9]* )",
+         true},
         {{"--headless", "--scene", "level_1", "--seconds", "900"},
-         R"(^summary: scene=level_1 difficulty=3 result=lost waves=[0-9]/10 life=0 towers=0 perks=[0-9]+ abilities=0 )"},
+         R"(^summary: scene=level_1 difficulty=3 result=lost waves=[0-9]/10 life=0 towers=0 perks=[0-9]+ abilities=0 bonus=0 )",
+         false},
     };
     for (const Case& c : cases) {
-        auto r = RunBrindlemoor(c.args); // each run in a scratch data folder of its own
+        SCOPED_TRACE(c.won ? "won" : "lost");
+        const std::filesystem::path data = testing_support::MakeTempDir("autoplay-figures");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--data-dir", data.string()});
+        auto r = RunBrindlemoor(args);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(std::regex_search(SummaryWithoutWallTime(r.out), std::regex(c.expect)))
-            << r.out.substr(r.out.rfind("summary"));
+        const std::string summary = SummaryWithoutWallTime(r.out);
+        EXPECT_TRUE(std::regex_search(summary, std::regex(c.expect))) << r.out.substr(r.out.rfind("summary"));
+
+        const nlohmann::json event = LevelFigures(data);
+        ASSERT_TRUE(event.is_object()) << "no figures event in the analytics file";
+        EXPECT_EQ(event["progression01"], "Level_1");
+        EXPECT_EQ(event["status"], c.won ? 2 : 3);
+        const nlohmann::json& f = event["figures"];
+        EXPECT_EQ(f["won"], c.won);
+        EXPECT_EQ(f["stars"], c.won ? 3 : 0);
+        EXPECT_EQ(f["wavesCleared"], SummaryNumber(summary, "waves"));
+        EXPECT_EQ(f["abilitiesFired"], SummaryNumber(summary, "abilities"));
+        EXPECT_EQ(f["towers"].empty(), !c.won) << "the towers' damage, by kind";
+        if (c.won) {
+            EXPECT_GT(f["rscEarned"][0].get<int>(), 0);
+            EXPECT_GT(f["rscSpent"][0].get<int>(), 0);
+        } else {
+            EXPECT_GT(f["lifeLost"].get<int>(), 0);
+        }
     }
 }
 

@@ -67,7 +67,8 @@ TEST(FrameRate, AStepAddressedSessionPlaysOneGameAtEveryFrameRate) {
         ASSERT_EQ(r.status, 0) << r.err;
         games.push_back(SummaryOfTheGame(r.out));
     }
-    EXPECT_TRUE(std::regex_search(games[0], std::regex(R"( result=lost .* abilities=1 state=[0-9a-f]{16}$)")))
+    EXPECT_TRUE(std::regex_search(
+        games[0], std::regex(R"( result=lost .* abilities=1 bonus=[0-9]+ state=[0-9a-f]{16}$)")))
         << games[0];
     EXPECT_EQ(games[1], games[0]);
 }

@@ -342,3 +342,16 @@ TEST_F(InputScriptScene, AScriptedSessionSelectsThroughTheInputControlWithMouseO
 }
 
 } // namespace
+
+// The recorder writes a key by its script name: every key the game reads has one, and it reads back
+// as that key.
+TEST(InputScript, EveryKeyHasANameThatReadsBackAsItself) {
+    for (int k = 0; k < engine::InputFrame::KeyCount; ++k) {
+        const auto key = static_cast<engine::KeyCode>(k);
+        const char* name = InputScript::KeyName(key);
+        ASSERT_NE(name, nullptr) << "key " << k;
+        InputScript s = MustParse(std::string("frame 1 key ") + name + "\n");
+        ASSERT_EQ(s.actions().size(), 1u) << name;
+        EXPECT_EQ(s.actions()[0].key, key) << name;
+    }
+}

@@ -171,15 +171,18 @@ TEST_F(Level1ScreensTest, AnOpenScreenKeepsPressesOffTheFieldAndTheHud) {
         Press(Find("Canvas/ButtonFF"), false);
         EXPECT_EQ(SpawnManager::GetCurrentWaveIndex(), -1) << "no wave started behind the screen";
         EXPECT_EQ(engine::Time::timeScale, 0);
-        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text, "1x");
+        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text,
+                  "1\u00d7");
 
-        engine::FindObject("Canvas/ButtonFF")->GetComponent<engine::ui::Button>()->onClick.Invoke();
+        for (int press = 0; press < 2; ++press) // 1x, 2x, 4x
+            engine::FindObject("Canvas/ButtonFF")->GetComponent<engine::ui::Button>()->onClick.Invoke();
         RunFrames(1, 0.02);
         EXPECT_EQ(engine::Time::timeScale, 0) << "still frozen";
-        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text, "2x");
+        EXPECT_EQ(engine::FindObject("Canvas/ButtonFF/Text")->GetComponent<engine::ui::Text>()->text,
+                  "4\u00d7");
         c.hide();
         Settle();
-        EXPECT_EQ(engine::Time::timeScale, 2) << "the speed set during the freeze comes back";
+        EXPECT_EQ(engine::Time::timeScale, 4) << "the speed set during the freeze comes back";
         EXPECT_FALSE(overInterface());
     }
 }
@@ -272,6 +275,36 @@ TEST_F(Level1ScreensTest, ALostLevelShowsGameOverWithLoadWaveRestartAndMainMenu)
         EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "level_1");
         EXPECT_NE(UIGameOverScreen::instance.get(), nullptr);
         EXPECT_EQ(engine::Time::timeScale, 1);
+    }
+}
+
+// Won or lost, the game-over screen tells how the level went: the damage by source and the run's
+// figures, among them the stars the run earned (Hard: 3 for a win).
+TEST_F(Level1ScreensTest, TheGameOverScreenShowsTheLevelsStatisticsWonOrLost) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        Load();
+        SpawnManager::Spawn();
+        RunFrames(60 * 30, 1.0 / 60); // the first creeps walk through: nothing shoots them
+        const int life = GameControl::GetLife();
+        ASSERT_LT(life, 20) << "creeps got through";
+        if (!won) GameControl::GainLife(-life);
+        GameControl::EndGame();
+        Settle();
+        UIGameOverScreen& over = *UIGameOverScreen::instance;
+        ASSERT_TRUE(over.gameObject().activeSelf());
+        ASSERT_TRUE(over.lbStatsByKind && over.lbStatsRun);
+        EXPECT_TRUE(over.lbStatsByKind->gameObject().activeInHierarchy());
+        EXPECT_EQ(over.lbStatsByKind->text, "No damage dealt");
+        const std::string& run = over.lbStatsRun->text;
+        EXPECT_NE(run.find("Waves cleared: 1/10\n"), std::string::npos) << run; // its creeps all got through
+        EXPECT_NE(run.find("Life lost: " + std::to_string(20 - (won ? life : 0)) + "\n"), std::string::npos)
+            << run;
+        EXPECT_NE(
+            run.find("Gold: " + std::to_string(RscManager::GetResourceList()[0] - 250) + " earned, 0 spent"),
+            std::string::npos)
+            << run; // the wave's reward and the early call (and on a win its reward)
+        EXPECT_NE(run.find(won ? "Stars earned: 3" : "Stars earned: 0"), std::string::npos) << run;
     }
 }
 

@@ -78,16 +78,27 @@ void ReportProgression(ProgressionStatus status, std::string a, std::string b, s
         AppendToFile(event);
 }
 
+void ReportFigures(ProgressionStatus status, std::string a, std::string b, std::string c,
+                   nlohmann::ordered_json figures) {
+    AnalyticsEvent event{status, std::move(a), std::move(b), std::move(c), Now(), std::move(figures)};
+    if (customSink)
+        customSink(event);
+    else
+        AppendToFile(event);
+}
+
 void SetSink(Sink sink) { customSink = std::move(sink); }
 
 std::string ToJsonLine(const AnalyticsEvent& e) {
+    const bool figures = !e.figures.is_null();
     nlohmann::ordered_json j;
-    j["event"] = "progression";
+    j["event"] = figures ? "figures" : "progression";
     j["status"] = static_cast<int>(e.status);
     j["statusName"] = StatusName(e.status);
     j["progression01"] = e.progression01;
     j["progression02"] = e.progression02;
     j["progression03"] = e.progression03;
+    if (figures) j["figures"] = e.figures;
     j["time"] = e.unixTime;
     // Replacement of invalid UTF-8 keeps one bad string from throwing away the event.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

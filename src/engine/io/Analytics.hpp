@@ -1,4 +1,5 @@
-// The analytics client: progression events (start / complete / fail of a level, wave, difficulty).
+// The analytics client: progression events (start / complete / fail of a level, wave, difficulty)
+// and figures events (a named record of numbers, such as how a level went).
 // Nothing ever leaves the machine: the default sink appends one JSON line per event to
 // <data dir>/analytics.ndjson; a file past MaxFileBytes is moved aside ("analytics.ndjson.1", ...)
 // and a new one begun. Events reported
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace engine {
@@ -20,6 +22,8 @@ struct AnalyticsEvent {
     std::string progression02; // "Wave_5"
     std::string progression03; // "Difficulty_2"
     std::int64_t unixTime = 0; // seconds, wall clock
+    // A figures event carries its record here; a progression event leaves it null.
+    nlohmann::ordered_json figures;
 };
 
 namespace Analytics {
@@ -32,6 +36,9 @@ bool initialized();
 // status 1 start, 2 complete, 3 fail; any other value is logged and dropped.
 void ReportProgression(int status, std::string a, std::string b = "", std::string c = "");
 void ReportProgression(ProgressionStatus status, std::string a, std::string b = "", std::string c = "");
+// A record of figures under a status and the same three strings; `figures` should be an object.
+void ReportFigures(ProgressionStatus status, std::string a, std::string b, std::string c,
+                   nlohmann::ordered_json figures);
 
 // Where events go; an empty function restores the default file sink.
 void SetSink(Sink sink);

@@ -23,6 +23,26 @@ std::optional<KeyCode> SdlInput::KeyOf(SDL_Scancode code) {
     case SDL_SCANCODE_RETURN: return KeyCode::Return;
     case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
     case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+    case SDL_SCANCODE_F: return KeyCode::F;
+    case SDL_SCANCODE_P: return KeyCode::P;
+    case SDL_SCANCODE_1:
+    case SDL_SCANCODE_KP_1: return KeyCode::Alpha1;
+    case SDL_SCANCODE_2:
+    case SDL_SCANCODE_KP_2: return KeyCode::Alpha2;
+    case SDL_SCANCODE_3:
+    case SDL_SCANCODE_KP_3: return KeyCode::Alpha3;
+    case SDL_SCANCODE_4:
+    case SDL_SCANCODE_KP_4: return KeyCode::Alpha4;
+    case SDL_SCANCODE_5:
+    case SDL_SCANCODE_KP_5: return KeyCode::Alpha5;
+    case SDL_SCANCODE_6:
+    case SDL_SCANCODE_KP_6: return KeyCode::Alpha6;
+    case SDL_SCANCODE_7:
+    case SDL_SCANCODE_KP_7: return KeyCode::Alpha7;
+    case SDL_SCANCODE_8:
+    case SDL_SCANCODE_KP_8: return KeyCode::Alpha8;
+    case SDL_SCANCODE_9:
+    case SDL_SCANCODE_KP_9: return KeyCode::Alpha9;
     default: return std::nullopt;
     }
 }

@@ -6,6 +6,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/Zelvorn.hpp"
+#include "game/ui/LevelStatistics.hpp"
 #include "game/util/GameRegistration.hpp"
 #include "game/waves/SpawnManager.hpp"
 
@@ -50,6 +51,7 @@ void AnalyticsProgression::OnGameOver(bool playerWon) {
     See();
     seen_.over = true;
     seen_.won = playerWon;
+    if (seen_.started) ReportStatistics(playerWon);
     if (!seen_.started || hasFailed) return;
     if (playerWon) {
         ReportWaves();
@@ -57,6 +59,17 @@ void AnalyticsProgression::OnGameOver(bool playerWon) {
     } else if (GameControl::GetLife() <= 0) {
         TrackPlayerFail(lastWave + 1);
     }
+}
+
+void AnalyticsProgression::ReportStatistics(bool playerWon) {
+    if (statisticsReported_ || !LevelStatistics::instance) return;
+    statisticsReported_ = true;
+    engine::Analytics::ReportFigures(playerWon ? ProgressionStatus::Complete : ProgressionStatus::Fail,
+                                     "Level_" + std::to_string(levelNumber_),
+                                     "Wave_" +
+                                         std::to_string(std::max(0, SpawnManager::GetCurrentWaveIndex() + 1)),
+                                     "Difficulty_" + std::to_string(GameSettings::Difficulty),
+                                     LevelStatistics::Current(playerWon).ToJson());
 }
 
 void AnalyticsProgression::Update() {

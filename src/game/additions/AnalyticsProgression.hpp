@@ -6,6 +6,8 @@
 // game-over event (a win's last completion, a loss's failure), so a run that stops in that frame
 // still has it; the end-of-scene report uses the game state last seen (kept each frame and at that
 // event), since the level controller may leave with the scene before this component does.
+// At the game-over event the level's statistics (LevelStatistics) follow as one figures event, with
+// the wave number of the last wave started, complete for a win and failed for a loss.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -48,9 +50,11 @@ private:
     };
     SeenState seen_;
     int levelNumber_ = -1;
+    bool statisticsReported_ = false;
 
     void See();
     void OnGameOver(bool playerWon);
+    void ReportStatistics(bool playerWon);
     void ReportWaves();   // the latest started wave's start and completion
     void CompleteLevel(); // the last wave's completion, once
     bool IsCompleted(int waveIdx) const;

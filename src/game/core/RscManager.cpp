@@ -62,17 +62,20 @@ void RscManager::MatchListsToTypes(int count) {
 
 void RscManager::FixedUpdate() {
     if (instance.get() != this || !regenerateRsc) return;
-    bool changed = false;
+    std::vector<int> gained; // sized on the first whole amount: most steps grant nothing
     for (std::size_t i = 0; i < rscList.size() && i < regenCachedList.size(); ++i) {
         float& cached = regenCachedList[i];
         cached += GetRegenRate(static_cast<int>(i)) * engine::Time::fixedDeltaTime;
         if (!(cached > 1)) continue; // exactly 1 waits for the next step; NaN never grants
         float whole = std::floor(cached);
-        rscList[i] = SaturatingInt::Add(rscList[i], SaturatingInt::Floor(whole));
+        if (gained.empty()) gained.assign(rscList.size(), 0);
+        gained[i] = SaturatingInt::Floor(whole);
+        rscList[i] = SaturatingInt::Add(rscList[i], gained[i]);
         cached = std::isfinite(whole) ? cached - whole : 0; // inf - inf would be NaN
-        changed = true;
     }
-    if (changed) Zelvorn::OnRscChanged(rscList);
+    if (gained.empty()) return;
+    Zelvorn::OnRscGained(gained);
+    Zelvorn::OnRscChanged(rscList);
 }
 
 // ---- instance and queries -----------------------------------------------------------------------
@@ -182,8 +185,12 @@ std::vector<float>& RscManager::ApplyGainFilter(std::vector<float>& list, _GainT
 void RscManager::_GainRsc(std::vector<float>& list, _GainType type) {
     if (rscList.size() < list.size()) return;
     ApplyGainFilter(list, type);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        rscList[i] = SaturatingInt::Add(rscList[i], engine::Math::RoundToInt(list[i]));
+    std::vector<int> gained(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        gained[i] = engine::Math::RoundToInt(list[i]);
+        rscList[i] = SaturatingInt::Add(rscList[i], gained[i]);
+    }
+    Zelvorn::OnRscGained(gained);
     Zelvorn::OnRscChanged(rscList);
 }
 
@@ -205,8 +212,12 @@ bool Exceeds(float cost, int held) { return static_cast<double>(cost) > static_c
 
 template <class T> bool RscManager::SpendAmounts(const std::vector<T>& list) {
     if (!HoldsAmounts(list)) return false;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        rscList[i] = SaturatingInt::Sub(rscList[i], WholeAmount(list[i]));
+    std::vector<int> spent(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        spent[i] = WholeAmount(list[i]);
+        rscList[i] = SaturatingInt::Sub(rscList[i], spent[i]);
+    }
+    Zelvorn::OnRscSpent(spent);
     Zelvorn::OnRscChanged(rscList);
     return true;
 }

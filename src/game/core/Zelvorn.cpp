@@ -29,6 +29,11 @@ void Zelvorn::ResetForTests() {
     onReplaceBuildableE.Clear();
     onNewAbilityE.Clear();
     onActivateAbilityE.Clear();
+    onUnitDamagedE.Clear();
+    onUnitKilledE.Clear();
+    onRscGainedE.Clear();
+    onRscSpentE.Clear();
+    onPerkPurchasedE.Clear();
 }
 
 } // namespace Zelvorn

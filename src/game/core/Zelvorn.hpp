@@ -26,6 +26,8 @@ namespace Zelvorn {
 class Unit;
 class UnitTower;
 struct Ability;
+struct AttackInfo;
+struct Perk;
 
 template <class Signature> class Delegate;
 
@@ -170,6 +172,14 @@ using NewBuildableHandler = void(UnitTower& tower);
 using ReplaceBuildableHandler = void(int idx, UnitTower& tower);
 using NewAbilityHandler = void(Ability& ability);
 using ActivateAbilityHandler = void(Ability& ability);
+// The hit points and shield a unit lost (never more than it had), from an attack or, with none, from
+// damage over time; then, if it fell, the kill.
+using UnitDamagedHandler = void(Unit& target, const AttackInfo* attack, float amount);
+using UnitKilledHandler = void(Unit& target, const AttackInfo* attack);
+// Whole amounts per resource type, as booked: gains after the perk modifiers, and spending.
+using RscGainedHandler = void(const std::vector<int>& amounts);
+using RscSpentHandler = void(const std::vector<int>& amounts);
+using PerkPurchasedHandler = void(Perk& perk, bool paid); // paid: bought by the player, not given
 
 class Zelvorn {
 public:
@@ -193,6 +203,11 @@ public:
     static inline EventList<ReplaceBuildableHandler> onReplaceBuildableE;
     static inline EventList<NewAbilityHandler> onNewAbilityE;
     static inline EventList<ActivateAbilityHandler> onActivateAbilityE;
+    static inline EventList<UnitDamagedHandler> onUnitDamagedE;
+    static inline EventList<UnitKilledHandler> onUnitKilledE;
+    static inline EventList<RscGainedHandler> onRscGainedE;
+    static inline EventList<RscSpentHandler> onRscSpentE;
+    static inline EventList<PerkPurchasedHandler> onPerkPurchasedE;
 
     // fire operations: every handler registered when the firing starts, in subscription order
     static void PopupMessage(const std::string& msg) { onPopupMessageE.Fire(msg); }
@@ -212,6 +227,13 @@ public:
     static void OnReplaceBuildable(int idx, UnitTower& tower) { onReplaceBuildableE.Fire(idx, tower); }
     static void OnNewAbility(Ability& ability) { onNewAbilityE.Fire(ability); }
     static void OnActivateAbility(Ability& ability) { onActivateAbilityE.Fire(ability); }
+    static void OnUnitDamaged(Unit& target, const AttackInfo* attack, float amount) {
+        onUnitDamagedE.Fire(target, attack, amount);
+    }
+    static void OnUnitKilled(Unit& target, const AttackInfo* attack) { onUnitKilledE.Fire(target, attack); }
+    static void OnRscGained(const std::vector<int>& amounts) { onRscGainedE.Fire(amounts); }
+    static void OnRscSpent(const std::vector<int>& amounts) { onRscSpentE.Fire(amounts); }
+    static void OnPerkPurchased(Perk& perk, bool paid) { onPerkPurchasedE.Fire(perk, paid); }
 
     // scene layers: every ray cast, grid probe and platform test uses these, never literals
     static constexpr int GetLayerTerrain() { return 31; }

@@ -307,6 +307,7 @@ bool PerkManager::_PurchasePerk(int idx, bool useRsc) {
     if (!Lists(purchasedPrefabIDList, p->prefabID)) purchasedPrefabIDList.push_back(p->prefabID);
     engine::Log::Info("_PurchasePerk   " + p->name + "    " + std::to_string(p->prefabID));
     if (useRsc) AudioManager::OnPerkPurchased();
+    Zelvorn::OnPerkPurchased(*p, useRsc);
     return true;
 }
 

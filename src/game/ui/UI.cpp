@@ -93,6 +93,13 @@ void UI::KeepOnScreen(engine::ui::RectTransform& rect) {
     if (shift != glm::vec2(0.0f)) rect.SetPosition(rect.position() + shift);
 }
 
+int UI::NumberKeyDown() {
+    constexpr int first = static_cast<int>(engine::KeyCode::Alpha1);
+    for (int k = 0; k < 9; ++k)
+        if (engine::Input::GetKeyDown(static_cast<engine::KeyCode>(first + k))) return k;
+    return -1;
+}
+
 std::string UI::IntToString(long long val) {
     std::string digits = std::to_string(val < 0 ? -static_cast<unsigned long long>(val)
                                                 : static_cast<unsigned long long>(val));

@@ -60,6 +60,8 @@ public:
     static bool WarnMissingChildren(const engine::GameObject& obj, std::initializer_list<const char*> names,
                                     const std::string& owner);
 
+    // 0 to 8 for the number key 1 to 9 pressed this frame (the lowest when several), -1 for none.
+    static int NumberKeyDown();
     static std::string IntToString(long long val); // thousands grouped with ','
     // Every amount the interface shows (costs, refunds, resources, points): rounded to the nearest
     // whole number with halves to the even neighbour, thousands grouped; not a number reads "0".

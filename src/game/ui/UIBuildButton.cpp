@@ -304,10 +304,25 @@ void UIBuildButton::OnBuildButton(int idx) {
     if (UIControl::InTouchMode()) OnHoverBuildButton(b.rootObj.get());
 }
 
+// The number keys count the buttons shown, in the bar's order.
+void UIBuildButton::ReadNumberKeys() {
+    const int key = UI::NumberKeyDown();
+    if (key < 0 || UIScreen::IsFrozen() || !gameObject().activeInHierarchy()) return;
+    int shown = 0;
+    for (std::size_t i = 0; i < buildButtons.size(); ++i) {
+        const UIButton& b = buildButtons[i];
+        if (!b.rootObj || !b.rootObj->activeInHierarchy()) continue;
+        if (shown++ != key) continue;
+        OnBuildButton(static_cast<int>(i)); // which refuses a button that cannot be used, as for a tap
+        return;
+    }
+}
+
 // ---- pie ----
 
 void UIBuildButton::Update() {
     if (!started_ || instance.get() != this) return;
+    ReadNumberKeys();
     if (UIControl::UsePointNBuildMode() && UIControl::UsePieMenuForBuild()) PlacePieButtons();
 }
 

@@ -9,6 +9,8 @@
 // itself as well as by its button's state, since a drag-and-drop press acts on pointer-down where
 // the engine button's state is not consulted. An unaffordable tower's cost is dimmed and its lock
 // (greyed out) shown, so neither is told by colour alone.
+// Keys: 1 to 9 press the first nine buttons shown (as a tap on the button does), while the bar is
+// shown and no screen holds the game frozen.
 #pragma once
 
 #include "engine/core/GameObject.hpp"
@@ -74,6 +76,7 @@ public:
     static void ResetForTests() { instance.Reset(); }
 
 private:
+    void ReadNumberKeys();
     bool started_ = false;
     void AddButton(int idx, UnitTower* tower);
     void SetButtonTower(int idx, UnitTower* tower);

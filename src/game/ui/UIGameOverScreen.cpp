@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameControl.hpp"
+#include "game/ui/LevelStatistics.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/ui/UILoadScreen.hpp"
 #include "game/util/GameRegistration.hpp"
@@ -41,6 +42,9 @@ void UIGameOverScreen::OnDestroy() {
 
 void UIGameOverScreen::_ShowResult(bool playerWon) {
     if (engine::ui::Text* msg = lbGameOverMsg.get()) msg->text = playerWon ? "Level Completed" : "Game Over";
+    const LevelStatistics::Figures figures = LevelStatistics::Current(playerWon);
+    if (engine::ui::Text* byKind = lbStatsByKind.get()) byKind->text = figures.KindText();
+    if (engine::ui::Text* run = lbStatsRun.get()) run->text = figures.RunText();
     buttonContinue.SetInteractable(playerWon);
     buttonContinue.SetActive(playerWon);
     buttonLoad.SetActive(!playerWon);

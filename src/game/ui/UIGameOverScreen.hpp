@@ -4,6 +4,8 @@
 // its buttons.
 // Choice: on a loss the continue button gives way to the load button, which opens the load screen
 // over this one (its back button returns here); on a win the load button is hidden.
+// Won or lost, it shows the level's statistics (LevelStatistics): damage and kills per tower kind in
+// one text, the run's figures in the other.
 #pragma once
 
 #include "engine/core/Ref.hpp"
@@ -17,6 +19,8 @@ class UIGameOverScreen : public UIScreen {
     ENGINE_COMPONENT(UIGameOverScreen)
 public:
     engine::Ref<engine::ui::Text> lbGameOverMsg;
+    engine::Ref<engine::ui::Text> lbStatsByKind; // optional
+    engine::Ref<engine::ui::Text> lbStatsRun;    // optional
     UIButton buttonContinue;
     UIButton buttonRestart;
     UIButton buttonMainMenu;
@@ -32,6 +36,8 @@ public:
 
     template <class Ar> void Fields(Ar& ar) {
         ar("lbGameOverMsg", lbGameOverMsg);
+        ar("lbStatsByKind", lbStatsByKind);
+        ar("lbStatsRun", lbStatsRun);
         ar("buttonContinue", buttonContinueObj);
         ar("buttonRestart", buttonRestartObj);
         ar("buttonMainMenu", buttonMainMenuObj);

@@ -1,5 +1,6 @@
 #include "game/ui/UIHUDButton.hpp"
 
+#include "engine/Input.hpp"
 #include "engine/Log.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace Zelvorn {
 
@@ -29,8 +31,15 @@ std::string UIHUDButton::CountdownLabel(float seconds) {
 
 std::string UIHUDButton::SpeedLabel(float scale) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%gx", static_cast<double>(scale));
+    std::snprintf(buf, sizeof buf, "%g\u00d7", static_cast<double>(scale));
     return buf;
+}
+
+float UIHUDButton::NextSpeed(float scale) {
+    constexpr float kSpeeds[] = {1, 2, 4};
+    for (std::size_t i = 0; i + 1 < std::size(kSpeeds); ++i)
+        if (scale == kSpeeds[i]) return kSpeeds[i + 1];
+    return kSpeeds[0];
 }
 
 void UIHUDButton::Start() {
@@ -123,7 +132,7 @@ void UIHUDButton::SetSliderShown(bool shown) {
 
 // While a screen holds the game frozen this sets the speed the game comes back to.
 void UIHUDButton::OnFFButton() {
-    UIScreen::SetGameSpeed(UIScreen::GetGameSpeed() != 1 ? 1.0f : 2.0f);
+    UIScreen::SetGameSpeed(NextSpeed(UIScreen::GetGameSpeed()));
     ShowSpeed();
 }
 
@@ -134,8 +143,25 @@ void UIHUDButton::ShowSpeed() {
     buttonFF.SetLabel(SpeedLabel(speed));
 }
 
+void UIHUDButton::ReadKeys() {
+    using engine::Input;
+    using engine::KeyCode;
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        if (UIPauseScreen::IsActive())
+            UIPauseScreen::instance->buttonClose.Press();
+        else if (!UIScreen::IsFrozen())
+            buttonPause.Press();
+        return; // the pause screen opened or closed by this key takes no other key this frame
+    }
+    if (UIScreen::IsFrozen()) return; // an open screen keeps the buttons out of reach
+    if (Input::GetKeyDown(KeyCode::Space)) buttonSpawn.Press();
+    if (Input::GetKeyDown(KeyCode::F)) buttonFF.Press();
+    if (Input::GetKeyDown(KeyCode::P)) buttonPerk.Press();
+}
+
 void UIHUDButton::Update() {
     if (!started_) return;
+    ReadKeys();
     ShowSpeed(); // the speed also changes without the button: a scene change, a closing screen
     const bool spawnShown = buttonSpawn.rootObj && buttonSpawn.rootObj->activeSelf();
     if (shouldOscillate && spawnShown && spawnButtonRect) {

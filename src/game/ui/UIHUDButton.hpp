@@ -1,8 +1,13 @@
 // UIHUDButton: the spawn (next wave) button with its countdown, and the perk, fast-forward and pause
 // buttons. On the first level the spawn button pulses until the first wave starts, to show where
 // play begins. The perk button is hidden in a level without a perk manager.
-// Choice: the fast-forward button's label is the game's speed ("1x", "2x"), the one that comes back
-// while a screen holds the game frozen; it follows every change of speed, pressed or not.
+// Choice: the fast-forward button cycles the speeds 1x, 2x and 4x (any other speed goes back to 1x)
+// and its label is the game's speed ("1×", "2×", "4×"), the one that comes back while a screen holds
+// the game frozen; it follows every change of speed, pressed or not.
+// Keys: Space is the spawn button, F fast-forward, P the perk button and Escape the pause button (or,
+// with the pause screen open, its Resume). A key presses its button as a tap does, so it does nothing
+// while its button is hidden or, behind an open screen's backdrop, out of reach; with the pause
+// screen open, only Escape acts.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -64,8 +69,10 @@ public:
 
     // "Spawn (4.5s)": the seconds left with one decimal.
     static std::string CountdownLabel(float seconds);
-    // "1x", "2x", "1.5x": the game's speed.
+    // "1×", "2×", "1.5×": the game's speed.
     static std::string SpeedLabel(float scale);
+    // The speed after `scale` in the fast-forward cycle 1, 2, 4; 1 after any other.
+    static float NextSpeed(float scale);
 
     void OnSpawnButton();
     void OnFFButton();
@@ -76,6 +83,7 @@ private:
     bool started_ = false;
     float shownSpeed_ = -1; // the speed the fast-forward label shows; none yet
     void ShowSpeed();
+    void ReadKeys();
     void UpdatePulseState();
     void OnNewWave(int wave);
     void OnEnableSpawn();

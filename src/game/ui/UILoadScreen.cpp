@@ -117,7 +117,7 @@ void UILoadScreen::RefreshButtonColors() {
 }
 
 void UILoadScreen::_Show(float) {
-    cachedTimeScale = engine::Time::timeScale;
+    cachedTimeScale = GetGameSpeed(); // the speed the shared freeze gives back
     Freeze(*this);
     UIControl::BlurFadeIn();
     shown_ = true;

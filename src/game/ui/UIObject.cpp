@@ -114,6 +114,12 @@ bool UIButton::IsInteractable() const { return button && button->interactable; }
 
 bool UIButton::IsActive() const { return rootObj && rootObj->activeSelf(); }
 
+bool UIButton::Press() const {
+    if (!rootObj || !rootObj->activeInHierarchy() || !button || !button->IsInteractable()) return false;
+    button->onClick.Invoke();
+    return true;
+}
+
 bool UIButton::IsHighlighted() const { return highlight && highlight->gameObject().activeSelf(); }
 
 } // namespace Zelvorn

@@ -81,6 +81,9 @@ public:
     bool IsInteractable() const;
     bool IsActive() const;
     bool IsHighlighted() const;
+    // Clicks the button as a tap would, when a tap could: it is shown and interactable with every
+    // group above it. A key bound to a button goes this way. False when it could not be clicked.
+    bool Press() const;
 };
 
 } // namespace Zelvorn

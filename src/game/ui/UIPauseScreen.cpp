@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Application.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/core/GameControl.hpp"
@@ -42,6 +43,7 @@ void UIPauseScreen::Start() {
         engine::Time::timeScale = 1;
         engine::SceneManager::LoadScene("Menu");
     });
+    if (buttonQuitObj) buttonQuit = Wire(buttonQuitObj.get(), "quit", [] { engine::Application::Quit(); });
     gameObject().SetActive(false);
 }
 
@@ -51,7 +53,7 @@ void UIPauseScreen::OnDestroy() {
 }
 
 void UIPauseScreen::_Show(float) {
-    cachedTimeScale = engine::Time::timeScale;
+    cachedTimeScale = GetGameSpeed(); // the speed the shared freeze gives back
     Freeze(*this);
     UIScreen::_Show(false, kFade);
     // Without life left there is nothing to resume.

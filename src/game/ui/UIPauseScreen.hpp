@@ -1,5 +1,7 @@
-// UIPauseScreen: the in-level pause menu - resume, restart, load a saved wave, main menu and the
+// UIPauseScreen: the in-level pause menu - resume, restart, load a saved wave, main menu, quit and the
 // two volume sliders. Showing it freezes game time; hiding it gives the time back.
+// Choice: Quit ends the game, as the menu's Quit does (Main Menu already leaves the level for the
+// menu); the level is left unfinished, its saves of cleared waves kept.
 #pragma once
 
 #include "engine/core/Ref.hpp"
@@ -18,6 +20,7 @@ public:
     UIButton buttonRestart;
     UIButton buttonLoad;
     UIButton buttonMainMenu;
+    UIButton buttonQuit;
     float cachedTimeScale = 1;
 
     // The buttons' objects as the scene names them.
@@ -25,6 +28,7 @@ public:
     engine::Ref<engine::GameObject> buttonRestartObj;
     engine::Ref<engine::GameObject> buttonLoadObj;
     engine::Ref<engine::GameObject> buttonMainMenuObj;
+    engine::Ref<engine::GameObject> buttonQuitObj;
 
     static inline engine::Ref<UIPauseScreen> instance;
 
@@ -35,6 +39,7 @@ public:
         ar("buttonRestart", buttonRestartObj);
         ar("buttonLoad", buttonLoadObj);
         ar("buttonMainMenu", buttonMainMenuObj);
+        ar("buttonQuit", buttonQuitObj);
     }
 
     void Awake() override;

@@ -247,7 +247,7 @@ void UIPerkScreen::OnPurchaseButton() {
 }
 
 void UIPerkScreen::_Show(float) {
-    cachedTimeScale = engine::Time::timeScale;
+    cachedTimeScale = GetGameSpeed(); // the speed the shared freeze gives back
     Freeze(*this);
     UpdateList();
     // points or perks may have come since the selection was shown: its price and buy button follow

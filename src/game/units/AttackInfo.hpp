@@ -36,6 +36,7 @@ struct AttackInfo {
     float damage = 0;               // negative = healing
     bool hit = false;
     bool critical = false;
+    bool fromAbility = false;
 
     AttackInfo() = default;
     // Attack of a unit; `type` picks the stat group, `useAOE` (main attack only) gives it splash.
@@ -59,7 +60,7 @@ private:
 
 template <class A>
 requires(!std::is_pointer_v<A>) AttackInfo::AttackInfo(A& ability, Unit* tUnit, bool useAOE)
-    : tgtUnit(tUnit), tgtSpawn(SpawnOf(tUnit)) {
+    : tgtUnit(tUnit), tgtSpawn(SpawnOf(tUnit)), fromAbility(true) {
     if (!tUnit || !tUnit->canBeAttacked) return;
     damageMin = ability.GetDamageMin();
     damageMax = ability.GetDamageMax();

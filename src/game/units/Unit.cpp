@@ -81,17 +81,17 @@ bool Unit::RegenerateAndBleed(float step) {
         hp += r * step;
     } else if (r < 0) {
         float d = -r * step;
+        float absorbed = 0;
         if (sh > 0) {
-            if (sh > d) {
-                sh -= d;
-                d = 0;
-            } else {
-                d -= sh;
-                sh = 0;
-            }
+            absorbed = std::min(sh, d);
+            sh -= absorbed;
+            d -= absorbed;
         }
+        const float taken = absorbed + std::min(d, std::max(hp, 0.0f));
         hp -= d;
+        if (taken > 0) Zelvorn::OnUnitDamaged(*this, nullptr, taken);
         if (hp <= 0) {
+            Zelvorn::OnUnitKilled(*this, nullptr); // before the removal, which may end the level
             Destroyed(true, true);
             return true;
         }
@@ -169,18 +169,22 @@ void Unit::ApplyAttack(AttackInfo& aInfo) {
             Zelvorn::TextOverlay(ShortDamageNumber(aInfo.damage), GetTargetPoint());
             AnimPlayHit();
             float rest = aInfo.damage;
+            float absorbed = 0;
             if (sh > 0) {
-                const float absorbed = std::min(sh, rest);
+                absorbed = std::min(sh, rest);
                 sh -= absorbed;
                 rest -= absorbed;
             }
             aInfo.damage = rest;
             shStagger = GetSHStagger();
+            const float taken = absorbed + std::min(rest, hp);
             hp -= rest;
+            if (taken > 0) Zelvorn::OnUnitDamaged(*this, &aInfo, taken);
         } else {
             Zelvorn::TextOverlay("missed", GetTargetPoint());
         }
         if (hp <= 0) {
+            Zelvorn::OnUnitKilled(*this, &aInfo); // before the removal, which may end the level
             Destroyed(true, true);
             return;
         }

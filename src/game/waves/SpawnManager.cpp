@@ -1,6 +1,7 @@
 #include "game/waves/SpawnManager.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/Math.hpp"
 #include "engine/Random.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
@@ -10,6 +11,7 @@
 #include "game/core/GameControl.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/HitPointManager.hpp"
+#include "game/core/RscManager.hpp"
 #include "game/core/Zelvorn.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
@@ -19,6 +21,7 @@
 #include "game/util/GameRegistration.hpp"
 #include "game/util/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/util/SaturatingInt.hpp"
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
@@ -195,6 +198,7 @@ void SpawnManager::SpawnNextWave() {
     // Past the last wave there is nothing to start (a resumed run or a late request).
     if (!endlessMode && currentWaveIdx + 1 >= static_cast<int>(waveList.size())) return;
 
+    const float secondsLeft = timeToNextWave;
     readyToSpawn = false;
     timeToNextWaveFull = -1;
     timeToNextWave = -1;
@@ -208,8 +212,45 @@ void SpawnManager::SpawnNextWave() {
 
     int pos = WavePosition(currentWaveIdx);
     StartRoutine(SpawnWave(pos < 0 ? 0 : pos));
+    PayEarlyCallBonus(secondsLeft);
     Zelvorn::OnNewWave(currentWaveIdx + 1);
     AudioManager::OnNewWave();
+}
+
+// ---- early call ---------------------------------------------------------------------------------
+
+std::vector<float> SpawnManager::EarlyCallBonusFor(float secondsLeft) const {
+    std::vector<float> bonus;
+    if (!(secondsLeft > 0)) return bonus;
+    for (float perSecond : earlyCallBonusPerSecond)
+        bonus.push_back(perSecond > 0 ? perSecond * secondsLeft : 0);
+    return bonus;
+}
+
+int SpawnManager::GetEarlyCallBonusTotal() {
+    SpawnManager* sm = Live();
+    if (!sm) return 0;
+    int total = 0;
+    for (int paid : sm->earlyCallBonusPaid) total = SaturatingInt::Add(total, paid);
+    return total;
+}
+
+void SpawnManager::PayEarlyCallBonus(float secondsLeft) {
+    std::vector<float> bonus = EarlyCallBonusFor(secondsLeft);
+    if (std::none_of(bonus.begin(), bonus.end(), [](float b) { return b > 0; })) return;
+    if (RscManager::GetResourceList().empty()) return; // no one to pay
+    RscManager::MatchRscList(bonus, 0.0f);
+    RscManager::GainRsc(bonus, RscManager::_GainType::Generic); // leaves the amounts after perk modifiers
+    earlyCallBonusPaid.resize(std::max(earlyCallBonusPaid.size(), bonus.size()), 0);
+    std::string text;
+    for (std::size_t i = 0; i < bonus.size(); ++i) {
+        const int paid = engine::Math::RoundToInt(bonus[i]);
+        if (paid == 0) continue;
+        earlyCallBonusPaid[i] = SaturatingInt::Add(earlyCallBonusPaid[i], paid);
+        text += " +" + std::to_string(paid) + " " + RscManager::GetRscName(static_cast<int>(i));
+    }
+    if (text.empty() || pathList.empty() || !pathList[0]) return;
+    Zelvorn::TextOverlay("Early call" + text, pathList[0]->GetSpawnPoint());
 }
 
 int SpawnManager::WavePosition(int waveIdx) const {

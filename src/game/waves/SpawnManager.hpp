@@ -9,6 +9,9 @@
 // past the last one. Generated waves come from `generator` on the first frame: in endless mode waves
 // 0 and 1, then wave k + 2 as wave k starts; with genWaveOnStart one per authored wave. With
 // autoStart the first wave waits on the count-down (startTimer), so the interface can show it.
+// Early call: a wave started while its count-down still runs pays earlyCallBonusPerSecond (one
+// amount per resource type, a generic gain) times the seconds left, rounded halves-to-even; the
+// automatic start at the count-down's end leaves 0 seconds and pays nothing.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -42,6 +45,7 @@ public:
     SubWave::_OverrideType overrideType = SubWave::_OverrideType::Multiplier;
     // factor on every cleared wave's resource rewards on Easy, Medium, Hard; absent or negative: 1
     std::vector<float> rscGainOnClearedMulByDifficulty;
+    std::vector<float> earlyCallBonusPerSecond; // per resource type; empty or 0: no bonus
 
     // run-time state
     static inline engine::Ref<SpawnManager> instance;
@@ -54,6 +58,7 @@ public:
     bool readyToSpawn = true;
     bool spawning = false;
     int subSpawning = 0;
+    std::vector<int> earlyCallBonusPaid; // per resource type, over the level
 
     template <class Ar> void Fields(Ar& ar) {
         ar("endlessMode", endlessMode);
@@ -66,6 +71,7 @@ public:
         ar("generator", generator);
         ar("overrideType", overrideType);
         ar("rscGainOnClearedMulByDifficulty", rscGainOnClearedMulByDifficulty);
+        ar("earlyCallBonusPerSecond", earlyCallBonusPerSecond);
         ar("currentWaveIdx", currentWaveIdx);
     }
 
@@ -90,6 +96,8 @@ public:
     static const Wave* GetNextWave();
     // The wave most recently started; none before the first.
     static const Wave* CurrentWave();
+    // Every early-call bonus paid in the level, all resource types added together.
+    static int GetEarlyCallBonusTotal();
 
     // Every live creep passing the target group (0 all, 1 ground, 2 air) strictly closer than range +
     // its radius, in live-list order. The one place creeps are searched by position.
@@ -135,6 +143,8 @@ private:
     // The steps after a wave's last creep is gone: its rewards, then the count-down or the level's end.
     void ClearWave(int wavePos);
     void ArmCountDown(const Wave& wave);
+    std::vector<float> EarlyCallBonusFor(float secondsLeft) const;
+    void PayEarlyCallBonus(float secondsLeft);
 };
 
 } // namespace Zelvorn

@@ -36,13 +36,16 @@ TEST_F(TimeTest, FixedStepsFollowTheTimeScale) {
         float timeScale;
         int expectedSteps;
     };
-    for (Case c : {Case{1.0f, 50}, Case{2.0f, 100}, Case{0.0f, 0}, Case{0.5f, 25}}) {
+    for (Case c : {Case{1.0f, 50}, Case{2.0f, 100}, Case{4.0f, 200}, Case{0.0f, 0}, Case{0.5f, 25}}) {
         ResetAllForTests();
         SceneManager::CreateScene("Test");
         auto* counter = CreateObject("C")->AddComponent<StepCounter>();
         Time::timeScale = c.timeScale;
         RunFrames(60, 1.0 / 60.0); // one real second
         EXPECT_EQ(counter->steps, c.expectedSteps) << "time scale " << c.timeScale;
+        if (c.expectedSteps > 0) {
+            EXPECT_FLOAT_EQ(counter->deltaSeen, 0.02f) << "the step keeps its length";
+        }
     }
 }
 

@@ -135,14 +135,17 @@ TEST_F(HudTest, TheCountdownRunsOnTheButtonAndHidesItAtZero) {
     EXPECT_TRUE(h->buttonSpawn.rootObj->activeSelf());
 }
 
-// The button reads the game's speed, "1x" or "2x" (it once read ">" or ">>", and only after a
-// press), also when the speed changes without it.
-TEST_F(HudTest, FastForwardSwitchesBetweenNormalAndDoubleSpeedAndShowsTheSpeed) {
+// The button cycles 1x, 2x, 4x and reads the game's speed, "1×", "2×" or "4×" (it once read ">" or
+// ">>", and only after a press), also when the speed changes without it.
+TEST_F(HudTest, FastForwardCyclesOneTwoAndFourTimesAndShowsTheSpeed) {
     UIHUDButton* h = MakeHud("level_2");
     RunFrames(1);
-    EXPECT_EQ(h->buttonFF.label->text, "1x");
-    const std::pair<float, std::pair<float, const char*>> cases[] = {
-        {1, {2, "2x"}}, {2, {1, "1x"}}, {3, {1, "1x"}}, {0.5f, {1, "1x"}}};
+    EXPECT_EQ(h->buttonFF.label->text, "1\u00d7");
+    const std::pair<float, std::pair<float, const char*>> cases[] = {{1, {2, "2\u00d7"}},
+                                                                     {2, {4, "4\u00d7"}},
+                                                                     {4, {1, "1\u00d7"}},
+                                                                     {3, {1, "1\u00d7"}},
+                                                                     {0.5f, {1, "1\u00d7"}}};
     for (const auto& [before, after] : cases) {
         engine::Time::timeScale = before;
         h->buttonFF.button->onClick.Invoke();
@@ -151,7 +154,7 @@ TEST_F(HudTest, FastForwardSwitchesBetweenNormalAndDoubleSpeedAndShowsTheSpeed) 
     }
     engine::Time::timeScale = 1.5f;
     RunFrames(1);
-    EXPECT_EQ(h->buttonFF.label->text, "1.5x");
+    EXPECT_EQ(h->buttonFF.label->text, "1.5\u00d7");
 }
 
 TEST_F(HudTest, ThePerkButtonShowsOnlyWithAPerkManager) {

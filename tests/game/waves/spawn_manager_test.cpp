@@ -523,3 +523,58 @@ TEST_F(SpawnManagerTest, TheDifficultyMultiplierScalesSubWaveHitPointsOnce) {
         EXPECT_FLOAT_EQ(LiveCreeps()[0]->GetFullHP(), c.expect);
     }
 }
+
+// ---- early call -----------------------------------------------------------------------------------
+
+namespace {
+struct OverlayTexts {
+    std::vector<std::string> texts;
+    void OnText(const std::string& msg, const glm::vec3&) { texts.push_back(msg); }
+};
+} // namespace
+
+TEST_F(SpawnManagerTest, CallingAWaveEarlyPaysTheBonusForTheSecondsLeft) {
+    struct Case {
+        const char* name;
+        std::vector<float> perSecond;
+        bool skippable;
+        float secondsLeft; // when the player calls; 0: nobody calls, the count-down runs out
+        std::vector<int> paid;
+        const char* text; // the floating text, "" for none
+    };
+    const Case cases[] = {
+        {"six seconds left", {2, 0.5f}, true, 6, {12, 3}, "Early call +12 Gold +3 Mana"},
+        {"halves to even", {2.5f, 0}, true, 1, {2, 0}, "Early call +2 Gold"},
+        {"no bonus set", {}, true, 6, {0, 0}, ""},
+        {"bonus of 0", {0, 0}, true, 6, {0, 0}, ""},
+        {"the count-down runs out", {2, 0.5f}, true, 0, {0, 0}, ""},
+        {"the call is refused", {2, 0.5f}, false, 6, {0, 0}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        OverlayTexts overlay;
+        ::Zelvorn::Zelvorn::onTextOverlayE.Add(&overlay, &OverlayTexts::OnText);
+        UnitCreep* t = MakeTemplate();
+        SpawnManager* sm = MakeLevel({MakeWave(t, 1, 1, 10), MakeWave(t, 1, 1, 10)}, [&](SpawnManager& m) {
+            m.earlyCallBonusPerSecond = c.perSecond;
+            m.skippable = c.skippable;
+        });
+        SpawnManager::Spawn();
+        RunSeconds(0.1);
+        DestroyAll(); // wave 0 is cleared: its rewards (none) are paid before the call
+        ASSERT_GT(sm->timeToNextWave, 0);
+        if (c.secondsLeft > 0) {
+            sm->SetTimeToNextWave(c.secondsLeft);
+            SpawnManager::Spawn();
+        } else {
+            RunSeconds(10.5);
+        }
+        EXPECT_EQ(sm->currentWaveIdx, c.skippable || c.secondsLeft == 0 ? 1 : 0);
+        EXPECT_EQ(RscManager::GetResourceList(), c.paid);
+        EXPECT_EQ(SpawnManager::GetEarlyCallBonusTotal(), c.paid[0] + c.paid[1]);
+        EXPECT_EQ(overlay.texts, c.text[0] ? std::vector<std::string>{c.text} : std::vector<std::string>{});
+        ::Zelvorn::Zelvorn::onTextOverlayE.Remove(&overlay, &OverlayTexts::OnText);
+    }
+}
