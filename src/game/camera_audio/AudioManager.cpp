@@ -105,15 +105,24 @@ float AudioManager::GetVolumeUI() {
 
 void AudioManager::SetVolumeSFX(float value) {
     if (!instance) return;
-    instance->volumeSFX_ = value;
+    ApplyVolumeSFX(value);
     engine::Prefs::SetFloat(vol_SaveString_SFX, value);
+}
+
+void AudioManager::ApplyVolumeSFX(float value) {
+    if (instance) instance->volumeSFX_ = value;
 }
 
 void AudioManager::SetVolumeUI(float value) {
     if (!instance) return;
+    ApplyVolumeUI(value);
+    engine::Prefs::SetFloat(vol_SaveString_UI, value);
+}
+
+void AudioManager::ApplyVolumeUI(float value) {
+    if (!instance) return;
     for (const auto& ref : instance->audioSourceList_UI)
         if (ref) ref->volume = value;
-    engine::Prefs::SetFloat(vol_SaveString_UI, value);
 }
 
 // ---- playing ------------------------------------------------------------------------------------

@@ -16,10 +16,14 @@ namespace Zelvorn {
 
 namespace {
 
-void Link(engine::ui::Slider* slider, float stored, void (*store)(float)) {
+// A drag applies each step and stores the value once, when it is released (each store syncs the
+// preference file to disk); a change made in code is stored at once.
+void Link(engine::ui::Slider* slider, float stored, void (*apply)(float), void (*store)(float)) {
     if (!slider) return;
     slider->SetValueWithoutNotify(stored);
-    slider->onValueChanged.AddListener([store](float v) { store(v); });
+    slider->onValueChanged.AddListener(
+        [slider, apply, store](float v) { slider->isPressed() ? apply(v) : store(v); });
+    slider->onRelease.AddListener([store](float v) { store(v); });
 }
 } // namespace
 
@@ -29,8 +33,10 @@ void UIPauseScreen::Awake() {
 }
 
 void UIPauseScreen::Start() {
-    Link(sliderVolumeSFX.get(), AudioManager::GetVolumeSFX(), &AudioManager::SetVolumeSFX);
-    Link(sliderVolumeUI.get(), AudioManager::GetVolumeUI(), &AudioManager::SetVolumeUI);
+    Link(sliderVolumeSFX.get(), AudioManager::GetVolumeSFX(), &AudioManager::ApplyVolumeSFX,
+         &AudioManager::SetVolumeSFX);
+    Link(sliderVolumeUI.get(), AudioManager::GetVolumeUI(), &AudioManager::ApplyVolumeUI,
+         &AudioManager::SetVolumeUI);
     buttonClose = Wire(buttonCloseObj.get(), "close", [] { Hide(); });
     buttonRestart = Wire(buttonRestartObj.get(), "restart", [] { GameControl::RestartLevel(); });
     buttonLoad = Wire(buttonLoadObj.get(), "load", [] {
