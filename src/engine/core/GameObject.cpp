@@ -25,7 +25,10 @@ LayerField& LayerField::operator=(int value) {
     return *this;
 }
 
-void GameObject::NoteTreeChange() { ++transform_->root().gameObject().treeVersion_; }
+void GameObject::NoteTreeChange() {
+    const std::uint64_t stamp = ++lastTreeStamp_;
+    for (Transform* t = transform_; t; t = t->parent()) t->gameObject().treeVersion_ = stamp;
+}
 
 void GameObject::AddFrameHooks(unsigned hooks) {
     frameHooks_ |= hooks;

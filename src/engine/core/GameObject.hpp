@@ -78,12 +78,13 @@ public:
     // Name path from the root of the hierarchy, e.g. "Level/Platform/Node".
     std::string Path() const;
 
-    // Read on a root object: grows whenever the shape of the tree under it changes (an object in it
+    // A stamp that changes whenever the shape of the tree under this object changes (an object in it
     // (de)activated, destroyed, re-parented into or out of it or reordered among its siblings, a
-    // component added, destroyed, enabled or disabled). Caches of what a tree holds (the interface
-    // tree) compare it instead of walking the tree; changes elsewhere leave it alone.
+    // component added, destroyed, enabled or disabled); no two objects' stamps are ever alike by
+    // chance, a new object has a new one. Caches of what a tree holds (the interface tree) compare
+    // it instead of walking the tree; changes elsewhere leave it alone.
     std::uint64_t treeVersion() const { return treeVersion_; }
-    // Counts a change of shape at this object (on the root above it).
+    // Counts a change of shape at this object: this object and every one above it get a new stamp.
     void NoteTreeChange();
 
 private:
@@ -110,7 +111,8 @@ private:
     Transform* transform_ = nullptr;
     unsigned frameHooks_ = 0; // only grows: a hook of a removed component costs a skipped visit
     std::vector<std::unique_ptr<Component>> components_;
-    std::uint64_t treeVersion_ = 0;
+    static inline std::uint64_t lastTreeStamp_ = 0; // only grows: stamps are compared, never reset
+    std::uint64_t treeVersion_ = ++lastTreeStamp_;
 };
 
 // ---- template members of GameObject and Component -------------------------------------------

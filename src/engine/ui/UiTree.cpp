@@ -10,6 +10,7 @@
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 
 #include <algorithm>
+#include <functional>
 
 namespace engine::ui::detail {
 
@@ -48,18 +49,24 @@ struct CanvasInputs {
 
 struct TreeNode {
     const GameObject* object = nullptr;
-    int parent = -1;                // -1: an outermost canvas
-    int end = 0;                    // one past the last node of this node's subtree
+    std::uint64_t version = 0; // the object's treeVersion() when it was collected
+    int parent = -1;           // -1: an outermost canvas
+    int end = 0;               // one past the last node of this node's subtree
+    // the subtree's entries in the graphics and buttons lists
+    int graphicsBegin = 0, graphicsEnd = 0, buttonsBegin = 0, buttonsEnd = 0;
     const Canvas* canvas = nullptr; // on outermost canvases
     int sortingOrder = 0;           // the canvas's, when the items were collected
     RectTransform* rect = nullptr;
     CanvasGroup* group = nullptr;
     HorizontalLayoutGroup* layout = nullptr;
 
-    // the inputs of the last refresh, and what they gave
+    // the inputs of the last refresh, and what they gave (carried over from the item's previous node
+    // when the items are collected again and it sits under the same parent)
+    bool fresh = true; // nothing carried over: computed in the next refresh
     PlacementInputs placement;
     GroupInputs groupInputs;
     LayoutInputs layoutInputs;
+    std::size_t rowKey = 0; // which children the layout group last placed
     CanvasInputs canvasInputs;
     UiFrame frame;
     GroupState groups;
@@ -80,6 +87,11 @@ struct TreeCache {
     std::vector<TreeNode> nodes;
     std::vector<int> graphicNodes; // tree.graphics[i] sits on nodes[graphicNodes[i]]
     std::vector<int> buttonNodes;
+    // the same before the items were collected again
+    std::vector<TreeNode> previous;
+    std::vector<int> previousGraphicNodes, previousButtonNodes;
+    std::vector<TreeGraphic> previousGraphics;
+    std::vector<TreeButton> previousButtons;
     std::vector<RectTransform*> rowScratch; // a layout group's children, reused
     UiTree tree;
     TreeStats stats;
@@ -132,12 +144,79 @@ CanvasInputs ReadCanvas(const TreeNode& n) {
 
 // ---- collecting the items -------------------------------------------------------------------------
 
-void CollectNode(TreeCache& cache, const GameObject& obj, int parent) {
+// The previous node of `obj` under the previous node `oldParent`, found by walking the previous nodes
+// in the same order as the new ones (skipping subtrees that are gone); -1 for an item that is new
+// there. Objects are only compared, never read: a match carries over inputs that the next refresh
+// compares with the object's own, so a stale match costs a recomputation, never a wrong frame.
+int MatchPrevious(const TreeCache& cache, const GameObject& obj, int oldParent, std::size_t& cursor) {
+    const std::vector<TreeNode>& prev = cache.previous;
+    std::size_t c = cursor;
+    while (c < prev.size() && prev[c].parent == oldParent && prev[c].object != &obj)
+        c = static_cast<std::size_t>(prev[c].end);
+    if (c >= prev.size() || prev[c].parent != oldParent || prev[c].object != &obj) return -1;
+    cursor = c + 1;
+    return static_cast<int>(c);
+}
+
+void CarryOver(TreeNode& node, const TreeNode& old) {
+    if ((node.rect != nullptr) != (old.rect != nullptr) || (node.group != nullptr) != (old.group != nullptr))
+        return;
+    node.fresh = false;
+    node.placement = old.placement;
+    node.groupInputs = old.groupInputs;
+    node.layoutInputs = old.layoutInputs;
+    node.rowKey = old.rowKey;
+    node.canvasInputs = old.canvasInputs;
+    node.frame = old.frame;
+    node.groups = old.groups;
+    node.canvasScale = old.canvasScale;
+}
+
+int SizeOf(const auto& list) { return static_cast<int>(list.size()); }
+
+// A subtree whose root kept its stamp holds what it held: its nodes and list entries are copied with
+// their indices moved, without walking its objects.
+void CopySubtree(TreeCache& cache, const TreeNode& old, int oldIndex, int parent) {
+    const int shift = SizeOf(cache.nodes) - oldIndex;
+    const int graphicsShift = SizeOf(cache.graphicNodes) - old.graphicsBegin;
+    const int buttonsShift = SizeOf(cache.buttonNodes) - old.buttonsBegin;
+    for (int k = oldIndex; k < old.end; ++k) {
+        TreeNode n = cache.previous[static_cast<std::size_t>(k)];
+        n.parent = k == oldIndex ? parent : n.parent + shift;
+        n.end += shift;
+        n.graphicsBegin += graphicsShift;
+        n.graphicsEnd += graphicsShift;
+        n.buttonsBegin += buttonsShift;
+        n.buttonsEnd += buttonsShift;
+        n.fresh = false;
+        cache.nodes.push_back(n);
+    }
+    for (int g = old.graphicsBegin; g < old.graphicsEnd; ++g) {
+        cache.graphicNodes.push_back(cache.previousGraphicNodes[static_cast<std::size_t>(g)] + shift);
+        cache.tree.graphics.push_back(cache.previousGraphics[static_cast<std::size_t>(g)]);
+    }
+    for (int b = old.buttonsBegin; b < old.buttonsEnd; ++b) {
+        cache.buttonNodes.push_back(cache.previousButtonNodes[static_cast<std::size_t>(b)] + shift);
+        cache.tree.buttons.push_back(cache.previousButtons[static_cast<std::size_t>(b)]);
+    }
+}
+
+void CollectNode(TreeCache& cache, const GameObject& obj, int parent, int oldParent, std::size_t& cursor) {
     if (!obj.activeSelf() || obj.IsDestroyed()) return;
     const int index = static_cast<int>(cache.nodes.size());
+    const int old = MatchPrevious(cache, obj, oldParent, cursor);
+    if (old >= 0 && cache.previous[static_cast<std::size_t>(old)].version == obj.treeVersion()) {
+        const TreeNode& previous = cache.previous[static_cast<std::size_t>(old)];
+        CopySubtree(cache, previous, old, parent);
+        cursor = std::max(cursor, static_cast<std::size_t>(previous.end));
+        return;
+    }
     TreeNode node;
     node.object = &obj;
+    node.version = obj.treeVersion();
     node.parent = parent;
+    node.graphicsBegin = SizeOf(cache.graphicNodes);
+    node.buttonsBegin = SizeOf(cache.buttonNodes);
     for (const auto& c : obj.components()) {
         if (c->IsDestroyed()) continue;
         const unsigned kinds = c->kinds();
@@ -154,12 +233,26 @@ void CollectNode(TreeCache& cache, const GameObject& obj, int parent) {
             cache.tree.buttons.push_back({static_cast<Button*>(c.get()), true});
         }
     }
+    if (old >= 0) CarryOver(node, cache.previous[static_cast<std::size_t>(old)]);
     cache.nodes.push_back(node);
-    for (Transform* child : obj.transform().children()) CollectNode(cache, child->gameObject(), index);
-    cache.nodes[static_cast<std::size_t>(index)].end = static_cast<int>(cache.nodes.size());
+    for (Transform* child : obj.transform().children())
+        CollectNode(cache, child->gameObject(), index, old, cursor);
+    TreeNode& done = cache.nodes[static_cast<std::size_t>(index)];
+    done.end = SizeOf(cache.nodes);
+    done.graphicsEnd = SizeOf(cache.graphicNodes);
+    done.buttonsEnd = SizeOf(cache.buttonNodes);
+    // Children of the previous node that are gone are passed over with it.
+    if (old >= 0)
+        cursor =
+            std::max(cursor, static_cast<std::size_t>(cache.previous[static_cast<std::size_t>(old)].end));
 }
 
 void Collect(TreeCache& cache) {
+    std::swap(cache.nodes, cache.previous);
+    std::swap(cache.graphicNodes, cache.previousGraphicNodes);
+    std::swap(cache.buttonNodes, cache.previousButtonNodes);
+    std::swap(cache.tree.graphics, cache.previousGraphics);
+    std::swap(cache.tree.buttons, cache.previousButtons);
     cache.nodes.clear();
     cache.graphicNodes.clear();
     cache.buttonNodes.clear();
@@ -170,7 +263,9 @@ void Collect(TreeCache& cache) {
         GameObject& top = c->transform().root().gameObject();
         cache.roots.push_back({Ref<GameObject>(&top), top.treeVersion()});
         const auto first = cache.nodes.size();
-        CollectNode(cache, c->gameObject(), -1);
+        std::size_t cursor = 0; // outermost canvases may change order: each searches from the start
+        CollectNode(cache, c->gameObject(), -1, -1, cursor);
+        if (first == cache.nodes.size()) continue;
         cache.nodes[first].canvas = c;
         cache.nodes[first].sortingOrder = c->sortingOrder;
     }
@@ -200,26 +295,30 @@ void RefreshLayout(TreeCache& cache, std::size_t i) {
     const LayoutInputs settings = ReadLayout(*n.layout);
     bool run = n.changed || settings != n.layoutInputs;
     cache.rowScratch.clear();
+    std::size_t rowKey = 0;
     for (auto j = static_cast<std::size_t>(i + 1); j < static_cast<std::size_t>(n.end);
          j = static_cast<std::size_t>(cache.nodes[j].end)) {
         const TreeNode& child = cache.nodes[j];
         if (!child.rect) continue;
         cache.rowScratch.push_back(child.rect);
-        run = run || ReadPlacement(child) != child.placement;
+        rowKey = rowKey * 31 + std::hash<const void*>{}(child.rect);
+        run = run || child.fresh || ReadPlacement(child) != child.placement;
     }
+    run = run || rowKey != n.rowKey;
     if (!run) return;
     n.layoutInputs = settings;
+    n.rowKey = rowKey;
     n.layout->LayOutRow(n.frame.rect, cache.rowScratch);
     ++cache.stats.layouts;
 }
 
 // Goes over the nodes in tree order (parents first); true when any frame or group changed.
-bool RefreshNodes(TreeCache& cache, bool all) {
+bool RefreshNodes(TreeCache& cache) {
     bool any = false;
     for (std::size_t i = 0; i < cache.nodes.size(); ++i) {
         TreeNode& n = cache.nodes[i];
         const TreeNode* parent = n.parent < 0 ? nullptr : &cache.nodes[static_cast<std::size_t>(n.parent)];
-        bool changed = all || (parent && parent->changed);
+        bool changed = n.fresh || (parent && parent->changed);
         if (!parent) {
             const CanvasInputs in = ReadCanvas(n);
             changed = changed || in != n.canvasInputs;
@@ -244,6 +343,7 @@ bool RefreshNodes(TreeCache& cache, bool all) {
         }
         if (n.layout) RefreshLayout(cache, i);
     }
+    for (TreeNode& n : cache.nodes) n.fresh = false;
     return any;
 }
 
@@ -277,7 +377,7 @@ const UiTree& CurrentTree() {
     TreeCache& cache = Cache();
     const bool collect = NeedsCollecting(cache);
     if (collect) Collect(cache);
-    if (RefreshNodes(cache, collect) || collect) CopyIntoTree(cache);
+    if (RefreshNodes(cache) || collect) CopyIntoTree(cache);
     return cache.tree;
 }
 

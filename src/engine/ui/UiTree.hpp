@@ -1,7 +1,8 @@
 // Internal to the interface: one tree of the canvases shared by drawing and the pointer test, so that
 // what is drawn on top is what the pointer hits first. The tree is kept between frames: its items are
-// collected again only when the shape of the scenes changed (GameObject::structureVersion) or a
-// canvas changed its sorting order; each use then goes once over the kept items, comparing what
+// collected again only when the shape of a tree holding a canvas changed (GameObject::treeVersion of
+// its root), a canvas was enabled or disabled or changed its sorting order, and then only below the
+// objects whose stamp changed (the rest is copied). Each use then goes once over the kept items, comparing what
 // places them (rect fields, local scale, groups, the screen), and recomputes the frames of the items
 // whose inputs changed and of their subtrees, running a layout group only when its rectangle, its
 // settings or a child's placement changed. The public fields have no setters to raise a flag, so

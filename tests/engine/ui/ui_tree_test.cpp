@@ -36,6 +36,7 @@ public: // the change table's steps call these
         RunFrames(3);
     }
     std::uint64_t Builds() const { return engine::ui::detail::CurrentTreeStats().builds; }
+    using UiTest::ImageItem;
     using UiTest::Item;
     using UiTest::RunFrames;
     std::uint64_t Generation() const { return engine::ui::detail::CurrentTree().generation; }
@@ -88,6 +89,19 @@ TEST_F(UiTreeTest, EachKindOfChangeReachesThePointerOnTheNextFrame) {
              b.transform().SetParent(&panel.transform(), false);
          },
          "", true},
+        {"an item put before it (its subtree copied, moved along)",
+         [](UiTreeTest& t, Button&) {
+             t.ImageItem("Before", kTreeTestElsewhere, {50, 50})->transform().SetSiblingIndex(0);
+         },
+         "Button ", true},
+        {"an item before it switched off",
+         [](UiTreeTest& t, Button&) {
+             Image* before = t.ImageItem("Before", kTreeTestElsewhere, {50, 50});
+             before->transform().SetSiblingIndex(0);
+             t.RunFrames(1);
+             before->gameObject().SetActive(false);
+         },
+         "Button ", true},
         {"its rectangle moved away",
          [](UiTreeTest&, Button& b) {
              b.GetComponent<RectTransform>()->anchoredPosition += glm::vec2(400, 0);
