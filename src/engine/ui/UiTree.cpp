@@ -49,9 +49,10 @@ struct CanvasInputs {
 
 struct TreeNode {
     const GameObject* object = nullptr;
-    std::uint64_t version = 0; // the object's treeVersion() when it was collected
-    int parent = -1;           // -1: an outermost canvas
-    int end = 0;               // one past the last node of this node's subtree
+    const Transform* transform = nullptr; // the object's, read on every refresh
+    std::uint64_t version = 0;            // the object's treeVersion() when it was collected
+    int parent = -1;                      // -1: an outermost canvas
+    int end = 0;                          // one past the last node of this node's subtree
     // the subtree's entries in the graphics and buttons lists
     int graphicsBegin = 0, graphicsEnd = 0, buttonsBegin = 0, buttonsEnd = 0;
     const Canvas* canvas = nullptr; // on outermost canvases
@@ -85,6 +86,7 @@ struct TreeCache {
     std::uint64_t canvases = 0; // Canvas::enabledVersion() when the items were collected
     std::vector<WatchedRoot> roots;
     std::vector<TreeNode> nodes;
+    std::vector<int> canvasNodes;  // the outermost canvases' nodes
     std::vector<int> graphicNodes; // tree.graphics[i] sits on nodes[graphicNodes[i]]
     std::vector<int> buttonNodes;
     // the same before the items were collected again
@@ -117,7 +119,7 @@ GroupState StateAbove(const GameObject& canvasObject) {
 }
 
 PlacementInputs ReadPlacement(const TreeNode& n) {
-    const glm::vec3& s = n.object->transform().localScale();
+    const glm::vec3& s = n.transform->localScale();
     PlacementInputs in;
     in.scale = {s.x, s.y};
     if (const RectTransform* rt = n.rect) {
@@ -213,6 +215,7 @@ void CollectNode(TreeCache& cache, const GameObject& obj, int parent, int oldPar
     }
     TreeNode node;
     node.object = &obj;
+    node.transform = &obj.transform();
     node.version = obj.treeVersion();
     node.parent = parent;
     node.graphicsBegin = SizeOf(cache.graphicNodes);
@@ -259,6 +262,7 @@ void Collect(TreeCache& cache) {
     cache.tree.graphics.clear();
     cache.tree.buttons.clear();
     cache.roots.clear();
+    cache.canvasNodes.clear();
     for (Canvas* c : CanvasesInDrawOrder()) {
         GameObject& top = c->transform().root().gameObject();
         cache.roots.push_back({Ref<GameObject>(&top), top.treeVersion()});
@@ -266,6 +270,7 @@ void Collect(TreeCache& cache) {
         std::size_t cursor = 0; // outermost canvases may change order: each searches from the start
         CollectNode(cache, c->gameObject(), -1, -1, cursor);
         if (first == cache.nodes.size()) continue;
+        cache.canvasNodes.push_back(static_cast<int>(first));
         cache.nodes[first].canvas = c;
         cache.nodes[first].sortingOrder = c->sortingOrder;
     }
@@ -280,8 +285,10 @@ bool NeedsCollecting(const TreeCache& cache) {
     if (!cache.collected || cache.canvases != Canvas::enabledVersion()) return true;
     for (const WatchedRoot& r : cache.roots)
         if (!r.object || r.object->treeVersion() != r.version) return true;
-    for (const TreeNode& n : cache.nodes)
-        if (n.canvas && n.canvas->sortingOrder != n.sortingOrder) return true;
+    for (int i : cache.canvasNodes) {
+        const TreeNode& n = cache.nodes[static_cast<std::size_t>(i)];
+        if (n.canvas->sortingOrder != n.sortingOrder) return true;
+    }
     return false;
 }
 
