@@ -44,7 +44,7 @@ struct PointerInput {
     bool operator==(const PointerInput&) const = default;
 };
 
-PointerInput InputOf(const InputFrame& in) {
+PointerInput PointerInputOf(const InputFrame& in) {
     PointerInput p{Input::mousePresent, in.mousePosition, in.mouseDown[0],
                    in.mouseUp[0],       in.mouseHeld[0],  {}};
     for (const Touch& t : in.touches) p.touches.push_back({t.fingerId, t.position, t.phase});
@@ -207,7 +207,7 @@ void EventSystem::ProcessFrame() {
                   [&](const PointerState& p) { return p.id != MousePointer && !TouchPresent(in, p.id); });
     if (!Input::mousePresent && in.touches.empty()) return; // touch mode with no finger down: nothing to hit
     const detail::UiTree& tree = detail::CurrentTree();
-    PointerInput input = InputOf(in);
+    PointerInput input = PointerInputOf(in);
     const bool pressOrRelease = in.mouseDown[0] || in.mouseUp[0] ||
                                 std::any_of(in.touches.begin(), in.touches.end(), [](const Touch& t) {
                                     return t.phase != TouchPhase::Moved && t.phase != TouchPhase::Stationary;

@@ -99,7 +99,7 @@ struct TreeCache {
     TreeStats stats;
 };
 
-TreeCache& Cache() {
+TreeCache& TheTreeCache() {
     static TreeCache cache;
     return cache;
 }
@@ -174,14 +174,14 @@ void CarryOver(TreeNode& node, const TreeNode& old) {
     node.canvasScale = old.canvasScale;
 }
 
-int SizeOf(const auto& list) { return static_cast<int>(list.size()); }
+int TreeListSize(const auto& list) { return static_cast<int>(list.size()); }
 
 // A subtree whose root kept its stamp holds what it held: its nodes and list entries are copied with
 // their indices moved, without walking its objects.
 void CopySubtree(TreeCache& cache, const TreeNode& old, int oldIndex, int parent) {
-    const int shift = SizeOf(cache.nodes) - oldIndex;
-    const int graphicsShift = SizeOf(cache.graphicNodes) - old.graphicsBegin;
-    const int buttonsShift = SizeOf(cache.buttonNodes) - old.buttonsBegin;
+    const int shift = TreeListSize(cache.nodes) - oldIndex;
+    const int graphicsShift = TreeListSize(cache.graphicNodes) - old.graphicsBegin;
+    const int buttonsShift = TreeListSize(cache.buttonNodes) - old.buttonsBegin;
     for (int k = oldIndex; k < old.end; ++k) {
         TreeNode n = cache.previous[static_cast<std::size_t>(k)];
         n.parent = k == oldIndex ? parent : n.parent + shift;
@@ -218,8 +218,8 @@ void CollectNode(TreeCache& cache, const GameObject& obj, int parent, int oldPar
     node.transform = &obj.transform();
     node.version = obj.treeVersion();
     node.parent = parent;
-    node.graphicsBegin = SizeOf(cache.graphicNodes);
-    node.buttonsBegin = SizeOf(cache.buttonNodes);
+    node.graphicsBegin = TreeListSize(cache.graphicNodes);
+    node.buttonsBegin = TreeListSize(cache.buttonNodes);
     for (const auto& c : obj.components()) {
         if (c->IsDestroyed()) continue;
         const unsigned kinds = c->kinds();
@@ -241,16 +241,16 @@ void CollectNode(TreeCache& cache, const GameObject& obj, int parent, int oldPar
     for (Transform* child : obj.transform().children())
         CollectNode(cache, child->gameObject(), index, old, cursor);
     TreeNode& done = cache.nodes[static_cast<std::size_t>(index)];
-    done.end = SizeOf(cache.nodes);
-    done.graphicsEnd = SizeOf(cache.graphicNodes);
-    done.buttonsEnd = SizeOf(cache.buttonNodes);
+    done.end = TreeListSize(cache.nodes);
+    done.graphicsEnd = TreeListSize(cache.graphicNodes);
+    done.buttonsEnd = TreeListSize(cache.buttonNodes);
     // Children of the previous node that are gone are passed over with it.
     if (old >= 0)
         cursor =
             std::max(cursor, static_cast<std::size_t>(cache.previous[static_cast<std::size_t>(old)].end));
 }
 
-void Collect(TreeCache& cache) {
+void CollectTreeItems(TreeCache& cache) {
     std::swap(cache.nodes, cache.previous);
     std::swap(cache.graphicNodes, cache.previousGraphicNodes);
     std::swap(cache.buttonNodes, cache.previousButtonNodes);
@@ -381,15 +381,15 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
 }
 
 const UiTree& CurrentTree() {
-    TreeCache& cache = Cache();
+    TreeCache& cache = TheTreeCache();
     const bool collect = NeedsCollecting(cache);
-    if (collect) Collect(cache);
+    if (collect) CollectTreeItems(cache);
     if (RefreshNodes(cache) || collect) CopyIntoTree(cache);
     return cache.tree;
 }
 
-const TreeStats& CurrentTreeStats() { return Cache().stats; }
+const TreeStats& CurrentTreeStats() { return TheTreeCache().stats; }
 
-void ResetTreeForTests() { Cache() = TreeCache{}; }
+void ResetTreeForTests() { TheTreeCache() = TreeCache{}; }
 
 } // namespace engine::ui::detail
