@@ -15,9 +15,9 @@ namespace app {
 inline constexpr const char* kDefaultScene = "Menu";
 
 struct Options {
-    bool headless = false; // the virtual clock and no window, even when a display is there
-    bool touch = false;    // touch mode: the game reads touches and the mouse acts as one finger
-    bool autoplay = false; // the built-in player plays the level
+    bool headless = false;   // the virtual clock and no window, even when a display is there
+    bool touch = false;      // touch mode: the game reads touches and the mouse acts as one finger
+    bool autoplay = false;   // the built-in player plays the level
     bool weakPlayer = false; // with autoplay: the weak scripted player plays it instead
     std::string scene = kDefaultScene;
     std::optional<double> seconds; // game seconds to run

@@ -58,7 +58,7 @@ TEST(KeysRun, QuitOnTheMenuAndOnThePauseScreenEndsTheGame) {
         const char* script; // points of the 1366 x 768 reference, top-left origin
     };
     const Case cases[] = {
-        {"Menu", "frame 5 tap 236 44\n"},                          // the menu's Quit, top left beside Settings
+        {"Menu", "frame 5 tap 236 44\n"}, // the menu's Quit, top left beside Settings
         {"level_1", "frame 5 key Escape\nframe 30 tap 683 564\n"}, // the pause screen's last button
     };
     for (const Case& c : cases) {

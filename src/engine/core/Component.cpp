@@ -37,10 +37,12 @@ Component::~Component() {
 }
 
 unsigned Component::frameHooks() const { return detail::AllHooks; }
+unsigned Component::declaredKinds() const { return 0; }
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (owner_) owner_->NoteTreeChange();
     if (owner_) transform().CollidersChanged();
     if (!owner_ || !owner_->LifecycleLive() || !owner_->activeInHierarchy()) return;
     if (on)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -72,6 +73,10 @@ public:
     // Which per-frame hooks (detail::Hook bits) the type overrides: the frame loop skips the others.
     // ENGINE_COMPONENT answers for the type; without it every hook is assumed.
     virtual unsigned frameHooks() const;
+    // The kinds (KindMark bits) the type declares, collected by ENGINE_COMPONENT; kinds() is the
+    // same, kept when the component is added, so a pass tells kinds apart without a cast.
+    virtual unsigned declaredKinds() const;
+    unsigned kinds() const { return kinds_; }
 
 private:
     friend class GameObject;
@@ -95,6 +100,7 @@ private:
     bool enableNotified_ = false; // OnEnable ran and OnDisable has not yet
     bool started_ = false;
     unsigned frameHooks_ = 0; // frameHooks(), kept when the component is added
+    unsigned kinds_ = 0;      // declaredKinds(), likewise
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
 };
 
@@ -117,6 +123,23 @@ template <class T> constexpr unsigned HooksOf() {
 }
 } // namespace detail
 
+// A kind a higher layer gives its component types (the interface marks graphics, buttons, groups,
+// layout groups and pointer handlers): a type deriving from KindMark<Bit>, directly or through a
+// base or an interface, has that bit in declaredKinds(). Empty, so it costs no space.
+template <unsigned Bit> struct KindMark {
+    static_assert(Bit < 32, "kinds are bits of an unsigned");
+    static constexpr unsigned kindBit = 1u << Bit;
+};
+
+namespace detail {
+template <class T, unsigned... Bits> constexpr unsigned KindsOf(std::integer_sequence<unsigned, Bits...>) {
+    return ((std::is_base_of_v<KindMark<Bits>, T> ? 1u << Bits : 0u) | ... | 0u);
+}
+template <class T> constexpr unsigned KindsOf() {
+    return KindsOf<T>(std::make_integer_sequence<unsigned, 32>{});
+}
+} // namespace detail
+
 // Retires routine frames that were stopped while some routine was executing; a running coroutine
 // frame must not be freed under its own feet.
 namespace RoutineGraveyard {
@@ -136,4 +159,5 @@ public:                                                                         
     void Visit(engine::JsonReader& ar) override { Fields(ar); }                                              \
     void Visit(engine::JsonWriter& ar) override { Fields(ar); }                                              \
     std::unique_ptr<engine::Component> NewOfSameType() const override { return std::make_unique<Type>(); }   \
-    unsigned frameHooks() const override { return engine::detail::HooksOf<Type>(); }
+    unsigned frameHooks() const override { return engine::detail::HooksOf<Type>(); }                         \
+    unsigned declaredKinds() const override { return engine::detail::KindsOf<Type>(); }

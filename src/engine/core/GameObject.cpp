@@ -25,6 +25,11 @@ LayerField& LayerField::operator=(int value) {
     return *this;
 }
 
+void GameObject::NoteTreeChange() {
+    const std::uint64_t stamp = ++lastTreeStamp_;
+    for (Transform* t = transform_; t; t = t->parent()) t->gameObject().treeVersion_ = stamp;
+}
+
 void GameObject::AddFrameHooks(unsigned hooks) {
     frameHooks_ |= hooks;
     if (scene_) scene_->NoteFrameHooks(*this, hooks);
@@ -36,6 +41,7 @@ bool GameObject::LifecycleLive() const {
 
 void GameObject::SetActive(bool on) {
     if (active_ == on) return;
+    NoteTreeChange();
     bool was = activeInHierarchy();
     active_ = on;
     transform_->ForgetActivity();
@@ -49,6 +55,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->transform_ = transform_;
     Component* c = component.get();
     c->frameHooks_ = c->frameHooks();
+    c->kinds_ = c->declaredKinds();
+    NoteTreeChange();
     AddFrameHooks(c->frameHooks_);
     components_.push_back(std::move(component));
     if (LifecycleLive() && activeInHierarchy()) ActivateComponent(*c);

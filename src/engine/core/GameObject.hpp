@@ -5,6 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Transform.hpp"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -77,6 +78,15 @@ public:
     // Name path from the root of the hierarchy, e.g. "Level/Platform/Node".
     std::string Path() const;
 
+    // A stamp that changes whenever the shape of the tree under this object changes (an object in it
+    // (de)activated, destroyed, re-parented into or out of it or reordered among its siblings, a
+    // component added, destroyed, enabled or disabled); no two objects' stamps are ever alike by
+    // chance, a new object has a new one. Caches of what a tree holds (the interface tree) compare
+    // it instead of walking the tree; changes elsewhere leave it alone.
+    std::uint64_t treeVersion() const { return treeVersion_; }
+    // Counts a change of shape at this object: this object and every one above it get a new stamp.
+    void NoteTreeChange();
+
 private:
     friend class Scene;
     friend class Component;
@@ -101,6 +111,8 @@ private:
     Transform* transform_ = nullptr;
     unsigned frameHooks_ = 0; // only grows: a hook of a removed component costs a skipped visit
     std::vector<std::unique_ptr<Component>> components_;
+    static inline std::uint64_t lastTreeStamp_ = 0; // only grows: stamps are compared, never reset
+    std::uint64_t treeVersion_ = ++lastTreeStamp_;
 };
 
 // ---- template members of GameObject and Component -------------------------------------------

@@ -178,16 +178,19 @@ void Transform::SetSiblingIndex(int index) {
     v.erase(std::find(v.begin(), v.end(), this));
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, this);
+    gameObject().NoteTreeChange();
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(parent_ ? parent_->childCount() : 0); }
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    gameObject().NoteTreeChange(); // on the tree it leaves
     auto& v = parent_->children_;
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     parent_ = nullptr;
     ++hierarchyVersion_;
+    gameObject().NoteTreeChange(); // now a root of its own
     MarkStale();
     ForgetActivity();
 }
@@ -211,6 +214,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         parent_ = newParent;
         newParent->children_.push_back(this);
         ++hierarchyVersion_;
+        obj.NoteTreeChange();
         MarkStale();
         ForgetActivity();
     }

@@ -99,6 +99,7 @@ struct WorldInternals {
 
     static void DestroyObjectNow(GameObject& root) {
         if (root.IsDestroyed()) return;
+        root.NoteTreeChange();
         std::vector<GameObject*> subtree;
         CollectSubtree(root, subtree);
         if (root.scene_ && root.scene_->live()) {
@@ -127,6 +128,7 @@ struct WorldInternals {
             return;
         }
         GameObject& owner = c.gameObject();
+        owner.NoteTreeChange();
         if (owner.scene() && owner.scene()->live()) {
             owner.DeactivateComponent(c, GameObject::Routines::Stop);
             if (c.awoken_) c.OnDestroy();

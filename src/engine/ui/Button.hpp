@@ -19,7 +19,8 @@ class Button : public Component,
                public IPointerExitHandler,
                public IPointerDownHandler,
                public IPointerUpHandler,
-               public IPointerClickHandler {
+               public IPointerClickHandler,
+               public KindMark<UiKind::Button> {
     ENGINE_COMPONENT(Button)
 public:
     enum class State { Normal, Highlighted, Pressed, Disabled };

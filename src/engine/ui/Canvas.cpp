@@ -9,8 +9,19 @@
 
 namespace engine::ui {
 
-void Canvas::OnEnable() { detail::EnabledList<Canvas>::Add(this); }
-void Canvas::OnDisable() { detail::EnabledList<Canvas>::Remove(this); }
+namespace {
+std::uint64_t canvasesEnabledVersion = 0; // only grows: caches compare it, nothing resets it
+} // namespace
+
+void Canvas::OnEnable() {
+    detail::EnabledList<Canvas>::Add(this);
+    ++canvasesEnabledVersion;
+}
+void Canvas::OnDisable() {
+    detail::EnabledList<Canvas>::Remove(this);
+    ++canvasesEnabledVersion;
+}
+std::uint64_t Canvas::enabledVersion() { return canvasesEnabledVersion; }
 std::vector<Canvas*> Canvas::Enabled() { return detail::EnabledList<Canvas>::Live(); }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/io/Serialize.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::ui {
@@ -37,6 +38,8 @@ public:
     // Every enabled canvas of an active object, in the order they were enabled. Kept by the enable
     // hooks so that drawing and the pointer test never search the whole scene.
     static std::vector<Canvas*> Enabled();
+    // Grows whenever a canvas is enabled or disabled (its object activated or deactivated too).
+    static std::uint64_t enabledVersion();
 
     void OnEnable() override;
     void OnDisable() override;

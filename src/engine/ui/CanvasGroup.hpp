@@ -6,10 +6,11 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/io/Serialize.hpp"
+#include "engine/ui/UiKind.hpp"
 
 namespace engine::ui {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public KindMark<UiKind::CanvasGroup> {
     ENGINE_COMPONENT(CanvasGroup)
 public:
     float alpha = 1.0f;

@@ -56,7 +56,7 @@ void DrawCanvases(SDL_Renderer* renderer) {
     SDL_BlendMode previous = SDL_BLENDMODE_NONE;
     SDL_GetRenderDrawBlendMode(renderer, &previous);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    detail::UiTree tree = detail::CollectTree();
+    const detail::UiTree& tree = detail::CurrentTree();
     // Buttons tint their graphics here rather than every frame: headless runs never pay for it.
     for (const detail::TreeButton& b : tree.buttons) b.button->RefreshTint(b.groupsInteractable);
     detail::BeginTextDraw(renderer);
@@ -82,6 +82,7 @@ void ResetSpritesForTests() { Provider() = nullptr; }
 
 void ResetForTests() {
     EventSystem::ResetForTests();
+    detail::ResetTreeForTests();
     detail::ResetTextForTests();
     detail::ResetSpritesForTests();
     Text::defaultFontPath = Text::DebianDefaultFont;

@@ -25,9 +25,38 @@ struct PointerState {
     Ref<GameObject> upTarget, clickTarget, dragTarget;
 };
 
+// The pointer input a frame was processed with: a frame with the same input, no press or release
+// and an unchanged tree has nothing to dispatch.
+struct TouchInput {
+    int fingerId = 0;
+    glm::vec2 position{0.0f};
+    TouchPhase phase = TouchPhase::Began;
+
+    bool operator==(const TouchInput&) const = default;
+};
+
+struct PointerInput {
+    bool mouse = false;
+    glm::vec2 mousePosition{0.0f};
+    bool mouseDown = false, mouseUp = false, mouseHeld = false; // the frame after a release differs too
+    std::vector<TouchInput> touches;
+
+    bool operator==(const PointerInput&) const = default;
+};
+
+PointerInput PointerInputOf(const InputFrame& in) {
+    PointerInput p{Input::mousePresent, in.mousePosition, in.mouseDown[0],
+                   in.mouseUp[0],       in.mouseHeld[0],  {}};
+    for (const Touch& t : in.touches) p.touches.push_back({t.fingerId, t.position, t.phase});
+    return p;
+}
+
 struct EventState {
     std::int64_t processedFrame = -1;
     std::vector<PointerState> pointers;
+    PointerInput lastInput;
+    std::uint64_t lastTree = 0; // the tree generation last processed against
+    bool processedOnce = false;
 };
 
 EventState& S() {
@@ -37,9 +66,10 @@ EventState& S() {
 
 // ---- handlers -------------------------------------------------------------------------------------
 
+// A component's kinds say which handlers it implements; the one cast is made when a handler is called.
 template <class I> bool HasHandler(const GameObject& obj) {
     for (const auto& c : obj.components())
-        if (!c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<I*>(c.get())) return true;
+        if ((c->kinds() & I::kindBit) && !c->IsDestroyed() && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -56,7 +86,7 @@ template <class I, class Call> void Execute(GameObject* obj, Call call) {
     if (!obj || obj->IsDestroyed()) return;
     std::vector<Ref<Component>> targets;
     for (const auto& c : obj->components())
-        if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
+        if (c->kinds() & I::kindBit) targets.emplace_back(c.get());
     for (auto& ref : targets) {
         Component* c = ref.get();
         if (c && c->isActiveAndEnabled()) call(*dynamic_cast<I*>(c));
@@ -176,7 +206,18 @@ void EventSystem::ProcessFrame() {
     std::erase_if(st.pointers,
                   [&](const PointerState& p) { return p.id != MousePointer && !TouchPresent(in, p.id); });
     if (!Input::mousePresent && in.touches.empty()) return; // touch mode with no finger down: nothing to hit
-    detail::UiTree tree = detail::CollectTree();
+    const detail::UiTree& tree = detail::CurrentTree();
+    PointerInput input = PointerInputOf(in);
+    const bool pressOrRelease = in.mouseDown[0] || in.mouseUp[0] ||
+                                std::any_of(in.touches.begin(), in.touches.end(), [](const Touch& t) {
+                                    return t.phase != TouchPhase::Moved && t.phase != TouchPhase::Stationary;
+                                });
+    if (st.processedOnce && !pressOrRelease && tree.generation == st.lastTree && input == st.lastInput)
+        return;
+    st.processedOnce = true;
+    st.lastInput = std::move(input);
+    // Handlers may change the tree: the next frame looks again unless nothing changed after this.
+    st.lastTree = tree.generation;
     // A touch screen moves the mouse too (SDL turns touches into mouse events): while a finger is
     // down the mouse is left out, or one tap would press and click twice.
     if (Input::mousePresent && in.touches.empty())
@@ -201,7 +242,7 @@ bool EventSystem::pressStartedOverUI(int pointerId) {
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
-    return RaycastIn(detail::CollectTree(), screenPoint);
+    return RaycastIn(detail::CurrentTree(), screenPoint);
 }
 
 GameObject* EventSystem::HoveredObject(int pointerId) {

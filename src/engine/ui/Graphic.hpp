@@ -5,6 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/io/Serialize.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiKind.hpp"
 
 #include <glm/glm.hpp>
 
@@ -20,7 +21,7 @@ struct DrawContext {
     float canvasScale = 1.0f; // screen pixels per canvas unit, without local scales
 };
 
-class Graphic : public Component {
+class Graphic : public Component, public KindMark<UiKind::Graphic> {
 public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;

@@ -43,19 +43,25 @@ float HorizontalLayoutGroup::preferredWidth() const {
 }
 
 void HorizontalLayoutGroup::Layout() {
-    std::vector<RectTransform*> children = LaidOutChildren(gameObject());
-    std::vector<glm::vec2> sizes = SizesOf(children);
+    LayOutRow(RectTransform::FrameOf(gameObject()).rect, LaidOutChildren(gameObject()));
+}
 
-    Rect own = RectTransform::FrameOf(gameObject()).rect;
+void HorizontalLayoutGroup::LayOutRow(const Rect& own, const std::vector<RectTransform*>& children) {
+    // A child's size inside this group, as its rect() would answer, without walking up to the canvas.
+    float rowWidth = 0;
+    for (const RectTransform* c : children)
+        rowWidth += own.width * (c->anchorMax.x - c->anchorMin.x) + c->sizeDelta.x;
+    if (children.size() > 1) rowWidth += spacing * static_cast<float>(children.size() - 1);
+
     Rect area{own.x + padding.left, own.y + padding.bottom, own.width - padding.left - padding.right,
               own.height - padding.top - padding.bottom};
     glm::vec2 align = AnchorFraction(childAlignment);
-    float x = area.x + (area.width - RowWidth(sizes, spacing)) * align.x;
+    float x = area.x + (area.width - rowWidth) * align.x;
     const glm::vec2 topLeft{own.x, own.y + own.height}; // the reference point of top-left anchors
 
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        RectTransform& c = *children[i];
-        glm::vec2 size = sizes[i];
+    for (RectTransform* child : children) {
+        RectTransform& c = *child;
+        glm::vec2 size = own.size() * (c.anchorMax - c.anchorMin) + c.sizeDelta;
         float y = area.y + (area.height - size.y) * align.y;
         c.anchorMin = c.anchorMax = glm::vec2(0.0f, 1.0f);
         c.sizeDelta = size;

@@ -1,12 +1,17 @@
 // HorizontalLayoutGroup: places its active children with a RectTransform in a row, in sibling order,
 // left to right, each keeping its own size. The row sits inside the group's rectangle minus the
-// padding, aligned by childAlignment. Children get top-left anchors. Runs in LateUpdate and before
-// every draw and pointer test; Layout() does it at once.
+// padding, aligned by childAlignment. Children get top-left anchors. The interface tree runs it before
+// a draw or a pointer test whenever the group's rectangle, its settings or a child's placement
+// changed (and when its children changed); Layout() does it at once.
 #pragma once
 
 #include "engine/core/Component.hpp"
 #include "engine/io/Serialize.hpp"
+
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/TextAnchor.hpp"
+#include "engine/ui/UiKind.hpp"
+#include <vector>
 
 namespace engine::ui {
 
@@ -21,7 +26,7 @@ struct Padding {
     }
 };
 
-class HorizontalLayoutGroup : public Component {
+class HorizontalLayoutGroup : public Component, public KindMark<UiKind::LayoutGroup> {
     ENGINE_COMPONENT(HorizontalLayoutGroup)
 public:
     Padding padding;
@@ -36,8 +41,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void LateUpdate() override { Layout(); }
     void Layout();
+    // The same for a group whose own rectangle (canvas units, relative to its pivot) and laid-out
+    // children (active, with a RectTransform, in sibling order) the caller already knows.
+    void LayOutRow(const Rect& own, const std::vector<RectTransform*>& children);
     // Padding, the children's widths and the spacing between them, in canvas units.
     float preferredWidth() const;
 };

@@ -4,6 +4,8 @@
 // button only); a touch is its finger id.
 #pragma once
 
+#include "engine/ui/UiKind.hpp"
+
 #include <glm/glm.hpp>
 
 namespace engine::ui {
@@ -15,30 +17,30 @@ struct PointerEventData {
     glm::vec2 pressPosition{0.0f}; // where the current press went down
 };
 
-struct IPointerEnterHandler {
+struct IPointerEnterHandler : KindMark<UiKind::PointerEnter> {
     virtual ~IPointerEnterHandler() = default;
     virtual void OnPointerEnter(const PointerEventData& e) = 0;
 };
-struct IPointerExitHandler {
+struct IPointerExitHandler : KindMark<UiKind::PointerExit> {
     virtual ~IPointerExitHandler() = default;
     virtual void OnPointerExit(const PointerEventData& e) = 0;
 };
-struct IPointerDownHandler {
+struct IPointerDownHandler : KindMark<UiKind::PointerDown> {
     virtual ~IPointerDownHandler() = default;
     virtual void OnPointerDown(const PointerEventData& e) = 0;
 };
 // Sent to the object that took the press, wherever the pointer is released.
-struct IPointerUpHandler {
+struct IPointerUpHandler : KindMark<UiKind::PointerUp> {
     virtual ~IPointerUpHandler() = default;
     virtual void OnPointerUp(const PointerEventData& e) = 0;
 };
 // A press and a release on the same handler.
-struct IPointerClickHandler {
+struct IPointerClickHandler : KindMark<UiKind::PointerClick> {
     virtual ~IPointerClickHandler() = default;
     virtual void OnPointerClick(const PointerEventData& e) = 0;
 };
 // Every frame the pointer moves while a press that went down on this handler is held.
-struct IDragHandler {
+struct IDragHandler : KindMark<UiKind::Drag> {
     virtual ~IDragHandler() = default;
     virtual void OnDrag(const PointerEventData& e) = 0;
 };

@@ -43,12 +43,7 @@ bool IsRootCanvas(const GameObject& obj) {
 }
 
 UiFrame RootCanvasFrame(const GameObject& obj) {
-    const Canvas* canvas = obj.GetComponent<Canvas>();
-    const auto* rt = obj.GetComponent<RectTransform>();
-    float sf = canvas->scaleFactor();
-    glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
-    glm::vec2 size = ScreenSize() / (sf > 0 ? sf : 1.0f);
-    return {pivot * ScreenSize(), glm::vec2(sf), Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}};
+    return RectTransform::CanvasFrameFor(*obj.GetComponent<Canvas>(), obj.GetComponent<RectTransform>());
 }
 
 UiFrame ParentFrame(const GameObject& obj) {
@@ -59,6 +54,13 @@ UiFrame ParentFrame(const GameObject& obj) {
 }
 
 } // namespace
+
+UiFrame RectTransform::CanvasFrameFor(const Canvas& canvas, const RectTransform* rt) {
+    float sf = canvas.scaleFactor();
+    glm::vec2 pivot = rt ? rt->pivot : glm::vec2(0.5f);
+    glm::vec2 size = ScreenSize() / (sf > 0 ? sf : 1.0f);
+    return {pivot * ScreenSize(), glm::vec2(sf), Rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y}};
+}
 
 Rect UiFrame::ScreenRect() const {
     glm::vec2 a = ToScreen(rect.min());
@@ -74,8 +76,10 @@ UiFrame RectTransform::FrameOf(const GameObject& obj) {
 }
 
 UiFrame RectTransform::FrameIn(const GameObject& obj, const UiFrame& parent) {
-    glm::vec2 scale = LocalScale2(obj);
-    const auto* rt = obj.GetComponent<RectTransform>();
+    return FrameFor(obj.GetComponent<RectTransform>(), LocalScale2(obj), parent);
+}
+
+UiFrame RectTransform::FrameFor(const RectTransform* rt, glm::vec2 scale, const UiFrame& parent) {
     if (!rt) {
         glm::vec2 lo = SafeDivide(parent.rect.min(), scale);
         glm::vec2 size = SafeDivide(parent.rect.size(), scale);

@@ -7,11 +7,14 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/io/Serialize.hpp"
+#include "engine/ui/UiKind.hpp"
 
 #include <array>
 #include <glm/glm.hpp>
 
 namespace engine::ui {
+
+class Canvas;
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -34,7 +37,7 @@ struct UiFrame {
     Rect ScreenRect() const; // axis-aligned, in screen pixels
 };
 
-class RectTransform : public Component {
+class RectTransform : public Component, public KindMark<UiKind::Rect> {
     ENGINE_COMPONENT(RectTransform)
 public:
     glm::vec2 anchorMin{0.5f};
@@ -73,6 +76,10 @@ public:
     // outermost canvas (the whole screen).
     static UiFrame FrameIn(const GameObject& obj, const UiFrame& parentFrame);
     static UiFrame CanvasFrame(const GameObject& canvasObject);
+    // The same from what the caller already found on the object: its RectTransform (or null) and
+    // the x and y of its localScale; its canvas and RectTransform for an outermost canvas.
+    static UiFrame FrameFor(const RectTransform* rt, glm::vec2 localScale, const UiFrame& parentFrame);
+    static UiFrame CanvasFrameFor(const Canvas& canvas, const RectTransform* rt);
 };
 
 } // namespace engine::ui

@@ -36,7 +36,19 @@ void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minVa
 
 bool Slider::IsInteractable() const { return interactable && CanvasGroup::IsInteractable(gameObject()); }
 
-void Slider::OnPointerDown(const PointerEventData& e) { SetFromPointer(e.position); }
+void Slider::OnPointerDown(const PointerEventData& e) {
+    pressed_ = true;
+    valueAtPress_ = value();
+    SetFromPointer(e.position);
+}
+
+void Slider::OnPointerUp(const PointerEventData&) { EndPress(); }
+
+void Slider::EndPress() {
+    if (!pressed_) return;
+    pressed_ = false;
+    if (value() != valueAtPress_) onRelease.Invoke(value());
+}
 
 void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e.position); }
 

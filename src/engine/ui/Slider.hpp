@@ -2,6 +2,9 @@
 // sets, shown by stretching fillRect along the slider's direction and moving handleRect (both are
 // placed through their anchors, so they live inside a parent that spans the track). SetValue clamps,
 // rounds to whole numbers (halves to even) when asked, and fires onValueChanged only on a change.
+// onRelease fires once when a press on the slider ends (released, or the slider switched off) having
+// changed the value: a listener that stores the value (a disk write) waits for it instead of storing
+// every step of a drag.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -13,7 +16,7 @@
 
 namespace engine::ui {
 
-class Slider : public Component, public IPointerDownHandler, public IDragHandler {
+class Slider : public Component, public IPointerDownHandler, public IPointerUpHandler, public IDragHandler {
     ENGINE_COMPONENT(Slider)
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -27,6 +30,7 @@ public:
     bool wholeNumbers = false;
 
     UIEvent<float> onValueChanged;
+    UIEvent<float> onRelease;
 
     template <class Ar> void Fields(Ar& ar) {
         ar("interactable", interactable);
@@ -47,8 +51,13 @@ public:
     void SetNormalizedValue(float t);
     bool IsInteractable() const;
 
+    // A press on the slider is held (its changes are a drag in progress).
+    bool isPressed() const { return pressed_; }
+
     void Update() override { UpdateVisuals(); }
+    void OnDisable() override { EndPress(); }
     void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerUp(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void UpdateVisuals();
 
@@ -62,7 +71,11 @@ private:
         return direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     }
 
+    void EndPress();
+
     float value_ = 0;
+    bool pressed_ = false;
+    float valueAtPress_ = 0;
 };
 
 } // namespace engine::ui

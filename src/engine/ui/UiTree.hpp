@@ -1,10 +1,17 @@
-// Internal to the interface: one walk of the canvas trees shared by drawing and the pointer test, so
-// that what is drawn on top is what the pointer hits first. The walk goes down the tree once,
-// carrying each item's frame and the state of the groups above it, after the layout groups ran.
+// Internal to the interface: one tree of the canvases shared by drawing and the pointer test, so that
+// what is drawn on top is what the pointer hits first. The tree is kept between frames: its items are
+// collected again only when the shape of a tree holding a canvas changed (GameObject::treeVersion of
+// its root), a canvas was enabled or disabled or changed its sorting order, and then only below the
+// objects whose stamp changed (the rest is copied). Each use then goes once over the kept items, comparing what
+// places them (rect fields, local scale, groups, the screen), and recomputes the frames of the items
+// whose inputs changed and of their subtrees, running a layout group only when its rectangle, its
+// settings or a child's placement changed. The public fields have no setters to raise a flag, so
+// that comparison is the flag; it costs a few loads per item and nothing is allocated.
 #pragma once
 
 #include "engine/ui/RectTransform.hpp"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::ui {
@@ -19,6 +26,8 @@ struct GroupState {
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
+
+    bool operator==(const GroupState&) const = default;
 };
 
 struct TreeGraphic {
@@ -36,11 +45,22 @@ struct TreeButton {
 struct UiTree {
     std::vector<TreeGraphic> graphics; // canvas by canvas, depth first in sibling order (last on top)
     std::vector<TreeButton> buttons;
+    // Grows whenever anything above changed: a consumer that saw this generation has nothing new.
+    std::uint64_t generation = 0;
+};
+
+// What the tree has done so far, for tests and benchmarks.
+struct TreeStats {
+    std::uint64_t builds = 0;  // items collected again after a change of shape
+    std::uint64_t layouts = 0; // layout groups run
 };
 
 // Active, enabled outermost canvases: lowest sortingOrder first, ties in the order they were enabled.
 std::vector<Canvas*> CanvasesInDrawOrder();
-// Runs every enabled layout group, then walks the canvases.
-UiTree CollectTree();
+// The tree as of now, brought up to date as described above. The reference stays valid; its contents
+// change with the next call that finds a change.
+const UiTree& CurrentTree();
+const TreeStats& CurrentTreeStats();
+void ResetTreeForTests();
 
 } // namespace engine::ui::detail

@@ -104,13 +104,22 @@ float AudioManager::GetVolumeUI() {
 }
 
 // A volume set where no manager plays (the menu's settings) is still stored for the next level.
+// Each store is a synced write: a slider applies its value while dragged and stores it on release.
 void AudioManager::SetVolumeSFX(float value) {
     engine::Prefs::SetFloat(vol_SaveString_SFX, value);
+    ApplyVolumeSFX(value);
+}
+
+void AudioManager::ApplyVolumeSFX(float value) {
     if (instance) instance->volumeSFX_ = value;
 }
 
 void AudioManager::SetVolumeUI(float value) {
     engine::Prefs::SetFloat(vol_SaveString_UI, value);
+    ApplyVolumeUI(value);
+}
+
+void AudioManager::ApplyVolumeUI(float value) {
     if (!instance) return;
     for (const auto& ref : instance->audioSourceList_UI)
         if (ref) ref->volume = value;

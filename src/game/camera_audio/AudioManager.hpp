@@ -60,10 +60,14 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Set applies the volume and stores it (a preference write, synced to disk); Apply only applies it,
+    // for the steps of a slider drag that is stored when released.
     static float GetVolumeSFX();
     static void SetVolumeSFX(float value);
+    static void ApplyVolumeSFX(float value);
     static float GetVolumeUI();
     static void SetVolumeUI(float value);
+    static void ApplyVolumeUI(float value);
 
     static void PlaySound(const engine::AudioClipPtr& clip, const glm::vec3& position, float volume = 1);
     static void PlayUISound(const engine::AudioClipPtr& clip);

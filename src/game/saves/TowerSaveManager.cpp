@@ -247,6 +247,16 @@ std::vector<int> TowerSaveManager::GetAvailableWaveSaves(int levelNumber, int di
     return waves;
 }
 
+std::vector<int> TowerSaveManager::ListWaveSaveFiles(int levelNumber) {
+    std::vector<int> waves;
+    const std::string folder = LevelFolder(levelNumber, GameSettings::Difficulty);
+    if (folder.empty()) return waves;
+    for (const std::string& path : Files::ListFiles(folder, "wave_*.json"))
+        if (const int n = WaveNumberOfFile(path); n >= 0) waves.push_back(n);
+    std::sort(waves.begin(), waves.end());
+    return waves;
+}
+
 int TowerSaveManager::GetTotalWavesForLevel(int levelNumber, int difficulty) {
     if (TowerSaveManager* m = Instance(); m && m->saveDirectory.empty()) m->Initialise();
     const std::string folder = LevelFolder(levelNumber, difficulty);

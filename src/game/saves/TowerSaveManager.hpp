@@ -113,6 +113,10 @@ public:
     static std::vector<int> GetAvailableWaveSaves(int levelNumber);
     // The same for a given difficulty, leaving GameSettings alone.
     static std::vector<int> GetAvailableWaveSaves(int levelNumber, int difficulty);
+    // Wave numbers with a save file on GameSettings::Difficulty by the file names alone, ascending:
+    // nothing is read (an endless level keeps over a hundred files). A file that turns out not to
+    // load is set aside when its wave is loaded, and drops out of the list.
+    static std::vector<int> ListWaveSaveFiles(int levelNumber);
     // totalWaves of the most recently written readable file of that level and difficulty, or 0.
     static int GetTotalWavesForLevel(int levelNumber, int difficulty);
     // The file path for the level, wave and difficulty, creating the level and difficulty folders;

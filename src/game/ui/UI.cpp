@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
 #include "game/ui/UIControl.hpp"
 #include "game/util/GameRegistration.hpp"
 #include "game/util/GameStatics.hpp"
@@ -98,6 +99,15 @@ int UI::NumberKeyDown() {
     for (int k = 0; k < 9; ++k)
         if (engine::Input::GetKeyDown(static_cast<engine::KeyCode>(first + k))) return k;
     return -1;
+}
+
+void UI::LinkVolumeSlider(engine::ui::Slider* slider, float stored, void (*apply)(float),
+                          void (*store)(float)) {
+    if (!slider) return;
+    slider->SetValueWithoutNotify(stored);
+    slider->onValueChanged.AddListener(
+        [slider, apply, store](float v) { slider->isPressed() ? apply(v) : store(v); });
+    slider->onRelease.AddListener([store](float v) { store(v); });
 }
 
 std::string UI::IntToString(long long val) {

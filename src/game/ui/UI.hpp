@@ -19,6 +19,7 @@
 namespace engine::ui {
 class CanvasGroup;
 class RectTransform;
+class Slider;
 } // namespace engine::ui
 
 namespace Zelvorn {
@@ -62,6 +63,10 @@ public:
 
     // 0 to 8 for the number key 1 to 9 pressed this frame (the lowest when several), -1 for none.
     static int NumberKeyDown();
+    // Shows `stored` on a volume slider; a drag applies each step and stores the value once, when it
+    // is released (each store syncs the preference file to disk); a change made in code stores at once.
+    static void LinkVolumeSlider(engine::ui::Slider* slider, float stored, void (*apply)(float),
+                                 void (*store)(float));
     static std::string IntToString(long long val); // thousands grouped with ','
     // Every amount the interface shows (costs, refunds, resources, points): rounded to the nearest
     // whole number with halves to the even neighbour, thousands grouped; not a number reads "0".

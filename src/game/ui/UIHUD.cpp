@@ -22,6 +22,13 @@ void Hide(const engine::Ref<engine::GameObject>& obj) {
     if (obj) obj->SetActive(false);
 }
 
+// True when a label is to show other numbers than it does, which it then remembers.
+bool HudNumbersChanged(UIHUD::ShownNumbers& shown, int value, int limit = 0) {
+    if (shown.set && shown.value == value && shown.limit == limit) return false;
+    shown = {true, value, limit};
+    return true;
+}
+
 } // namespace
 
 std::string UIHUD::LifeText(int life, bool capped, int cap) {
@@ -107,25 +114,32 @@ void UIHUD::OnDisable() {
 }
 
 void UIHUD::UpdateLifeDisplay(int life) {
-    lifeItem.SetLabel(LifeText(life, GameControl::CapLife(), GameControl::GetLifeCap()));
+    const bool capped = GameControl::CapLife();
+    const int cap = capped ? GameControl::GetLifeCap() : -1;
+    if (HudNumbersChanged(shownLife_, life, cap)) lifeItem.SetLabel(LifeText(life, capped, cap));
 }
 
 void UIHUD::UpdateWaveDisplay(int wave) {
-    waveItem.SetLabel(WaveText(wave, SpawnManager::IsEndlessMode(), SpawnManager::GetTotalWaveCount()));
+    const int count = SpawnManager::IsEndlessMode() ? -1 : SpawnManager::GetTotalWaveCount();
+    if (HudNumbersChanged(shownWave_, wave, count)) waveItem.SetLabel(WaveText(wave, count < 0, count));
 }
 
 void UIHUD::UpdateResourceDisplay(const std::vector<int>& list) {
+    shownRsc_.resize(rscItemList.size());
     for (std::size_t i = 0; i < rscItemList.size() && i < list.size(); ++i)
-        rscItemList[i].SetLabel(UI::AmountText(list[i]));
+        if (HudNumbersChanged(shownRsc_[i], list[i])) rscItemList[i].SetLabel(UI::AmountText(list[i]));
 }
 
 void UIHUD::UpdateAbilityRscDisplay(int value) {
-    if (lbAbilityRsc)
-        lbAbilityRsc->text = UI::AmountText(value) + "/" + UI::AmountText(AbilityManager::GetRscCap());
+    const int cap = AbilityManager::GetRscCap();
+    if (lbAbilityRsc && HudNumbersChanged(shownAbilityRsc_, value, cap))
+        lbAbilityRsc->text = UI::AmountText(value) + "/" + UI::AmountText(cap);
     if (sliderAbilityRsc) sliderAbilityRsc->SetValue(AbilityManager::GetRscRatio());
 }
 
-void UIHUD::UpdatePerkRscDisplay(int value) { perkRscItem.SetLabel(UI::AmountText(value)); }
+void UIHUD::UpdatePerkRscDisplay(int value) {
+    if (HudNumbersChanged(shownPerkRsc_, value)) perkRscItem.SetLabel(UI::AmountText(value));
+}
 
 } // namespace Zelvorn
 

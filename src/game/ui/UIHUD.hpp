@@ -1,6 +1,7 @@
 // UIHUD: the level's displays of life, wave, resources, ability points and perk points. Groups the
 // scene does not use (no level, no manager) are hidden with their spacers; each display refreshes
-// on its event.
+// on its event, and formats its text only when the numbers it shows change (resource and ability
+// point events come with every kill and every regenerated point).
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -65,8 +66,16 @@ public:
     static std::string LifeText(int life, bool capped, int cap);
     static std::string WaveText(int wave, bool endless, int waveCount);
 
+    // The numbers one label shows.
+    struct ShownNumbers {
+        bool set = false;
+        int value = 0, limit = 0;
+    };
+
 private:
     bool started_ = false;
+    ShownNumbers shownLife_, shownWave_, shownAbilityRsc_, shownPerkRsc_;
+    std::vector<ShownNumbers> shownRsc_;
 };
 
 } // namespace Zelvorn

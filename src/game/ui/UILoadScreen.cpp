@@ -184,9 +184,9 @@ void UILoadScreen::UpdateButtonColors() {
     if (!started_) return; // the buttons are set up at the first frame, which refreshes them
     const int waveCount = std::max(0, SpawnManager::GetTotalWaveCount());
     EnsureWaveButtons(waveCount);
-    // One read of the folder for all buttons.
+    // One listing of the folder for all buttons, by file name: a save is read when its wave is loaded.
     std::vector<int> saved;
-    if (towerSaveManager) saved = TowerSaveManager::GetAvailableWaveSaves(GetCurrentLevelNumber());
+    if (towerSaveManager) saved = TowerSaveManager::ListWaveSaveFiles(GetCurrentLevelNumber());
     LayOut(waveCount);
     for (int i = 0; i < static_cast<int>(waveButtons.size()); ++i)
         if (waveButtons[i].button) UpdateButtonColor(waveButtons[i], i + 1, saved);

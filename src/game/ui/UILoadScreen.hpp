@@ -8,6 +8,8 @@
 //   apart; a level with more rows than `visibleRows` scrolls by rows (mouse wheel or the two scroll
 //   buttons). A wave with no button of its own in the scene gets a copy of the first one, so a level
 //   of any length has a button per wave.
+// - A wave counts as saved when its file is there (listed by name; none is read to draw the buttons).
+//   A file that does not load is set aside when its button is pressed, and its button dims then.
 // - Resume is offered only while the level is not over. A wave whose file cannot be loaded keeps
 //   the screen open, its button dimmed, instead of hiding it over a frozen game; a load that starts
 //   hides the screen and leaves the game frozen until the reloaded level resumes.

@@ -15,23 +15,16 @@
 
 namespace Zelvorn {
 
-namespace {
-
-void Link(engine::ui::Slider* slider, float stored, void (*store)(float)) {
-    if (!slider) return;
-    slider->SetValueWithoutNotify(stored);
-    slider->onValueChanged.AddListener([store](float v) { store(v); });
-}
-} // namespace
-
 void UIPauseScreen::Awake() {
     UIScreen::Awake();
     ClaimInstance(instance, *this, IfTaken::Replace);
 }
 
 void UIPauseScreen::Start() {
-    Link(sliderVolumeSFX.get(), AudioManager::GetVolumeSFX(), &AudioManager::SetVolumeSFX);
-    Link(sliderVolumeUI.get(), AudioManager::GetVolumeUI(), &AudioManager::SetVolumeUI);
+    UI::LinkVolumeSlider(sliderVolumeSFX.get(), AudioManager::GetVolumeSFX(), &AudioManager::ApplyVolumeSFX,
+                         &AudioManager::SetVolumeSFX);
+    UI::LinkVolumeSlider(sliderVolumeUI.get(), AudioManager::GetVolumeUI(), &AudioManager::ApplyVolumeUI,
+                         &AudioManager::SetVolumeUI);
     buttonClose = Wire(buttonCloseObj.get(), "close", [] { Hide(); });
     buttonRestart = Wire(buttonRestartObj.get(), "restart", [] { GameControl::RestartLevel(); });
     buttonLoad = Wire(buttonLoadObj.get(), "load", [] {

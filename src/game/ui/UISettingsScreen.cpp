@@ -12,10 +12,6 @@ namespace Zelvorn {
 
 namespace {
 
-void LinkSettingsSlider(engine::ui::Slider* slider, void (*store)(float)) {
-    if (slider) slider->onValueChanged.AddListener([store](float v) { store(v); });
-}
-
 void ChooseInterfaceSize(int i) {
     PlayerSettings::SetInterfaceSize(PlayerSettings::kInterfaceSizes[static_cast<std::size_t>(i)]);
 }
@@ -56,8 +52,10 @@ void UISettingsScreen::Start() {
     sizeChoices_ = WireChoices(sizeButtons, "interface size", &ChooseInterfaceSize);
     paletteChoices_ = WireChoices(paletteButtons, "palette", &ChoosePalette);
     damageNumberChoices_ = WireChoices(damageNumberButtons, "damage numbers", &ChooseDamageNumbers);
-    LinkSettingsSlider(sliderVolumeSFX.get(), &AudioManager::SetVolumeSFX);
-    LinkSettingsSlider(sliderVolumeUI.get(), &AudioManager::SetVolumeUI);
+    UI::LinkVolumeSlider(sliderVolumeSFX.get(), AudioManager::GetVolumeSFX(), &AudioManager::ApplyVolumeSFX,
+                         &AudioManager::SetVolumeSFX);
+    UI::LinkVolumeSlider(sliderVolumeUI.get(), AudioManager::GetVolumeUI(), &AudioManager::ApplyVolumeUI,
+                         &AudioManager::SetVolumeUI);
     Wire(buttonCloseObj.get(), "close", [] { Hide(); });
     gameObject().SetActive(false);
 }

@@ -69,3 +69,33 @@ TEST_F(SliderTest, PressingAndDraggingOnTheTrackSetsTheValueAndStretchesTheFill)
     RunFrames(1);
     EXPECT_FLOAT_EQ(slider->value(), 100);
 }
+
+// Whoever stores the value (a synced file write) hears of a drag once, when it ends, with the value
+// it left: not at each step, and not for a press that changed nothing.
+TEST_F(SliderTest, AReleaseReportsADragOnceWithTheValueItLeft) {
+    RectTransform* track = Item("Slider", {400, 300}, {200, 20}); // x from 300 to 500
+    track->gameObject().AddComponent<Image>();
+    auto* slider = track->gameObject().AddComponent<Slider>();
+    slider->maxValue = 100;
+    std::vector<float> released;
+    slider->onRelease.AddListener([&](float v) { released.push_back(v); });
+
+    QueueMouse({350, 300}, true);
+    QueueMouse({450, 305});
+    QueueMouse({480, 305});
+    RunFrames(3);
+    EXPECT_TRUE(released.empty()) << "still held";
+    QueueMouse({480, 305}, false, true);
+    RunFrames(2);
+    EXPECT_EQ(released, (std::vector<float>{90}));
+
+    QueueMouse({480, 300}, true); // on the value it has
+    QueueMouse({480, 300}, false, true);
+    RunFrames(2);
+    EXPECT_EQ(released.size(), 1u) << "a press that changed nothing";
+
+    QueueMouse({300, 300}, true);
+    RunFrames(1);
+    slider->gameObject().SetActive(false); // the screen closed under the finger
+    EXPECT_EQ(released, (std::vector<float>{90, 0}));
+}

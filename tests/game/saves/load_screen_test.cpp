@@ -186,6 +186,29 @@ TEST_F(LoadScreenTest, AWaveWhoseFileVanishedKeepsTheScreenOpenWithItsButtonDimm
     EXPECT_FALSE(Wave(2).button->interactable);
 }
 
+// Opening the screen lists the saves by name and reads none (an endless level keeps over a hundred):
+// a damaged file lights its button, and pressing it reads the file, sets it aside and dims it.
+TEST_F(LoadScreenTest, SavesAreListedByNameAndADamagedOneIsFoundWhenItsWaveIsPressed) {
+    MakeLevel(12);
+    WriteSave(2);
+    const std::string damaged = TowerSaveManager::GetSaveFilePath(1, 3, 3);
+    ASSERT_TRUE(engine::Files::WriteAtomic(damaged, "{ not a save"));
+    engine::LogCapture log;
+    UILoadScreen::Show();
+    EXPECT_FALSE(log.Contains("Error initiating game load")) << "nothing read to show the buttons";
+    EXPECT_TRUE(Wave(2).button->interactable);
+    EXPECT_TRUE(Wave(3).button->interactable);
+
+    Click(Wave(3));
+    EXPECT_TRUE(log.Contains("Error initiating game load"));
+    EXPECT_TRUE(std::filesystem::exists(damaged + ".damaged"));
+    EXPECT_EQ(engine::SceneManager::pendingScene(), "");
+    EXPECT_TRUE(UILoadScreen::IsShowing());
+    EXPECT_FALSE(Wave(3).button->interactable);
+    EXPECT_EQ(Wave(3).button->target()->color, kDimmed);
+    EXPECT_TRUE(Wave(2).button->interactable);
+}
+
 TEST_F(LoadScreenTest, ClosingReturnsToThePauseScreenAtTheTimeScaleFoundAndResumeGoesBackToPlay) {
     MakeLevel(12);
     engine::GameObject* pauseObj = engine::CreateObject("PauseScreen");

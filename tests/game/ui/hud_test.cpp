@@ -22,6 +22,7 @@
 #include "game/waves/SpawnManager.hpp"
 #include <cmath>
 #include <numbers>
+#include <string>
 
 using namespace Zelvorn;
 
@@ -217,6 +218,15 @@ TEST_F(HudTest, GroupsOutsideTheSceneKindAreHiddenWithTheirSpacers) {
         EXPECT_EQ(hud->lifeItem.label->text, "7");
         ::Zelvorn::Zelvorn::OnRscChanged({250});
         EXPECT_EQ(hud->rscItemList.at(0).label->text, "250");
+        // A label is written only when its number changes; repeats and returns show right all the same.
+        for (int life : {7, 8, 7}) {
+            ::Zelvorn::Zelvorn::OnLifeChanged(life);
+            EXPECT_EQ(hud->lifeItem.label->text, std::to_string(life));
+        }
+        for (int rsc : {250, 1300, 250}) {
+            ::Zelvorn::Zelvorn::OnRscChanged({rsc});
+            EXPECT_EQ(hud->rscItemList.at(0).label->text, rsc == 250 ? "250" : "1,300");
+        }
     }
 }
 

@@ -6,9 +6,12 @@
 #include "engine/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "engine/io/Files.hpp"
+#include "engine/io/Prefs.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/camera_audio/AudioManager.hpp"
@@ -150,6 +153,33 @@ TEST_F(ScreensTest, VolumeSliderShowsAndStoresTheSoundVolume) {
     EXPECT_EQ(sfx.value(), 1); // the stored volume, not the scene's value
     sfx.SetValue(0.4f);
     EXPECT_FLOAT_EQ(AudioManager::GetVolumeSFX(), 0.4f);
+}
+
+// Every store of the preferences is a synced file write: a drag of the slider is heard at each step
+// but stored once, when it is released.
+TEST_F(ScreensTest, DraggingTheVolumeSliderStoresTheVolumeOnceWhenReleased) {
+    Load();
+    UIPauseScreen::Show();
+    Settle();
+    engine::ui::Slider& sfx = *Pause().sliderVolumeSFX;
+    const auto corners = sfx.GetComponent<engine::ui::RectTransform>()->GetWorldCorners();
+    const float left = corners[0].x, width = corners[2].x - corners[0].x,
+                y = (corners[0].y + corners[1].y) / 2;
+    auto at = [&](float t) { return engine::ui::PointerEventData{-1, {left + t * width, y}, {}, {}}; };
+    auto storedText = [] {
+        return engine::Files::ReadText(engine::Prefs::FilePath(), nullptr, engine::Prefs::MaxFileBytes)
+            .value_or("");
+    };
+    const std::string before = storedText();
+
+    sfx.OnPointerDown(at(0.2f));
+    for (float t : {0.3f, 0.4f, 0.5f}) sfx.OnDrag(at(t));
+    EXPECT_FLOAT_EQ(sfx.value(), 0.5f);
+    EXPECT_EQ(storedText(), before) << "nothing stored while the slider is held";
+    sfx.OnPointerUp(at(0.5f));
+    EXPECT_FLOAT_EQ(engine::Prefs::GetFloat(AudioManager::vol_SaveString_SFX), 0.5f);
+    engine::Prefs::Reload(); // what the file holds
+    EXPECT_FLOAT_EQ(AudioManager::GetVolumeSFX(), 0.5f);
 }
 
 // A scene change takes the screens and their hold on game time with it: the next scene's screens
