@@ -7,11 +7,24 @@
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/GameSettings.hpp"
+#include "game/core/RscManager.hpp"
 #include "game/perks/PerkManager.hpp"
+#include "game/ui/LevelStatistics.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 namespace app {
+
+namespace {
+
+// "905/14": one amount per resource type.
+std::string SummaryAmounts(const std::vector<int>& amounts) {
+    std::string text;
+    for (int v : amounts) text += (text.empty() ? "" : "/") + std::to_string(v);
+    return text.empty() ? "-" : text;
+}
+
+} // namespace
 
 using Zelvorn::AbilityManager;
 using Zelvorn::GameControl;
@@ -30,6 +43,12 @@ void LevelWatch::Observe() {
     else
         result_ = "running";
     life_ = std::to_string(GameControl::GetLife());
+    if (Zelvorn::LevelStatistics::instance) {
+        const Zelvorn::LevelStatistics::Figures figures = Zelvorn::LevelStatistics::Current(false);
+        lifeLost_ = std::to_string(figures.lifeLost);
+        earned_ = SummaryAmounts(figures.rscEarned);
+    }
+    unspent_ = SummaryAmounts(Zelvorn::RscManager::GetResourceList());
     // cleared/total; an endless level has no total
     if (SpawnManager::instance) bonus_ = std::to_string(SpawnManager::GetEarlyCallBonusTotal());
     if (SpawnManager::instance)
@@ -65,6 +84,9 @@ void LevelWatch::Fill(Summary& summary) const {
     summary.perks = perks_;
     summary.abilities = abilities_;
     summary.bonus = bonus_;
+    summary.lifeLost = lifeLost_;
+    summary.earned = earned_;
+    summary.unspent = unspent_;
 }
 
 } // namespace app

@@ -1,5 +1,5 @@
 // The one machine-readable line a headless run ends with:
-// summary: scene=level_1 difficulty=3 result=running waves=7/10 life=14 towers=9 perks=3 abilities=5 bonus=40 frames=31000 game_seconds=620.0 wall_seconds=0.84 state=3f2a9c0e5b1d7788
+// summary: scene=level_1 difficulty=3 result=running waves=7/10 life=14 towers=9 perks=3 abilities=5 bonus=40 life_lost=6 earned=905/14 unspent=35/2 frames=31000 game_seconds=620.0 wall_seconds=0.84 state=3f2a9c0e5b1d7788
 // Fields that nothing in the running scene provides print "-". `state` is the level's state hash
 // (StateHash.hpp) at the moment it ended, or at the end of the run while it still plays.
 #pragma once
@@ -18,6 +18,9 @@ struct Summary {
     std::string perks = "-";     // perks bought
     std::string abilities = "-"; // ability activations
     std::string bonus = "-";     // early-call bonus paid, all resource types added together
+    std::string lifeLost = "-";  // life the keep lost in the level
+    std::string earned = "-";    // resources the level paid out, per type: "905/14"
+    std::string unspent = "-";   // resources held at the end, per type
     long long frames = 0;
     double gameSeconds = 0;
     double wallSeconds = 0;
@@ -47,6 +50,9 @@ private:
     std::string perks_ = "-";
     std::string abilities_ = "-";
     std::string bonus_ = "-";
+    std::string lifeLost_ = "-";
+    std::string earned_ = "-";
+    std::string unspent_ = "-";
     std::string endState_; // the state hash when the level ended; "" while it plays
 };
 

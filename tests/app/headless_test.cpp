@@ -14,7 +14,7 @@ TEST(HeadlessCommand, RunsASceneOnTheVirtualClockAndPrintsTheSummary) {
                              "--data-dir", data.string(), "--assets", testing_support::TestAssetsDir()});
     EXPECT_EQ(r.status, 0) << r.err;
     std::regex line(
-        R"(^summary: scene=Headless difficulty=3 result=- waves=- life=- towers=- perks=- abilities=- bonus=- frames=120 game_seconds=2\.0 wall_seconds=[0-9]+\.[0-9]{2} state=-\n$)");
+        R"(^summary: scene=Headless difficulty=3 result=- waves=- life=- towers=- perks=- abilities=- bonus=- life_lost=- earned=- unspent=- frames=120 game_seconds=2\.0 wall_seconds=[0-9]+\.[0-9]{2} state=-\n$)");
     EXPECT_TRUE(std::regex_match(r.out, line)) << r.out;
     std::filesystem::remove_all(data);
 }
@@ -33,7 +33,7 @@ TEST(HeadlessCommand, ALevelSceneReportsItsStateAndLife) {
                              "--assets", testing_support::TestAssetsDir()});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("summary: scene=Level difficulty=3 result=running waves=- life=14 towers=- perks=- "
-                         "abilities=- bonus=- frames=60 "),
+                         "abilities=- bonus=- life_lost=- earned=- unspent=- frames=60 "),
               std::string::npos)
         << r.out;
     std::filesystem::remove_all(data);

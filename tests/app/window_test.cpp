@@ -30,7 +30,7 @@ TEST(WindowRun, RunsAFewHundredFramesInAWindowAndExitsCleanly) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("running headless"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("summary: scene=Sandbox difficulty=3 result=- waves=- life=- towers=- perks=- "
-                         "abilities=- bonus=- frames=300 "),
+                         "abilities=- bonus=- life_lost=- earned=- unspent=- frames=300 "),
               std::string::npos)
         << r.out;
     SDL_Surface* img = IMG_Load(shot.c_str());
@@ -47,7 +47,7 @@ TEST(WindowRun, WithoutADisplayTheRunGoesHeadlessWithOneNotice) {
               "brindlemoor: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); running headless\n");
     EXPECT_NE(
         r.out.find("summary: scene=Sandbox difficulty=3 result=- waves=- life=- towers=- perks=- abilities=- "
-                   "bonus=- frames=5 game_seconds=0.1"),
+                   "bonus=- life_lost=- earned=- unspent=- frames=5 game_seconds=0.1"),
         std::string::npos)
         << r.out;
 }
