@@ -63,6 +63,9 @@ waves = ramped([
           sub("Crossbowman", 3, spacing=2, delay=6, HP=1.5, path=U)], t=20, rsc=(0, 0)),
 ])
 
+# Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
+BY_DIFFICULTY = {"life": [20, 18, 14], "rsc": [(), (190, 3), (170, 3)], "reward": [1, 0.9, 0.75]}
+
 objects = (camera(back=7.5) + scenery() +
            road("Entry", entry[:2] + [(-9, 0, 5)]) +
            road("Upper", [(-3, 0, 7)] + upper + [home[0]]) +
@@ -76,7 +79,8 @@ objects = (camera(back=7.5) + scenery() +
                path("PathIn", entry, nexts=["PathUpper", "PathLower"]),
                path("PathUpper", upper, nexts=["PathHome"]), path("PathLower", lower, nexts=["PathHome"]),
                path("PathHome", home)]) + indicators("PathIn") +
-           managers(waves, 2, life=20, rsc=(220, 3), rsc_on_win=(120, 5), perk_points=2, start_timer=10,
+           managers(waves, 2, life=20, rsc=(220, 3), rsc_on_win=(120, 5), perk_points=2, by_difficulty=BY_DIFFICULTY,
+                    start_timer=10,
                     # Continue: back to the strip, since level 3 needs more stars than two wins give
                     game={"nextLevelName": "Menu"}) +
            interface("level_2"))

@@ -77,6 +77,9 @@ waves = ramped([
           sub("Bat", 12, spacing=0.5, delay=5, HP=1.5)], t=20, rsc=(0, 0)),
 ])
 
+# Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
+BY_DIFFICULTY = {"life": [20, 18, 16], "rsc": [(), (), (160, 3)], "reward": [1, 0.95, 0.8]}
+
 objects = (camera(back=7) + scenery() +
            road("North", north + [trunk[0]]) + road("Middle", middle + [trunk[0]]) +
            road("South", south + [trunk[0]]) + road("Trunk", [trunk[0], (-4, 0, 4.5)]) +
@@ -88,7 +91,8 @@ objects = (camera(back=7) + scenery() +
                path("PathNorth", north, nexts=["PathGate"]), path("PathMiddle", middle, nexts=["PathGate"]),
                path("PathSouth", south, nexts=["PathGate"]), path("PathGate", trunk)]) +
            indicators("PathNorth", "PathMiddle", "PathSouth") +
-           managers(waves, 3, life=20, rsc=(180, 3), rsc_on_win=(150, 6), perk_points=2, start_timer=10,
+           managers(waves, 3, life=20, rsc=(180, 3), rsc_on_win=(150, 6), perk_points=2, by_difficulty=BY_DIFFICULTY,
+                    start_timer=10,
                     # Continue goes back to the strip, where the endless level's star lock holds
                     game={"nextLevelName": "Menu"}) +
            interface("level_3"))

@@ -85,6 +85,9 @@ waves = ramped([
           sub("Imp", 14, spacing=0.4, delay=8, HP=1.5)], t=20, rsc=(0, 0)),
 ])
 
+# Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
+BY_DIFFICULTY = {"life": [20, 20, 18], "rsc": [(), (), (150, 3)], "reward": [1, 1, 0.7]}
+
 objects = (camera(pitch=60, height=20, back=8.5, ground_color="#a89a5e", sky="#e7b98d", sun=(38, 40),
                   ground_order=GROUND_ORDER_UNDER_TERRACES,
                   limits={"minPosX": -15, "maxPosX": 15}) +
@@ -102,7 +105,8 @@ objects = (camera(pitch=60, height=20, back=8.5, ground_color="#a89a5e", sky="#e
                path("PathMarsh", marsh, nexts=["PathYard"]),
                path("PathYard", yard, loop=True, warpToStart=True)]) +
            indicators("PathRidge", "PathMarsh") +
-           managers(waves, 4, life=20, rsc=(200, 4), rsc_on_win=(160, 6), perk_points=2, start_timer=10,
+           managers(waves, 4, life=20, rsc=(200, 4), rsc_on_win=(160, 6), perk_points=2, by_difficulty=BY_DIFFICULTY,
+                    start_timer=10,
                     # Continue goes back to the strip, where the next level's star lock holds
                     game={"nextLevelName": "Menu"}) +
            interface("level_4"))

@@ -77,6 +77,9 @@ waves = ramped([
           sub("Bat", 12, spacing=0.5, delay=5, HP=1.5)], t=20, rsc=(0, 0)),
 ])
 
+# Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
+BY_DIFFICULTY = {"life": [20, 24, 20], "rsc": [(), (290, 4), ()], "reward": [1, 1.1, 1]}
+
 objects = (camera(pitch=56, height=20, back=10.5, ground_color="#9fb0bd", sky="#a9c3d6", sun=(60, 20),
                   limits={"minPosZ": -8, "maxPosZ": 14}) +
            scenery() +
@@ -92,7 +95,8 @@ objects = (camera(pitch=56, height=20, back=10.5, ground_color="#9fb0bd", sky="#
                path("PathWest", west, nexts=["PathRing"]), path("PathEast", east, nexts=["PathRing"]),
                path("PathRing", ring, loop=True)]) +
            indicators("PathWest", "PathEast") +
-           managers(waves, 5, life=20, rsc=(260, 4), rsc_on_win=(180, 8), perk_points=2, start_timer=10,
+           managers(waves, 5, life=20, rsc=(260, 4), rsc_on_win=(180, 8), perk_points=2, by_difficulty=BY_DIFFICULTY,
+                    start_timer=10,
                     # Continue goes back to the strip, where the endless level's star lock holds
                     game={"nextLevelName": "Menu"}) +
            interface("level_5", ui_control={"buildMode": 1}))

@@ -52,7 +52,14 @@ def stats(cost, sell, **kw):
     return s
 
 
+# Upgrades cost crystal: every level above the first asks for at least this much of the second
+# resource, so crystal is what a defence grows with and none of it lies idle.
+UPGRADE_CRYSTAL = 2
+
+
 def tower(fname, unit, children, turret_refs=True, muzzles=1):
+    for level in unit.get("statsList", [])[1:]:
+        level["cost"][1] = max(level["cost"][1], UPGRADE_CRYSTAL)
     comp = {"type": "UnitTower", "effectBuilding": vis("BuildDust", 1.0), "effectBuilt": vis("BuildFlash", 0.6),
             "effectSold": vis("BuildDust", 1.0), "effectDestroyed": vis("Wreck", 1.5)}
     if turret_refs:
@@ -268,7 +275,7 @@ tower("GreatCannon", {
     "prefabID": 12, "unitName": "Great Cannon", "icon": "tower_greatcannon", "hideInInspector": True,
     "desp": "Two barrels, heavier shells", "shootObject": {"prefab": "shots/Bullet"},
     "statsList": [
-        stats([90, 0], [100, 0], hp=20, damageMin=7, damageMax=10, attackRange=4, cooldown=0.6, damageType=0),
+        stats([90, 3], [100, 0], hp=20, damageMin=7, damageMax=10, attackRange=4, cooldown=0.6, damageType=0),
         stats([80, 0], [140, 0], hp=26, damageMin=10, damageMax=14, attackRange=4.4, cooldown=0.5, damageType=0)]},
     [base("#5a5750", h=0.45, w=1.0, shape="box"), turret(0.65, part("Head", "box", "#6e3f24", [0, 0, 0], [0.65, 0.35, 0.6]),
                                     part("Tubes", "box", "#2a2a2a", [0, 0, 0.35], [0.45, 0.14, 0.55]),
