@@ -68,7 +68,9 @@ TEST(FrameRate, AStepAddressedSessionPlaysOneGameAtEveryFrameRate) {
         games.push_back(SummaryOfTheGame(r.out));
     }
     EXPECT_TRUE(std::regex_search(
-        games[0], std::regex(R"( result=lost .* abilities=1 bonus=[0-9]+ life_lost=[0-9]+ earned=[0-9/]+ unspent=[0-9/]+ state=[0-9a-f]{16}$)")))
+        games[0],
+        std::regex(
+            R"( result=lost .* abilities=1 bonus=[0-9]+ life_lost=[0-9]+ earned=[0-9/]+ unspent=[0-9/]+ state=[0-9a-f]{16}$)")))
         << games[0];
     EXPECT_EQ(games[1], games[0]);
 }
