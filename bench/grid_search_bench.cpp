@@ -3,6 +3,7 @@
 // the tiles taken by towers, raw and with each smoothing mode, beside Boost.Graph's astar_search on
 // the same graph, costs and heuristic. Towers are blocked tiles here; the search treats both alike.
 // Run: build/release/brindlemoor_bench --benchmark_filter=Grid
+#include "figures.hpp"
 #include "game/paths/GridSearch.hpp"
 
 #include <benchmark/benchmark.h>
@@ -149,5 +150,14 @@ void BM_BoostAStar(benchmark::State& state) {
     state.counters["expanded"] = double(examined);
 }
 BENCHMARK(BM_BoostAStar)->ArgsProduct({{20, 40, 100, 200}, {0, 1}})->Unit(benchmark::kMicrosecond);
+// Boost's time over ours on the same grids (diagonal: ours with diagonal neighbours, no smoothing).
+static const bool kGridStraight100Figure = bench::Ratio("grid_search_boost_over_ours_100_straight",
+                                                        "BM_BoostAStar/100/0", "BM_GridSearch/100/0", ">=2");
+static const bool kGridStraight200Figure = bench::Ratio("grid_search_boost_over_ours_200_straight",
+                                                        "BM_BoostAStar/200/0", "BM_GridSearch/200/0", ">=2");
+static const bool kGridDiagonal100Figure = bench::Ratio("grid_search_boost_over_ours_100_diagonal",
+                                                        "BM_BoostAStar/100/1", "BM_GridSearch/100/3", ">=2");
+static const bool kGridDiagonal200Figure = bench::Ratio("grid_search_boost_over_ours_200_diagonal",
+                                                        "BM_BoostAStar/200/1", "BM_GridSearch/200/3", ">=2");
 
 } // namespace
