@@ -32,9 +32,11 @@ struct CaseResult {
     std::map<std::string, double> counters;
 };
 
-// The console output as usual, and every case's result kept by its name.
+// The console output as usual (tabular, without colour: it is mostly read from logs), and every
+// case's result kept by its name.
 class KeepingReporter : public benchmark::ConsoleReporter {
 public:
+    KeepingReporter() : ConsoleReporter(OO_Tabular) {}
     std::map<std::string, CaseResult> results;
 
     void ReportRuns(const std::vector<Run>& runs) override {

@@ -155,7 +155,7 @@ def main():
 
     figures = []
     for name, path in targets:
-        cmd = pinned([str(path), "--benchmark_color=false"] + ([f"--benchmark_filter={args.filter}"] if args.filter else []), args.core)
+        cmd = pinned([str(path)] + ([f"--benchmark_filter={args.filter}"] if args.filter else []), args.core)
         log("+ " + " ".join(cmd))
         out = subprocess.run(cmd, check=True, capture_output=True, text=True, cwd=ROOT).stdout
         sys.stderr.write(out)
