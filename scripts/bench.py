@@ -52,7 +52,7 @@ def configure():
 
 
 def bench_targets():
-    """(name, path) of each executable whose sources all lie in bench/."""
+    """(name, path) of each executable built from sources in bench/."""
     reply = BUILD / ".cmake" / "api" / "v1" / "reply"
     index = max(reply.glob("index-*.json"))
     model_file = next(
@@ -66,7 +66,7 @@ def bench_targets():
             if info.get("type") != "EXECUTABLE":
                 continue
             sources = [s["path"] for s in info.get("sources", []) if not s.get("isGenerated")]
-            if sources and all(Path(s).parts[0] == "bench" for s in sources):
+            if any(Path(s).parts[0] == "bench" for s in sources):
                 targets.append((info["name"], BUILD / info["artifacts"][0]["path"]))
     return sorted(targets)
 
@@ -155,7 +155,8 @@ def main():
 
     figures = []
     for name, path in targets:
-        cmd = pinned([str(path)] + ([f"--benchmark_filter={args.filter}"] if args.filter else []), args.core)
+        filter_arg = [f"--benchmark_filter={args.filter}"] if args.filter else []
+        cmd = pinned([str(path)] + filter_arg, args.core)
         log("+ " + " ".join(cmd))
         out = subprocess.run(cmd, check=True, capture_output=True, text=True, cwd=ROOT).stdout
         sys.stderr.write(out)
