@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/runtime/EngineStatics.hpp"
+#include "figures.hpp"
 #include "game/paths/BuildPlatform.hpp"
 #include "game/paths/Path.hpp"
 #include "game/paths/UnitCreep.hpp"
@@ -61,5 +62,9 @@ void BM_CreepFixedStep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CreepFixedStep)->Arg(5000)->Unit(benchmark::kMicrosecond);
+// One creep's step beside one bare component's frame (BM_Frame/10000 per object).
+static const bool kCreepStepFigure =
+    bench::Ratio("creep_step_per_creep_over_bare_frame_per_object", "BM_CreepFixedStep/5000",
+                 "BM_Frame/10000", "-", 10000.0 / 5000.0);
 
 } // namespace

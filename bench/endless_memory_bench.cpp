@@ -15,6 +15,7 @@
 #include "engine/io/Files.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/runtime/EngineStatics.hpp"
+#include "figures.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/util/GameRegistration.hpp"
 #include "game/util/GameStatics.hpp"
@@ -107,5 +108,11 @@ void BM_EndlessMemory(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_EndlessMemory)->Args({50, 200})->Args({125, 200})->Iterations(1)->Unit(benchmark::kSecond);
+static const bool kEndlessHeapFigure =
+    bench::Counter("endless_heap_growth_bytes_per_wave_50_to_200", "BM_EndlessMemory/50/200/iterations:1",
+                   "heap_growth_B_per_wave", "-");
+static const bool kEndlessResidentFigure =
+    bench::Counter("endless_resident_growth_bytes_per_wave_50_to_200", "BM_EndlessMemory/50/200/iterations:1",
+                   "rss_growth_B_per_wave", "-");
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/SceneRenderer.hpp"
 #include "engine/runtime/EngineStatics.hpp"
+#include "figures.hpp"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -162,6 +163,9 @@ BENCHMARK(BM_OverlapSphereReference)
     ->Arg(20000)
     ->Arg(80000)
     ->Unit(benchmark::kMillisecond);
+static const bool kOverlapSphereFigure =
+    bench::Ratio("overlap_sphere_reference_over_grid_20k", "BM_OverlapSphereReference/20000",
+                 "BM_OverlapSphere/20000", ">=50");
 
 // The grid's build alone: every collider moved, then one query.
 void BM_OverlapSphereRebuild(benchmark::State& state) {
@@ -193,12 +197,16 @@ void BM_DestroyAll(benchmark::State& state) {
             obj->AddComponent<engine::MeshRenderer>();
             objects.push_back(obj);
         }
+        // As a frame would: without it the queue of Starts, and the tokens it holds, only grow.
+        engine::Engine::RunPendingStarts();
         state.ResumeTiming();
         for (engine::GameObject* obj : objects) engine::Destroy(obj);
         engine::Engine::ProcessDestroys();
     }
 }
 BENCHMARK(BM_DestroyAll)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMillisecond);
+static const bool kDestroyAllFigure =
+    bench::Ratio("destroy_all_20k_over_1k", "BM_DestroyAll/20000", "BM_DestroyAll/1000", "<=25");
 
 // One object destroyed (and one made, to keep N) per frame's destroy pass, among N.
 void BM_DestroyOne(benchmark::State& state) {
@@ -216,10 +224,13 @@ void BM_DestroyOne(benchmark::State& state) {
         engine::Engine::ProcessDestroys();
         objects[next] = AddCreep(rng);
         objects[next]->AddComponent<engine::MeshRenderer>();
+        engine::Engine::RunPendingStarts();
         next = (next + 1) % objects.size();
     }
 }
 BENCHMARK(BM_DestroyOne)->Arg(1000)->Arg(5000)->Arg(20000)->Arg(80000)->Unit(benchmark::kMicrosecond);
+static const bool kDestroyOneFigure =
+    bench::Ratio("destroy_one_20k_over_1k", "BM_DestroyOne/20000", "BM_DestroyOne/1000", "<=1.3");
 
 // ---- a late wave ----------------------------------------------------------------------------------
 
@@ -268,6 +279,9 @@ void BM_FixedStepLateWave(benchmark::State& state) {
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FixedStepLateWave)->Unit(benchmark::kMillisecond);
+// The engine's share of a late wave: at most a quarter of the step (5 ms).
+static const bool kLateWaveFigure =
+    bench::ShareOfFixedStep("late_wave_step_over_fixed_step", "BM_FixedStepLateWave", "<=0.25");
 
 // ---- render collection -----------------------------------------------------------------------------
 
@@ -294,13 +308,7 @@ void BM_Collect20kBoxes(benchmark::State& state) {
     state.counters["polygons"] = static_cast<double>(list.items().size());
 }
 BENCHMARK(BM_Collect20kBoxes)->Unit(benchmark::kMillisecond);
+static const bool kCollectFigure =
+    bench::ShareOfFixedStep("collect_20k_boxes_over_fixed_step", "BM_Collect20kBoxes", "-");
 
 } // namespace
-
-int main(int argc, char** argv) {
-    engine::Log::SetConsoleEnabled(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

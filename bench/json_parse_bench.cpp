@@ -5,6 +5,7 @@
 // it finishes: three times the records, nine times the time (run at small sizes only).
 // Run: build/release/brindlemoor_bench --benchmark_filter=Parse
 #include "engine/io/JsonLimits.hpp"
+#include "figures.hpp"
 
 #include <benchmark/benchmark.h>
 #include <string>
@@ -38,5 +39,11 @@ void BM_ParseEmptyRecordsWithCallbackBaseline(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ParseEmptyRecordsWithCallbackBaseline)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+// Linear: ten times the records in at most 15 times the time.
+static const bool kParseGrowthFigure = bench::Ratio("json_parse_300k_over_30k", "BM_ParseEmptyRecords/300000",
+                                                    "BM_ParseEmptyRecords/30000", "<=15");
+static const bool kParseBaselineFigure =
+    bench::Ratio("json_callback_baseline_over_ours_30k", "BM_ParseEmptyRecordsWithCallbackBaseline/30000",
+                 "BM_ParseEmptyRecords/30000", "-");
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/World.hpp"
 #include "engine/io/Resources.hpp"
 #include "engine/runtime/EngineStatics.hpp"
+#include "figures.hpp"
 #include "game/building/TowerManager.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/RscManager.hpp"
@@ -205,6 +206,10 @@ void BM_RangeKdTree(benchmark::State& state) {
 BENCHMARK(BM_RangeBruteForce)->Args({5000, 1000})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RangeUnitGrid)->Args({5000, 1000})->Args({20000, 1000})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RangeKdTree)->Args({5000, 1000})->Args({20000, 1000})->Unit(benchmark::kMicrosecond);
+static const bool kRangeGridFigure = bench::Ratio(
+    "range_brute_force_over_unit_grid_5k", "BM_RangeBruteForce/5000/1000", "BM_RangeUnitGrid/5000/1000", "-");
+static const bool kRangeKdFigure = bench::Ratio(
+    "range_kd_tree_over_unit_grid_20k", "BM_RangeKdTree/20000/1000", "BM_RangeUnitGrid/20000/1000", "-");
 
 // ---- one fixed step of level_1-like content -----------------------------------------------------
 
@@ -308,5 +313,11 @@ BENCHMARK(BM_Level1FixedStep)
     ->Args({20000, 1000, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(50);
+// A step of 20 000 creeps and 1 000 towers in at most a tenth of the fixed step (2 ms).
+static const bool kStepFigure = bench::ShareOfFixedStep(
+    "step_20k_creeps_1k_towers_over_fixed_step", "BM_Level1FixedStep/20000/1000/0/iterations:50", "<=0.1");
+static const bool kStepSupportFigure =
+    bench::ShareOfFixedStep("step_20k_creeps_1k_towers_support_over_fixed_step",
+                            "BM_Level1FixedStep/20000/1000/1/iterations:50", "<=0.1");
 
 } // namespace

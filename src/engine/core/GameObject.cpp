@@ -10,6 +10,7 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
     t->owner_ = this;
     t->transform_ = t.get();
     transform_ = t.get();
+    components_.reserve(4); // a transform and up to three components without growing
     components_.push_back(std::move(t));
 }
 

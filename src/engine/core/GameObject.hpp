@@ -2,6 +2,7 @@
 // Objects are owned by their Scene; keep Ref<GameObject> across frames, never raw pointers.
 #pragma once
 
+#include "engine/core/BlockPools.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -36,6 +37,10 @@ private:
     int value_ = 0;
 };
 
+// An object's components, the transform first; the list's storage comes from the block pools too.
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, detail::PoolAllocator<std::unique_ptr<Component>>>;
+
 class GameObject final : public Object {
 public:
     explicit GameObject(std::string name = "GameObject");
@@ -66,7 +71,7 @@ public:
         return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     Component* AddComponent(std::unique_ptr<Component> component);
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
     // Where `c` stands among the live components (those not destroyed this frame), as files and
     // copies count them; -1 when it is not on this object.
     int LiveIndexOf(const Component& c) const;
@@ -110,7 +115,7 @@ private:
     bool active_ = true;
     Transform* transform_ = nullptr;
     unsigned frameHooks_ = 0; // only grows: a hook of a removed component costs a skipped visit
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     static inline std::uint64_t lastTreeStamp_ = 0; // only grows: stamps are compared, never reset
     std::uint64_t treeVersion_ = ++lastTreeStamp_;
 };

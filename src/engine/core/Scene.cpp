@@ -89,15 +89,22 @@ void Scene::RemoveDestroyed() {
     }
     componentsDestroyedOn_.clear();
     if (destroyedObjects_ == 0 || destroyedObjects_ * 2 < objects_.size()) return;
-    // Freed after objects_ is settled, newest first, as the scene's destructor does.
-    std::vector<std::unique_ptr<GameObject>> dead;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                      [](const auto& o) { return !o->IsDestroyed(); });
-    std::move(keep, objects_.end(), std::back_inserter(dead));
-    objects_.erase(keep, objects_.end());
-    Reindex(0);
+    // The live objects close up in order; the dead are freed after objects_ is settled, newest
+    // first, as the scene's destructor does.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->IsDestroyed()) {
+            dead_.push_back(std::move(objects_[i]));
+        } else if (kept++ != i) {
+            objects_[kept - 1] = std::move(objects_[i]);
+            objects_[kept - 1]->sceneIndex_ = kept - 1;
+            objectHooks_[kept - 1] = objectHooks_[i];
+        }
+    }
+    objects_.resize(kept);
+    objectHooks_.resize(kept);
     destroyedObjects_ = 0;
-    while (!dead.empty()) dead.pop_back();
+    while (!dead_.empty()) dead_.pop_back();
 }
 
 } // namespace engine

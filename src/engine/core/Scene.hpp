@@ -59,6 +59,7 @@ private:
     unsigned frameHooks_ = 0;
     std::size_t destroyedObjects_ = 0;                   // still in objects_
     std::vector<Ref<GameObject>> componentsDestroyedOn_; // objects that lost components this frame
+    std::vector<std::unique_ptr<GameObject>> dead_;      // RemoveDestroyed's scratch, keeping its capacity
 };
 
 } // namespace engine

@@ -24,6 +24,9 @@ struct WorldState {
     std::vector<Ref<GameObject>> keepRoots;
     std::vector<Ref<Component>> pendingStarts;
     std::vector<PendingDestroy> pendingDestroys;
+    // scratch lists that keep their capacity from destroy to destroy
+    std::vector<PendingDestroy> dueDestroys;
+    std::vector<GameObject*> subtreeScratch;
     std::string pendingScene;
     std::vector<std::pair<int, SceneManager::LoadedHandler>> loadedHandlers;
     int nextHandlerId = 1;
@@ -100,7 +103,9 @@ struct WorldInternals {
     static void DestroyObjectNow(GameObject& root) {
         if (root.IsDestroyed()) return;
         root.NoteTreeChange();
-        std::vector<GameObject*> subtree;
+        // The scratch list is borrowed, so a destroy nested in a hook gets a list of its own.
+        std::vector<GameObject*> subtree = std::move(W().subtreeScratch);
+        subtree.clear();
         CollectSubtree(root, subtree);
         if (root.scene_ && root.scene_->live()) {
             for (GameObject* o : subtree)
@@ -119,6 +124,7 @@ struct WorldInternals {
             o->transform().CollidersChanged(); // colliders still listed no longer count
         }
         if (root.scene_) root.scene_->NoteObjectsDestroyed(subtree.size());
+        W().subtreeScratch = std::move(subtree);
     }
 
     static void DestroyComponentNow(Component& c) {
@@ -335,14 +341,20 @@ void Engine::RunPendingStarts() {
 
 void Engine::ProcessDestroys() {
     auto& pending = W().pendingDestroys;
+    auto& due = W().dueDestroys;
     // OnDestroy hooks may destroy more: repeat until nothing due is left.
     for (bool again = true; again;) {
         again = false;
-        std::vector<PendingDestroy> due;
-        auto notDue = std::stable_partition(pending.begin(), pending.end(),
-                                            [](const PendingDestroy& p) { return p.due > Time::time; });
-        std::move(notDue, pending.end(), std::back_inserter(due));
-        pending.erase(notDue, pending.end());
+        // Both lists keep the order of the Destroy calls.
+        due.clear();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < pending.size(); ++i) {
+            if (pending[i].due <= Time::time)
+                due.push_back(std::move(pending[i]));
+            else if (kept++ != i)
+                pending[kept - 1] = std::move(pending[i]);
+        }
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(kept), pending.end());
         for (auto& d : due) {
             Object* o = d.target.get();
             if (!o) continue;
@@ -353,6 +365,7 @@ void Engine::ProcessDestroys() {
                 detail::WorldInternals::DestroyComponentNow(*c);
         }
     }
+    due.clear();
     for (Scene* s : FrameScenes())
         if (s) s->RemoveDestroyed();
     std::erase_if(W().keepRoots, [](const Ref<GameObject>& r) { return !r; });
@@ -416,6 +429,7 @@ void Engine::ResetForTests() {
     w.keepRoots.clear();
     w.pendingStarts.clear();
     w.pendingDestroys.clear();
+    w.dueDestroys.clear();
     w.pendingScene.clear();
     w.loadedHandlers.clear();
     w.suspension = 0;
