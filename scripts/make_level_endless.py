@@ -4,9 +4,9 @@
 # grid route to the keep in the east; tower pads flank the entry and the way out. The waves never
 # end: the spawn manager's generator makes each one as it is needed, more creeps, tougher and richer
 # in reward with every wave, new kinds joining as the waves go on and some leaving again. Counts and
-# rewards level off after a while, hit points never do: they grow by 40 % of the template's with
+# rewards level off after a while, hit points never do: they grow by 30 % of the template's with
 # every wave, so every defence falls in the end, once the field is full of towers (on Hard the
-# built-in player falls around wave 75, on Easy past wave 110).
+# built-in player falls between waves 105 and 145).
 from levelkit import write_scene
 from levelkit.decor import beneath_route, decorations, indicators, road
 from levelkit.interface import interface
@@ -30,8 +30,8 @@ def curve(start, rate=0.0, lo=-1, hi=-1, dev=0.0):
     return c
 
 
-def item(prefab, pid, first=0, last=-1, odds=curve(1), interval=curve(1.2), hp=curve(1, 0.4),
-         sh=curve(1, 0.4), speed=curve(1, 0.004, hi=1.3), gold=curve(1)):
+def item(prefab, pid, first=0, last=-1, odds=curve(1), interval=curve(1.2), hp=curve(1, 0.3),
+         sh=curve(1, 0.3), speed=curve(1, 0.004, hi=1.3), gold=curve(1)):
     """One creep kind: the wave window [first, last] (last -1: no end), its odds and stat curves (HP,
     shield and speed multiply the template's), and its gold per creep (a multiple of the template's)."""
     return {"prefab": {"prefab": "creeps/" + prefab}, "unitPrefabID": pid, "minWave": first, "maxWave": last,
@@ -56,7 +56,7 @@ generator = {
         item("Warden", 2, first=5, odds=curve(0.5, 0.05, hi=2.5)),
         item("Slime", 7, first=8, last=80, odds=curve(1, 0.02, hi=2), interval=curve(1.6, -0.01, lo=1)),
         item("Knight", 3, first=12, odds=curve(0.5, 0.04, hi=3), interval=curve(1.5, -0.01, lo=0.9),
-             hp=curve(1, 0.35)),
+             hp=curve(1, 0.26)),
         item("Troll", 4, first=18, odds=curve(0.5, 0.03, hi=2), interval=curve(1.6, -0.01, lo=1)),
     ],
 }
