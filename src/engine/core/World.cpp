@@ -30,6 +30,8 @@ struct WorldState {
     int suspension = 0;
     FrameClock clock;
     std::function<void()> renderHook;
+    std::vector<std::function<void()>> stepEndWork;
+    std::function<void()> stepEndHook;
 };
 
 WorldState& W() {
@@ -87,6 +89,10 @@ struct WorldInternals {
     static void Activate(GameObject& obj) { obj.NotifyActivated(); }
 
     static bool Runs(const Component& c) { return c.enabled_ && c.started_ && c.enableNotified_; }
+    // Switched on during the step now running: it joins from the next step.
+    static bool RunsThisStep(const Component& c) {
+        return Runs(c) && c.enabledOnStep_ != Time::fixedStepCount;
+    }
     static bool Started(const Component& c) { return c.started_; }
     static unsigned Hooks(const Component& c) { return c.frameHooks_; }
     static void Start(Component& c) {
@@ -313,6 +319,17 @@ template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
     }
 }
 
+// Work queued during the step may queue more: walk by index.
+void RunStepEndWork() {
+    WorldState& w = W();
+    for (std::size_t i = 0; i < w.stepEndWork.size(); ++i) {
+        std::function<void()> work = std::move(w.stepEndWork[i]);
+        work();
+    }
+    w.stepEndWork.clear();
+    if (w.stepEndHook) w.stepEndHook();
+}
+
 void RunRoutinePass() {
     ForEachRunning(detail::HookRoutines, [](Component& c) { detail::WorldInternals::RunRoutines(c); });
     RoutineGraveyard::Flush();
@@ -363,10 +380,12 @@ void Engine::RunFrame(double realSeconds) {
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         w.clock.BeginFixedStep();
-        ForEachRunning(detail::HookFixedUpdate, [](Component& c) {
-            if (detail::WorldInternals::Runs(c)) c.FixedUpdate();
-        });
+        for (int phase = 0; phase < Component::kStepPhases; ++phase)
+            ForEachRunning(detail::HookFixedUpdate, [phase](Component& c) {
+                if (c.StepPhase() == phase && detail::WorldInternals::RunsThisStep(c)) c.FixedUpdate();
+            });
         RunRoutinePass(); // the waits on game time
+        RunStepEndWork();
         w.clock.EndFixedStep();
         RunPendingStarts();
     }
@@ -388,6 +407,16 @@ void Engine::RunFrame(double realSeconds) {
 
 void Engine::SetRenderHook(std::function<void()> hook) { W().renderHook = std::move(hook); }
 
+void Engine::AtStepEnd(std::function<void()> work) {
+    if (!Time::inFixedStep) {
+        work();
+        return;
+    }
+    W().stepEndWork.push_back(std::move(work));
+}
+
+void Engine::SetStepEndHook(std::function<void()> hook) { W().stepEndHook = std::move(hook); }
+
 double Engine::ScaledSecondsUntilStep(std::int64_t step) { return W().clock.SecondsUntilStep(step); }
 
 void Engine::ResetForTests() {
@@ -402,6 +431,8 @@ void Engine::ResetForTests() {
     w.suspension = 0;
     w.clock.Reset();
     w.renderHook = nullptr;
+    w.stepEndWork.clear();
+    w.stepEndHook = nullptr;
     RoutineGraveyard::Flush();
 }
 

@@ -53,6 +53,7 @@
 #include "engine/io/Serialize.hpp" // Required for: the Fields visitor
 #include "game/saves/GameSaveData.hpp"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -63,6 +64,7 @@ namespace Zelvorn {
 struct Ability;
 class BuildPlatform;
 class SpawnManager;
+class UnitTower;
 
 class TowerSaveManager : public engine::Component {
     ENGINE_COMPONENT(TowerSaveManager)
@@ -143,6 +145,13 @@ public:
     // that, the platform with a node within half a grid of it. A tower's own platform is never offered.
     static BuildPlatform* FindPlatformAtPosition(const glm::vec3& position);
 
+    // The built-in player keeps state the scene cannot give back (when it decides next, what it
+    // builds next): it sets this to have that state written with each save, and reads it back on a
+    // resume with TakeResumedPlayerState. Empty: no such player.
+    static inline std::function<engine::Json()> playerStateWriter;
+    // The player state of the save just restored, once; null when there is none or it was taken.
+    static engine::Json TakeResumedPlayerState();
+
     static void ResetForTests();
 
 private:
@@ -154,16 +163,23 @@ private:
     void SetAside(const std::string& path);
     engine::Routine LoadRoutine(int levelNumber, int waveNumber);
     void RemoveScenePlacedTowers();
-    void RestoreTower(const TowerSaveData& rec);
+    UnitTower* RestoreTower(const TowerSaveData& rec); // the tower placed, or none
     void RestorePerks(const GameSaveData& save);
     void RestoreAbilities(const GameSaveData& save);
     void RestoreAbilityUses(Ability& ability, const AbilitySaveData& rec);
     void RestoreAbilityPool(const GameSaveData& save);
-    engine::Routine RestoreRoutine(const GameSaveData& save);
+    void Restore(const GameSaveData& save, int levelNumber, int waveNumber);
+    void RestoreTowerState(UnitTower& tower, const UnitStateSaveData& rec);
+    void RestoreLifeAndResources(const GameSaveData& save);
+    void RestoreWaves(const GameSaveData& save);
+    static void RegenerateSavedWaves(SpawnManager& sm, const GameSaveData& save);
+    static void RestoreCountDown(SpawnManager& sm, const ResumeSaveData& resume);
     void FinishRestore(SpawnManager* sm, const GameSaveData& save);
+    static ResumeSaveData ResumeStateToSave();
 
     int sceneLoadedHandler = -1;
     bool restoring = false; // the load routine runs
+    engine::Json resumedPlayerState;
 };
 
 } // namespace Zelvorn

@@ -119,7 +119,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void FixedUpdate() override; // flight and hits are part of the game: on the fixed step
+    void FixedUpdate() override;                 // flight and hits are part of the game: on the fixed step
+    int StepPhase() const override { return 3; } // shots fly last
 
     // Launches with an attack; an attack without a target sends the shot back to the pool at once.
     void InitShoot(const AttackInfo& aInfo, engine::Transform* shootP);
