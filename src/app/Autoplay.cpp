@@ -137,9 +137,13 @@ constexpr float kRepairBelow = 0.6f; // hit-point ratio of a tower worth repairi
 
 void Autoplay::OnEnable() {
     Zelvorn::TowerSaveManager::playerStateWriter = [this] { return SaveState(); };
+    Zelvorn::TowerSaveManager::playerStateReader = [this](const engine::Json& state) { RestoreState(state); };
 }
 
-void Autoplay::OnDisable() { Zelvorn::TowerSaveManager::playerStateWriter = nullptr; }
+void Autoplay::OnDisable() {
+    Zelvorn::TowerSaveManager::playerStateWriter = nullptr;
+    Zelvorn::TowerSaveManager::playerStateReader = nullptr;
+}
 
 engine::Json Autoplay::SaveState() const {
     return {{"timer", timer_},
@@ -182,10 +186,6 @@ void Autoplay::FixedUpdate() {
     if (!TowerManager::GetInstance() || !SpawnManager::instance || GameControl::IsGameOver()) return;
     // a tower built during a restore could take a node a saved tower needs
     if (Zelvorn::TowerSaveManager::IsRestoring()) return;
-    if (!resumeChecked_) {
-        resumeChecked_ = true;
-        RestoreState(Zelvorn::TowerSaveManager::TakeResumedPlayerState());
-    }
     timer_ -= engine::Time::fixedDeltaTime;
     if (timer_ > 0) return;
     timer_ = decisionInterval;

@@ -65,14 +65,13 @@ private:
     Zelvorn::UnitTower* NextTemplate(bool& waitForIt);
 
     // What the player decides from that the level does not hold, written with each wave save and
-    // taken back on the first step after a resume, so a resumed game is played on as it was.
+    // taken back when one is restored, so a resumed game is played on as it was.
     engine::Json SaveState() const;
     void RestoreState(const engine::Json& state);
 
     float timer_ = 0;
     int planStep_ = 0;
     int startLife_ = -1;
-    bool resumeChecked_ = false;
 };
 
 } // namespace app

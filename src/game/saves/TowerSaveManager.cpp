@@ -434,7 +434,7 @@ ResumeSaveData TowerSaveManager::ResumeStateToSave() {
         rec.creepCount = sm->totalCreepCount;
         rec.settled = !sm->spawning && sm->activeUnitList.empty();
         for (const Wave& w : sm->waveList)
-            if (w.waveIdx > sm->currentWaveIdx && w.generatedFrom)
+            if (!w.subWaveList.empty() && w.generatedFrom) // not yet let go of (as played waves are)
                 rec.generatedWaves.push_back(
                     {w.waveIdx, w.generatedFrom->seed, static_cast<long long>(w.generatedFrom->draws)});
     }
@@ -875,11 +875,6 @@ void TowerSaveManager::RestoreTowerState(UnitTower& tower, const UnitStateSaveDa
     tower.UpdateActiveEffect();
 }
 
-engine::Json TowerSaveManager::TakeResumedPlayerState() {
-    TowerSaveManager* m = Instance();
-    return m ? std::exchange(m->resumedPlayerState, engine::Json()) : engine::Json();
-}
-
 namespace {
 // One line for any number of unknown perks: the first few are named, the rest counted.
 void WarnUnknownPerks(const std::vector<int>& ids) {
@@ -1000,7 +995,9 @@ void TowerSaveManager::RestoreWaves(const GameSaveData& save) {
             for (int i = 0; i <= nextIdx + 1; ++i)
                 if (std::none_of(sm->waveList.begin(), sm->waveList.end(),
                                  [i](const Wave& w) { return w.waveIdx == i; }))
-                    sm->waveList.push_back(i < nextIdx ? Wave(i) : sm->generator.Generate(i));
+                    sm->waveList.push_back(i < nextIdx ? PlayedWave(i) : sm->generator.Generate(i));
+            for (Wave& w : sm->waveList) // the level's own first waves among them
+                if (w.waveIdx < nextIdx) w = PlayedWave(w.waveIdx);
             RegenerateSavedWaves(*sm, save);
         }
         if (!sm->endlessMode && nextIdx > total) {
@@ -1017,6 +1014,13 @@ void TowerSaveManager::RestoreWaves(const GameSaveData& save) {
     if (debugMode)
         Log::Info("Restored game state - Lives: " + Num(GameControl::GetLife()) + ", Wave: " +
                   Num(save.waveNumber) + ", Resources: " + JoinInts(RscManager::GetResourceList()));
+}
+
+// A generated wave played before: its number only, as the spawn manager keeps such a wave.
+Wave TowerSaveManager::PlayedWave(int waveIdx) {
+    Wave wave(waveIdx);
+    wave.subWaveList.clear();
+    return wave;
 }
 
 // The generated waves ahead made again from where the random source stood when the game made them,
@@ -1049,7 +1053,7 @@ void TowerSaveManager::FinishRestore(SpawnManager* sm, const GameSaveData& save)
         GameControl::EndGame();
         return;
     }
-    if (save.resume.saved) resumedPlayerState = save.resume.player;
+    if (save.resume.saved && playerStateReader) playerStateReader(save.resume.player);
     if (save.resume.saved && save.resume.settled) {
         RestoreCountDown(*sm, save.resume);
     } else {
@@ -1087,6 +1091,7 @@ void TowerSaveManager::RestoreCountDown(SpawnManager& sm, const ResumeSaveData& 
 void TowerSaveManager::ResetForTests() {
     instance = nullptr;
     playerStateWriter = nullptr;
+    playerStateReader = nullptr;
     checkedDirectory.clear();
     directoryProblem.clear();
     folderProblems.clear();

@@ -64,6 +64,7 @@ namespace Zelvorn {
 struct Ability;
 class BuildPlatform;
 class SpawnManager;
+struct Wave;
 class UnitTower;
 
 class TowerSaveManager : public engine::Component {
@@ -146,11 +147,10 @@ public:
     static BuildPlatform* FindPlatformAtPosition(const glm::vec3& position);
 
     // The built-in player keeps state the scene cannot give back (when it decides next, what it
-    // builds next): it sets this to have that state written with each save, and reads it back on a
-    // resume with TakeResumedPlayerState. Empty: no such player.
+    // builds next): it sets the writer to have that state go into each save, and the reader to get
+    // it back when a save is restored. Empty: no such player.
     static inline std::function<engine::Json()> playerStateWriter;
-    // The player state of the save just restored, once; null when there is none or it was taken.
-    static engine::Json TakeResumedPlayerState();
+    static inline std::function<void(const engine::Json&)> playerStateReader;
 
     static void ResetForTests();
 
@@ -173,13 +173,13 @@ private:
     void RestoreLifeAndResources(const GameSaveData& save);
     void RestoreWaves(const GameSaveData& save);
     static void RegenerateSavedWaves(SpawnManager& sm, const GameSaveData& save);
+    static Wave PlayedWave(int waveIdx);
     static void RestoreCountDown(SpawnManager& sm, const ResumeSaveData& resume);
     void FinishRestore(SpawnManager* sm, const GameSaveData& save);
     static ResumeSaveData ResumeStateToSave();
 
     int sceneLoadedHandler = -1;
     bool restoring = false; // the load routine runs
-    engine::Json resumedPlayerState;
 };
 
 } // namespace Zelvorn
