@@ -81,7 +81,7 @@ public:
     float tgtRadius = 0;
     glm::vec3 targetPos{0.0f};
     std::optional<AttackInfo> attackInfo; // none for a cosmetic shot
-    float shootTime = 0; // minus the seconds in flight: `now - shootTime` is the time flown
+    float shootTime = 0;                  // minus the seconds in flight: `now - shootTime` is the time flown
     engine::Ref<engine::Transform> shootPoint;
     bool shot = false;
     bool hit = false;
