@@ -33,10 +33,14 @@
 // - Towers placed by the scene are removed before the saved ones are restored (the file holds every
 //   active tower); a tower without a build platform gets a platform of its own. A platform without
 //   a collider is found by its grid.
-// - The restore starts once the reloaded level's first-frame set-up has run (abilities numbered, perks
-//   re-applied); from the reload on no request starts a wave, and the count-down is armed and the
-//   spawn manager enabled only after the restore has ended. A file written after the last wave
-//   resumes as a won level. Endless levels get their generated waves up to the next two.
+// - A save is written at the end of the step its wave is cleared in, and the restore is applied
+//   whole at the end of one step once the reloaded level's first-step set-up has run (abilities
+//   numbered, perks re-applied), not a tower a frame: the next step plays on from the saved state.
+//   From the reload on no request starts a wave, and the count-down is armed and the spawn manager
+//   enabled only after the restore has ended: the saved count-down when the file was written with no
+//   creep on the field (`settled`), else (creeps in flight are not saved) the level's start timer.
+//   A file written after the last wave resumes as a won level. Endless levels get their generated
+//   waves up to the next two, the saved ones made again from the random state they came from.
 // - Errors are logged with their message; C++ gives no stack trace to append.
 // - Nothing is saved once the game is over with no life left.
 // - A save is numbered by the first wave not yet cleared, so waves called early are never skipped by
