@@ -31,6 +31,7 @@ struct WorldState {
     FrameClock clock;
     std::function<void()> renderHook;
     std::vector<std::function<void()>> stepEndWork;
+    std::array<std::vector<Component*>, Component::kStepPhases - 1> laterPhases; // reused each step
     std::function<void()> stepEndHook;
 };
 
@@ -319,6 +320,26 @@ template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
     }
 }
 
+// FixedUpdate phase by phase in one walk: phase 0 runs as it is met, the later phases are listed and
+// run after it in their order. Nothing is removed before the frame's end, so the listed pointers hold;
+// a component switched off or destroyed meanwhile is passed over.
+void RunFixedUpdatePass() {
+    auto& later = W().laterPhases;
+    for (auto& list : later) list.clear();
+    ForEachRunning(detail::HookFixedUpdate, [&later](Component& c) {
+        const int phase = std::clamp(c.StepPhase(), 0, Component::kStepPhases - 1);
+        if (phase > 0)
+            later[static_cast<std::size_t>(phase - 1)].push_back(&c);
+        else if (detail::WorldInternals::RunsThisStep(c))
+            c.FixedUpdate();
+    });
+    for (auto& list : later)
+        for (Component* c : list)
+            if (!c->IsDestroyed() && !c->gameObject().IsDestroyed() && c->gameObject().activeInHierarchy() &&
+                detail::WorldInternals::RunsThisStep(*c))
+                c->FixedUpdate();
+}
+
 // Work queued during the step may queue more: walk by index.
 void RunStepEndWork() {
     WorldState& w = W();
@@ -380,10 +401,7 @@ void Engine::RunFrame(double realSeconds) {
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         w.clock.BeginFixedStep();
-        for (int phase = 0; phase < Component::kStepPhases; ++phase)
-            ForEachRunning(detail::HookFixedUpdate, [phase](Component& c) {
-                if (c.StepPhase() == phase && detail::WorldInternals::RunsThisStep(c)) c.FixedUpdate();
-            });
+        RunFixedUpdatePass();
         RunRoutinePass(); // the waits on game time
         RunStepEndWork();
         w.clock.EndFixedStep();
