@@ -103,22 +103,32 @@ TEST(ExactResume, EachShippedLevelResumesStandingAsTheGameDidWhenTheSaveWasWritt
     }
 }
 
-// From an early save the built-in player plays level_1 on to the very end state of the game that
-// wrote it.
-TEST(ExactResume, ALevelResumedFromWaveThreeEndsInTheStateOfTheUninterruptedGame) {
-    for (const char* seed : {"1", "3"}) {
-        SCOPED_TRACE(std::string("seed ") + seed);
-        const Level l{"level_1", 1, seed, {3}};
+// From its saves the built-in player plays level_1 on to the very end state of the game that wrote
+// them.
+TEST(ExactResume, ALevelResumedFromItsSavesEndsInTheStateOfTheUninterruptedGame) {
+    struct Case {
+        const char* seed;
+        std::vector<int> waves;
+    };
+    for (const Case& c : {Case{"1", {3, 9}}, Case{"3", {3}}}) {
+        SCOPED_TRACE(std::string("seed ") + c.seed);
+        const Level l{"level_1", 1, c.seed, c.waves};
         const fs::path root = testing_support::MakeTempDir("exact-resume-end");
-        const testing_support::BinaryResult played = testing_support::RunBrindlemoor(GameArgs(l, root));
+        const testing_support::BinaryResult played =
+            testing_support::RunBrindlemoor(GameArgs(l, root / "game"));
         ASSERT_EQ(played.status, 0) << played.err;
-        std::vector<std::string> resumed = GameArgs(l, root);
-        resumed.insert(resumed.end(), {"--load-wave", "3"});
-        const testing_support::BinaryResult r = testing_support::RunBrindlemoor(resumed);
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(StateOf(played.out), "");
-        EXPECT_EQ(StateOf(r.out), StateOf(played.out));
-        EXPECT_NE(testing_support::SummaryLine(r.out).find("result=won"), std::string::npos) << r.out;
+        ASSERT_NE(StateOf(played.out), "");
+        for (int wave : c.waves) {
+            SCOPED_TRACE("wave " + std::to_string(wave));
+            const fs::path data = root / ("resumed_" + std::to_string(wave));
+            fs::copy(root / "game", data, fs::copy_options::recursive);
+            std::vector<std::string> resumed = GameArgs(l, data);
+            resumed.insert(resumed.end(), {"--load-wave", std::to_string(wave)});
+            const testing_support::BinaryResult r = testing_support::RunBrindlemoor(resumed);
+            ASSERT_EQ(r.status, 0) << r.err;
+            EXPECT_EQ(StateOf(r.out), StateOf(played.out));
+            EXPECT_NE(testing_support::SummaryLine(r.out).find("result=won"), std::string::npos) << r.out;
+        }
         fs::remove_all(root);
     }
 }
