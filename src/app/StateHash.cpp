@@ -11,6 +11,7 @@
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <type_traits>
@@ -67,7 +68,7 @@ void HashUnit(StateHasher& h, const Zelvorn::Unit& u) {
     h.Add(u.cooldownMine);
     h.Add(u.cooldownRsc);
     h.Add(u.aimed);
-    h.Add(u.aimCD);
+    h.Add(std::max(u.aimCD, 0.0f)); // it runs on below zero while idle; any value there means "may aim"
     for (const engine::Ref<engine::Transform>& pivot : {u.turretPivot, u.barrelPivot})
         if (const engine::Transform* t = pivot.get()) h.Add(t->localRotation());
     h.Add(u.allEffectList.size());
