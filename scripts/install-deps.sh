@@ -12,6 +12,7 @@ packages=(
     libboost-graph-dev # benchmark baseline only; never linked into the game
     libnanoflann-dev   # k-d tree baseline of the range-query benchmark only
     fonts-dejavu-core
+    xvfb # xvfb-run: the window tests (a recorded window session replayed headless) run without a display
     "$@"
 )
 

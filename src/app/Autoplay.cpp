@@ -135,6 +135,53 @@ constexpr float kRepairBelow = 0.6f; // hit-point ratio of a tower worth repairi
 
 } // namespace
 
+void Autoplay::OnEnable() {
+    Zelvorn::TowerSaveManager::playerStateWriter = [this] { return SaveState(); };
+    Zelvorn::TowerSaveManager::playerStateReader = [this](const engine::Json& state) { RestoreState(state); };
+}
+
+void Autoplay::OnDisable() {
+    Zelvorn::TowerSaveManager::playerStateWriter = nullptr;
+    Zelvorn::TowerSaveManager::playerStateReader = nullptr;
+}
+
+engine::Json Autoplay::SaveState() const {
+    return {{"timer", timer_},
+            {"planStep", planStep_},
+            {"startLife", startLife_},
+            {"built", builtCount},
+            {"upgraded", upgradeCount},
+            {"sold", soldCount},
+            {"earlyWaves", earlyWaveCount},
+            {"perks", perkCount},
+            {"abilities", abilityCount}};
+}
+
+// A state that is not one this player wrote is ignored as a whole.
+void Autoplay::RestoreState(const engine::Json& state) {
+    if (!state.is_object()) return;
+    float timer = 0;
+    int numbers[9] = {};
+    static constexpr const char* kCounts[] = {"planStep", "startLife",  "built", "upgraded",
+                                              "sold",     "earlyWaves", "perks", "abilities"};
+    try {
+        timer = state.at("timer").get<float>();
+        for (std::size_t i = 0; i < std::size(kCounts); ++i) numbers[i] = state.at(kCounts[i]).get<int>();
+    } catch (const std::exception&) { // a missing key or a value of another type
+        return;
+    }
+    if (!std::isfinite(timer) || numbers[0] < 0 || numbers[0] >= kPlanLength) return;
+    timer_ = timer;
+    planStep_ = numbers[0];
+    startLife_ = numbers[1];
+    builtCount = numbers[2];
+    upgradeCount = numbers[3];
+    soldCount = numbers[4];
+    earlyWaveCount = numbers[5];
+    perkCount = numbers[6];
+    abilityCount = numbers[7];
+}
+
 void Autoplay::FixedUpdate() {
     if (!TowerManager::GetInstance() || !SpawnManager::instance || GameControl::IsGameOver()) return;
     // a tower built during a restore could take a node a saved tower needs

@@ -6,7 +6,8 @@
 // clear and no life has been lost. With a perk manager it spends its perk points on perks as soon as
 // it has them, and with an ability manager it fires abilities at the densest clusters of creeps and
 // at damaged towers, only through those managers' public operations. Every choice among equals draws from the game's seeded random
-// source, so one seed gives one game. It decides on fixed steps, so frame lengths do not matter.
+// source, so one seed gives one game. It decides on fixed steps, so frame lengths do not matter, and
+// its own state goes into the wave saves, so a resumed game is played on as the uninterrupted one.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -33,6 +34,8 @@ public:
         ar("spareFraction", spareFraction);
     }
 
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
 
     // One decision: a perk and an ability when they are due, then at most one build, upgrade or sale,
@@ -60,6 +63,11 @@ private:
     // The template of the plan's current kind to build now; none when nothing of that kind is
     // affordable (`waitForIt` then tells whether one would be buildable with more resources).
     Zelvorn::UnitTower* NextTemplate(bool& waitForIt);
+
+    // What the player decides from that the level does not hold, written with each wave save and
+    // taken back when one is restored, so a resumed game is played on as it was.
+    engine::Json SaveState() const;
+    void RestoreState(const engine::Json& state);
 
     float timer_ = 0;
     int planStep_ = 0;

@@ -10,7 +10,7 @@ std::string UsageText() {
            "                   [--frames N] [--seed N] [--screenshot OUT.png [--shot-at-frame N]] "
            "[--data-dir DIR]\n"
            "                   [--assets DIR] [--input FILE] [--difficulty 1|2|3] [--load-wave N]\n"
-           "                   [--frame-rate F] [--record FILE] [--verbose]\n"
+           "                   [--frame-rate F] [--record FILE] [--state-trace FILE] [--verbose]\n"
            "       brindlemoor --validate [--assets DIR]\n"
            "  Opens a window when there is a display, else runs headless on the virtual clock.\n"
            "  Without --scene it opens the level menu, " +
@@ -32,6 +32,9 @@ std::string UsageText() {
            "top-left,\n"
            "  and 'frame N background' / 'frame N foreground' (the app sent away and back);\n"
            "  'step N ...' in place of 'frame N ...' applies the action at the start of fixed step N.\n"
+           "  --state-trace writes, after every fixed step, the step number and the state hash part by\n"
+           "  part (level, waves, abilities, each creep and tower, random source, player): where two runs\n"
+           "  part ways.\n"
            "  The console shows warnings and errors; --verbose adds the information lines.\n"
            "  --validate checks every database, template and scene of the assets folder and prints one\n"
            "  line per problem naming its file and field; it exits 0 when the content is clean, else 2.\n";
@@ -148,6 +151,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.record)) return r;
             if (o.record.empty()) {
                 r.error = "--record needs a file name";
+                return r;
+            }
+        } else if (a == "--state-trace") {
+            if (!value(o.stateTrace)) return r;
+            if (o.stateTrace.empty()) {
+                r.error = "--state-trace needs a file name";
                 return r;
             }
         } else if (a == "--input") {

@@ -32,6 +32,7 @@ struct Options {
     std::optional<int> loadWave;          // resume the started level from its save for this wave
     double frameRate = 60;                // headless: frames per second of the virtual clock
     std::string record;                   // "" = none; else where the session's actions are written
+    std::string stateTrace;               // "" = none; else a file of the state hash after every step
     bool verbose = false;                 // information lines on the console too, not only problems
     bool validate = false;                // check the content of the assets folder instead of playing
     bool help = false;

@@ -4,6 +4,7 @@
 #include "app/Autoplay.hpp"
 #include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
+#include "app/StateHash.hpp"
 #include "app/Summary.hpp"
 #include "app/WeakPlayer.hpp"
 #include "engine/Input.hpp"
@@ -143,6 +144,7 @@ private:
     bool StepInputFrame();
     double FrameSeconds(double frameSeconds) const;
     void StartAutoplay();
+    void TraceStep();
     int Finish(Clock::time_point wallStart);
 
     const Options& options_;
@@ -157,6 +159,10 @@ private:
     int stillFrames_ = 0;        // frames in a row with game time stopped and the input script done
     bool shotTaken_ = false;
     std::string shotError_;
+    struct CloseFile {
+        void operator()(std::FILE* f) const { std::fclose(f); }
+    };
+    std::unique_ptr<std::FILE, CloseFile> trace_; // --state-trace: a debugging aid, not written atomically
 };
 
 void Session::Render() {
@@ -229,8 +235,26 @@ void Session::StartAutoplay() {
         engine::CreateObject("Autoplay")->AddComponent<Autoplay>();
 }
 
+// One line per step: the step, then each part of the state hash.
+void Session::TraceStep() {
+    if (!trace_) return;
+    std::fprintf(trace_.get(), "%lld", static_cast<long long>(engine::Time::fixedStepCount));
+    for (const StatePart& p : HashGameStateParts(true))
+        std::fprintf(trace_.get(), " %s:%016llx=%s", p.name.c_str(), static_cast<unsigned long long>(p.hash),
+                     p.values.c_str());
+    std::fputc('\n', trace_.get());
+}
+
 int Session::Loop() {
     engine::Engine::SetRenderHook([this] { Render(); });
+    if (!options_.stateTrace.empty()) {
+        trace_.reset(std::fopen(options_.stateTrace.c_str(), "w"));
+        if (!trace_)
+            std::fprintf(stderr, "brindlemoor: cannot write --state-trace file '%s'\n",
+                         options_.stateTrace.c_str());
+        else
+            engine::Engine::SetStepEndHook([this] { TraceStep(); });
+    }
     auto wallStart = Clock::now();
     StartAutoplay();
     const double virtualFrame = 1.0 / options_.frameRate;
@@ -257,6 +281,8 @@ int Session::Loop() {
 
 int Session::Finish(Clock::time_point wallStart) {
     engine::Engine::SetRenderHook(nullptr);
+    engine::Engine::SetStepEndHook(nullptr);
+    trace_.reset();
     Summary s;
     s.scene = engine::SceneManager::GetActiveScene().name();
     s.frames = frames_;

@@ -7,11 +7,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace app {
 
 // 64-bit FNV-1a over the values above, in list order; 0 when no level is running.
 std::uint64_t HashGameState();
+// The same by part (the level's amounts, the waves, the abilities, each creep and tower, the random
+// source, the built-in player): where two runs part, for the --state-trace file.
+struct StatePart {
+    std::string name;
+    std::uint64_t hash;
+    std::string values; // the hashed values as text, when asked for
+};
+std::vector<StatePart> HashGameStateParts(bool withValues = false);
 // Sixteen hex digits, or "-" when no level is running.
 std::string GameStateHashText();
 

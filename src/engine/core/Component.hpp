@@ -48,6 +48,11 @@ public:
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void FixedUpdate() {}
+    // The fixed step runs its FixedUpdate hooks phase by phase (0 first, up to kStepPhases - 1), in
+    // scene order within a phase. Kinds whose order decides the game keep to their own phase, so
+    // that where a pool puts a reused object in the scene does not change the game.
+    static constexpr int kStepPhases = 4;
+    virtual int StepPhase() const { return 0; }
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
@@ -99,6 +104,10 @@ private:
     bool awoken_ = false;
     bool enableNotified_ = false; // OnEnable ran and OnDisable has not yet
     bool started_ = false;
+    // The fixed step during which OnEnable last ran (-1: outside a step). A component switched on
+    // during a step joins from the next one, as a new one does, so an object reused from a pool acts
+    // as a copy made in its place would.
+    std::int64_t enabledOnStep_ = -1;
     unsigned frameHooks_ = 0; // frameHooks(), kept when the component is added
     unsigned kinds_ = 0;      // declaredKinds(), likewise
     std::vector<std::unique_ptr<RoutineSlot>> routines_;

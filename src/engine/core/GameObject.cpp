@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.hpp"
 
+#include "engine/core/Time.hpp"
+
 #include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 
@@ -73,6 +75,7 @@ void GameObject::ActivateComponent(Component& c) {
     }
     if (c.enabled_ && !c.enableNotified_) {
         c.enableNotified_ = true;
+        c.enabledOnStep_ = Time::inFixedStep ? Time::fixedStepCount : -1;
         c.OnEnable();
         if (!c.started_) detail::QueueStart(c);
     }

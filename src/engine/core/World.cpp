@@ -33,6 +33,9 @@ struct WorldState {
     int suspension = 0;
     FrameClock clock;
     std::function<void()> renderHook;
+    std::vector<std::function<void()>> stepEndWork;
+    std::array<std::vector<Component*>, Component::kStepPhases - 1> laterPhases; // reused each step
+    std::function<void()> stepEndHook;
 };
 
 WorldState& W() {
@@ -90,6 +93,10 @@ struct WorldInternals {
     static void Activate(GameObject& obj) { obj.NotifyActivated(); }
 
     static bool Runs(const Component& c) { return c.enabled_ && c.started_ && c.enableNotified_; }
+    // Switched on during the step now running: it joins from the next step.
+    static bool RunsThisStep(const Component& c) {
+        return Runs(c) && c.enabledOnStep_ != Time::fixedStepCount;
+    }
     static bool Started(const Component& c) { return c.started_; }
     static unsigned Hooks(const Component& c) { return c.frameHooks_; }
     static void Start(Component& c) {
@@ -321,6 +328,37 @@ template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
     }
 }
 
+// FixedUpdate phase by phase in one walk: phase 0 runs as it is met, the later phases are listed and
+// run after it in their order. Nothing is removed before the frame's end, so the listed pointers hold;
+// a component switched off or destroyed meanwhile is passed over.
+void RunFixedUpdatePass() {
+    auto& later = W().laterPhases;
+    for (auto& list : later) list.clear();
+    ForEachRunning(detail::HookFixedUpdate, [&later](Component& c) {
+        const int phase = std::clamp(c.StepPhase(), 0, Component::kStepPhases - 1);
+        if (phase > 0)
+            later[static_cast<std::size_t>(phase - 1)].push_back(&c);
+        else if (detail::WorldInternals::RunsThisStep(c))
+            c.FixedUpdate();
+    });
+    for (auto& list : later)
+        for (Component* c : list)
+            if (!c->IsDestroyed() && !c->gameObject().IsDestroyed() && c->gameObject().activeInHierarchy() &&
+                detail::WorldInternals::RunsThisStep(*c))
+                c->FixedUpdate();
+}
+
+// Work queued during the step may queue more: walk by index.
+void RunStepEndWork() {
+    WorldState& w = W();
+    for (std::size_t i = 0; i < w.stepEndWork.size(); ++i) {
+        std::function<void()> work = std::move(w.stepEndWork[i]);
+        work();
+    }
+    w.stepEndWork.clear();
+    if (w.stepEndHook) w.stepEndHook();
+}
+
 void RunRoutinePass() {
     ForEachRunning(detail::HookRoutines, [](Component& c) { detail::WorldInternals::RunRoutines(c); });
     RoutineGraveyard::Flush();
@@ -380,10 +418,9 @@ void Engine::RunFrame(double realSeconds) {
     RunPendingStarts();
     for (int i = 0; i < steps; ++i) {
         w.clock.BeginFixedStep();
-        ForEachRunning(detail::HookFixedUpdate, [](Component& c) {
-            if (detail::WorldInternals::Runs(c)) c.FixedUpdate();
-        });
+        RunFixedUpdatePass();
         RunRoutinePass(); // the waits on game time
+        RunStepEndWork();
         w.clock.EndFixedStep();
         RunPendingStarts();
     }
@@ -420,6 +457,16 @@ void Engine::SendApplicationPause(bool paused) {
 
 void Engine::SetRenderHook(std::function<void()> hook) { W().renderHook = std::move(hook); }
 
+void Engine::AtStepEnd(std::function<void()> work) {
+    if (!Time::inFixedStep) {
+        work();
+        return;
+    }
+    W().stepEndWork.push_back(std::move(work));
+}
+
+void Engine::SetStepEndHook(std::function<void()> hook) { W().stepEndHook = std::move(hook); }
+
 double Engine::ScaledSecondsUntilStep(std::int64_t step) { return W().clock.SecondsUntilStep(step); }
 
 void Engine::ResetForTests() {
@@ -435,6 +482,8 @@ void Engine::ResetForTests() {
     w.suspension = 0;
     w.clock.Reset();
     w.renderHook = nullptr;
+    w.stepEndWork.clear();
+    w.stepEndHook = nullptr;
     RoutineGraveyard::Flush();
 }
 

@@ -110,6 +110,12 @@ struct Engine {
     static void SetRenderHook(std::function<void()> hook);
     // Calls OnApplicationPause(paused) on every active and enabled component of the running scenes.
     static void SendApplicationPause(bool paused);
+    // Runs `work` once when the fixed step now running ends: after its routine pass, before the Start
+    // of what it created, so it sees the whole step's state; outside a step it runs at once. A wave
+    // save and its restore happen there, so a resumed game continues from the same step boundary.
+    static void AtStepEnd(std::function<void()> work);
+    // Called at the end of every fixed step, after the AtStepEnd work (a debugging trace).
+    static void SetStepEndHook(std::function<void()> hook);
     // Scaled game time until fixed step `step` (counted from the first) falls due: a frame of that
     // length, at time scale 1, ends having run it.
     static double ScaledSecondsUntilStep(std::int64_t step);

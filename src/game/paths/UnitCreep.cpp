@@ -281,6 +281,7 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
 
     lastTargetPos = GetPos();
     targetPos = lastTargetPos;
+    ResetCombatState();
     CarryEffects();
     hp = GetFullHP();
     sh = GetFullSH();
@@ -292,6 +293,25 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
     AnimReset();
     AnimPlaySpawn();
     Zelvorn::OnNewUnit(*this);
+}
+
+// A creep taken from the pool starts as a new one would: nothing of its last life's shield stagger,
+// aim, target, effects or attack stops carries over.
+void UnitCreep::ResetCombatState() {
+    shStagger = 0;
+    currentSpeed = 0;
+    cooldownSupport = 0; // its support scans keep the step of a new creep's
+    cooldownAOE = cooldownMine = cooldownRsc = 0;
+    aimed = snapAiming || !turretPivot; // as its first frame sets it
+    aimCD = 0;
+    turretShifted = false;
+    resetingAim = false;
+    ClearTarget();
+    ClearAllEffect();
+    attackLimitPerStopCounter = 0;
+    stopToAttackCD = 0;
+    if (engine::Transform* t = turretPivot.get()) t->SetLocalRotation(turretDefaultRot);
+    if (engine::Transform* t = barrelPivot.get()) t->SetLocalRotation(barrelDefaultRot);
 }
 
 // Fresh copies of the carried effects, lasting until the creep is removed (which clears them).

@@ -214,6 +214,7 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    int StepPhase() const override { return 2; } // creeps move after the towers
 
     // Starts the creep on `p`; negative indices mean the path's start, `sPath` a shared sub-path.
     void Init(int waveIndex, Path* p, int wpIndex = -1, int subWpIndex = -1, bool resetPos = true,
@@ -269,6 +270,7 @@ private:
     void CreepFunctions(float step);
     void AreaAttack();
     void CarryEffects();
+    void ResetCombatState();
     // The section's route from the creep back to its entry, ordered for walking backwards (the entry
     // first); false when there is none.
     bool TakeRouteToEntry(WPSection& sec);

@@ -2,6 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/Math.hpp"
+#include "engine/Random.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
@@ -19,6 +20,7 @@
 #include "game/paths/BuildPlatform.hpp"
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UIHUD.hpp"
+#include "game/units/Effect_DB.hpp"
 #include "game/units/Tower_DB.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/GameRegistration.hpp"
@@ -34,6 +36,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <unistd.h> // Required for: access
 
@@ -393,6 +396,74 @@ void TowerSaveManager::PruneEndlessSaves(const std::string& folder) {
 
 // ---- saving ---------------------------------------------------------------------------------------
 
+namespace {
+
+std::vector<float> QuatToSave(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+
+EffectSaveData EffectToSave(const Effect& e) {
+    EffectSaveData rec;
+    rec.prefabID = e.prefabID;
+    rec.ID = e.ID;
+    rec.srcType = static_cast<int>(e.srcType);
+    rec.srcPrefabID = e.srcPrefabID;
+    rec.fromSupport = e.fromSupport;
+    rec.stack = e.stack;
+    rec.ignoreSource = e.ignoreSource;
+    rec.stackable = e.stackable;
+    rec.duration = e.duration;
+    rec.durationRemain = e.durationRemain;
+    rec.effType = static_cast<int>(e.effType);
+    rec.stun = e.stun;
+    rec.stats = e.stats;
+    return rec;
+}
+
+UnitStateSaveData UnitStateToSave(const Unit& u) {
+    UnitStateSaveData rec;
+    rec.saved = true;
+    rec.shStagger = u.shStagger;
+    rec.cooldown = u.cooldown;
+    rec.cooldownAOE = u.cooldownAOE;
+    rec.cooldownMine = u.cooldownMine;
+    rec.cooldownRsc = u.cooldownRsc;
+    rec.aimed = u.aimed;
+    rec.aimCD = u.aimCD;
+    rec.turretShifted = u.turretShifted;
+    if (const engine::Transform* t = u.turretPivot.get()) rec.turretRotation = QuatToSave(t->localRotation());
+    if (const engine::Transform* t = u.barrelPivot.get()) rec.barrelRotation = QuatToSave(t->localRotation());
+    for (const Effect& e : u.allEffectList) rec.effects.push_back(EffectToSave(e));
+    return rec;
+}
+
+} // namespace
+
+// What decides the game beyond the Part's fields, as it stands at the end of the step.
+ResumeSaveData TowerSaveManager::ResumeStateToSave() {
+    ResumeSaveData rec;
+    rec.saved = true;
+    const engine::Random::State random = engine::Random::GetState();
+    rec.randomSeed = random.seed;
+    rec.randomDraws = static_cast<long long>(random.draws);
+    if (const SpawnManager* sm = SpawnManager::instance.get()) {
+        rec.timeToNextWave = sm->timeToNextWave;
+        rec.timeToNextWaveFull = sm->timeToNextWaveFull;
+        rec.readyToSpawn = sm->readyToSpawn;
+        rec.creepCount = sm->totalCreepCount;
+        rec.settled = !sm->spawning && sm->activeUnitList.empty();
+        for (const Wave& w : sm->waveList)
+            if (!w.subWaveList.empty() && w.generatedFrom) // not yet let go of (as played waves are)
+                rec.generatedWaves.push_back(
+                    {w.waveIdx, w.generatedFrom->seed, static_cast<long long>(w.generatedFrom->draws)});
+    }
+    rec.gameStarted = GameControl::HasGameStarted();
+    if (const GameControl* gc = GameControl::instance.get()) rec.lifeRegenCached = gc->lifeRegenCached;
+    if (const RscManager* rm = RscManager::instance.get()) rec.rscRegenCached = rm->regenCachedList;
+    if (const AbilityManager* am = AbilityManager::GetInstance())
+        rec.abilityRscRegenCache = am->rscRegenCache;
+    if (playerStateWriter) rec.player = playerStateWriter();
+    return rec;
+}
+
 // The wave a resume starts with is the first one not yet cleared, so a wave started early but not
 // cleared is played again with its creeps, rewards and unlocks. A level with every wave cleared
 // gives the number after its last wave. A later wave cleared before an earlier one gives -1: no
@@ -456,6 +527,7 @@ bool TowerSaveManager::_SaveGame() {
         rec.rotation = ToSave(engine::Math::ToEuler(t->transform().rotation()));
         rec.targetingDir = t->targetingDir;
         rec.typeID = t->typeID;
+        rec.unit = UnitStateToSave(*t);
         save.towers.push_back(rec);
         if (debugMode)
             Log::Info("Saved tower - PrefabID: " + Num(rec.prefabID) +
@@ -484,6 +556,7 @@ bool TowerSaveManager::_SaveGame() {
     save.difficulty = GameSettings::Difficulty;
     save.totalWaves = SpawnManager::GetTotalWaveCount();
     save.lastSaveTime = static_cast<float>(engine::Time::time);
+    save.resume = ResumeStateToSave();
     save.saveDateTime = LocalDateTime();
     save.userLogin = UserLogin();
 
@@ -615,14 +688,21 @@ engine::Routine TowerSaveManager::LoadRoutine(int levelNumber, int waveNumber) {
     for (int i = 0; i < kManagerWaitSteps && !AbilityManager::IsEnabled(); ++i) co_await engine::NextStep{};
 
     // The level's own first-step set-up (abilities numbered and on cooldown, perks re-applied) runs
-    // one step after its start-up; the restore comes after it.
+    // one step after its start-up; the restore comes after it, whole at the end of one step, as the
+    // save was written: the next step plays on from the saved state.
     co_await engine::NextStep{};
+    engine::Engine::AtStepEnd(
+        [self = engine::Ref<TowerSaveManager>(this), save = currentSaveData, levelNumber, waveNumber] {
+            if (TowerSaveManager* m = self.get()) m->Restore(save, levelNumber, waveNumber);
+        });
+}
 
-    const GameSaveData save = currentSaveData; // a copy: a save during the restore replaces the field
+// The save applied in one go (a copy: a save during the restore replaces currentSaveData).
+void TowerSaveManager::Restore(const GameSaveData& save, int levelNumber, int waveNumber) {
     if (Tower_DB::GetList().empty()) {
         Log::Error("Cannot load: Tower database is empty");
-        FinishRestore(sm, save);
-        co_return;
+        FinishRestore(SpawnManager::instance.get(), save);
+        return;
     }
     if (debugMode)
         Log::Info("Starting to load game data for Level " + Num(levelNumber) + ", Wave " + Num(waveNumber));
@@ -631,13 +711,21 @@ engine::Routine TowerSaveManager::LoadRoutine(int levelNumber, int waveNumber) {
     // towers and abilities or change their stats, and life and resources are set after them.
     RestorePerks(save);
     RemoveScenePlacedTowers();
-    for (const TowerSaveData& rec : save.towers) {
-        co_await engine::NextStep{};
-        RestoreTower(rec);
-    }
+    // Each tower's cooldowns and effects once all stand: placing a support tower buffs its
+    // neighbours, and the saved effect lists hold those buffs already.
+    std::vector<std::pair<engine::Ref<UnitTower>, const UnitStateSaveData*>> placed;
+    for (const TowerSaveData& rec : save.towers)
+        if (UnitTower* tower = RestoreTower(rec)) placed.emplace_back(tower, &rec.unit);
+    // A tower placed before its support tower was not linked to it: every pair in reach is now, so
+    // the buffs end when either goes, as in the game saved.
+    for (const auto& [tower, state] : placed)
+        if (UnitTower* t = tower.get()) UnitTower::NewTower(*t);
+    for (const auto& [tower, state] : placed)
+        if (UnitTower* t = tower.get()) RestoreTowerState(*t, *state);
     RestoreAbilities(save);
     RestoreAbilityPool(save);
-    co_await RestoreRoutine(save);
+    RestoreLifeAndResources(save);
+    RestoreWaves(save);
     FinishRestore(SpawnManager::instance.get(), save);
     Log::Info("Game loaded successfully!\nLevel: " + Num(save.levelNumber) + "\nWave: " +
               Num(save.waveNumber) + "\nTowers loaded: " + Num(static_cast<int>(save.towers.size())));
@@ -651,15 +739,15 @@ void TowerSaveManager::RemoveScenePlacedTowers() {
     }
 }
 
-void TowerSaveManager::RestoreTower(const TowerSaveData& rec) {
+UnitTower* TowerSaveManager::RestoreTower(const TowerSaveData& rec) {
     UnitTower* prefab = Tower_DB::GetPrefab(rec.prefabID);
     if (!prefab) {
         Log::Warning("No prefab found in database for tower ID: " + Num(rec.prefabID));
-        return;
+        return nullptr;
     }
     if (std::string problem = TowerRecordProblem(rec); !problem.empty()) {
         Log::Warning("Saved tower " + Num(rec.prefabID) + " refused: " + problem);
-        return;
+        return nullptr;
     }
     const glm::vec3 pos = ToVec(rec.position);
     BuildPlatform* platform = FindPlatformAtPosition(pos);
@@ -668,18 +756,18 @@ void TowerSaveManager::RestoreTower(const TowerSaveData& rec) {
         if (!node) {
             Log::Warning("Saved tower " + Num(rec.prefabID) + " refused: node " + Num(rec.nodeID) +
                          " names nothing on the platform at " + VectorText(pos));
-            return;
+            return nullptr;
         }
         if (node->IsOccupied()) {
             Log::Warning("Saved tower " + Num(rec.prefabID) + " refused: node " + Num(rec.nodeID) + " at " +
                          VectorText(pos) + " holds another tower");
-            return;
+            return nullptr;
         }
     }
     const glm::quat rot =
         Finite(rec.rotation) ? engine::Math::Euler(ToVec(rec.rotation)) : prefab->transform().rotation();
     UnitTower* tower = engine::Instantiate(*prefab, pos, rot);
-    if (!tower) return;
+    if (!tower) return nullptr;
 
     tower->isLoadedFromSave = true;
     tower->prefabID = rec.prefabID;
@@ -726,6 +814,82 @@ void TowerSaveManager::RestoreTower(const TowerSaveData& rec) {
         Log::Info("Placed tower - PrefabID: " + Num(rec.prefabID) + ", Position: " + VectorText(pos) +
                   ", HP: " + Fixed1(tower->hp) + ", SH: " + Fixed1(tower->sh) +
                   ", ConstructRemained: " + Fixed1(tower->constructRemained));
+    return tower;
+}
+
+namespace {
+bool SavedQuat(const std::vector<float>& v, glm::quat& out) {
+    if (v.size() != 4 || !std::all_of(v.begin(), v.end(), [](float f) { return InRange(f, -1.01f, 1.01f); }))
+        return false;
+    out = glm::quat(v[3], v[0], v[1], v[2]);
+    return true;
+}
+
+// Durations may be infinite (a support tower's buff lasts while it stands), never NaN.
+bool DurationUsable(float t) {
+    return t == std::numeric_limits<float>::infinity() || InRange(t, -kMaxSeconds, kMaxSeconds);
+}
+
+bool EffectRecordUsable(const EffectSaveData& e) {
+    return DurationUsable(e.duration) && DurationUsable(e.durationRemain) && e.srcType >= 0 &&
+           e.srcType <= static_cast<int>(Effect::_SrcType::None) && e.effType >= 0 &&
+           e.effType <= static_cast<int>(Effect::_EffType::Multiplier) && e.stack >= 0 && e.stack <= kMaxUses;
+}
+
+Effect EffectFromSave(const EffectSaveData& rec) {
+    const Effect* item = Effect_DB::GetPrefab(rec.prefabID);
+    Effect e = item ? *item : Effect();
+    e.prefabID = rec.prefabID;
+    e.ID = rec.ID;
+    e.srcType = static_cast<Effect::_SrcType>(rec.srcType);
+    e.srcPrefabID = rec.srcPrefabID;
+    e.fromSupport = rec.fromSupport;
+    e.stack = rec.stack;
+    e.ignoreSource = rec.ignoreSource;
+    e.stackable = rec.stackable;
+    e.duration = rec.duration;
+    e.durationRemain = rec.durationRemain;
+    e.effType = static_cast<Effect::_EffType>(rec.effType);
+    e.stun = rec.stun;
+    e.stats = rec.stats;
+    return e;
+}
+} // namespace
+
+// Cooldowns, aim and effects as they stood; a file without them gives a resource tower a full
+// cooldown, as a tower built now has.
+void TowerSaveManager::RestoreTowerState(UnitTower& tower, const UnitStateSaveData& rec) {
+    if (!rec.saved) {
+        if (tower.isResource) tower.cooldownRsc = tower.GetCooldown_Rsc();
+        return;
+    }
+    const float times[] = {rec.shStagger,    rec.cooldown,    rec.cooldownAOE,
+                           rec.cooldownMine, rec.cooldownRsc, rec.aimCD};
+    if (!std::all_of(std::begin(times), std::end(times),
+                     [](float t) { return InRange(t, -kMaxSeconds, kMaxSeconds); })) {
+        Log::Warning("Saved tower " + Num(tower.prefabID) +
+                     ": cooldowns out of range; the tower starts its own");
+        if (tower.isResource) tower.cooldownRsc = tower.GetCooldown_Rsc();
+        return;
+    }
+    tower.shStagger = rec.shStagger;
+    tower.cooldown = rec.cooldown;
+    tower.cooldownAOE = rec.cooldownAOE;
+    tower.cooldownMine = rec.cooldownMine;
+    tower.cooldownRsc = rec.cooldownRsc;
+    tower.aimed = rec.aimed;
+    tower.aimCD = rec.aimCD;
+    tower.turretShifted = rec.turretShifted;
+    glm::quat q;
+    if (engine::Transform* t = tower.turretPivot.get(); t && SavedQuat(rec.turretRotation, q))
+        t->SetLocalRotation(q);
+    if (engine::Transform* t = tower.barrelPivot.get(); t && SavedQuat(rec.barrelRotation, q))
+        t->SetLocalRotation(q);
+    // The saved list replaces what the build point gave the tower on placing: it holds those too.
+    tower.allEffectList.clear();
+    for (const EffectSaveData& e : rec.effects)
+        if (EffectRecordUsable(e)) tower.allEffectList.push_back(EffectFromSave(e));
+    tower.UpdateActiveEffect();
 }
 
 namespace {
@@ -807,16 +971,17 @@ void TowerSaveManager::RestoreAbilityPool(const GameSaveData& save) {
                      Num(kMaxPerkPoints));
         return;
     }
+    if (save.resume.saved && std::isfinite(save.resume.abilityRscRegenCache))
+        abilities->rscRegenCache = save.resume.abilityRscRegenCache;
     if (abilities->rsc == save.abilityRsc) return;
     abilities->rsc = save.abilityRsc;
     Zelvorn::OnAbilityRscChanged(abilities->rsc);
 }
 
-engine::Routine TowerSaveManager::RestoreRoutine(const GameSaveData& save) {
-    co_await engine::NextStep{};
+void TowerSaveManager::RestoreLifeAndResources(const GameSaveData& save) {
     if (!GameControl::instance) {
         Log::Error("GameControl instance is null");
-        co_return;
+        return;
     }
     // Set as saved: gains would pass through the perks' gain modifiers, a loss would sound and could
     // end the level.
@@ -828,8 +993,15 @@ engine::Routine TowerSaveManager::RestoreRoutine(const GameSaveData& save) {
         Log::Warning("Saved resources " + JoinInts(save.resources) + " refused: an amount is negative");
     else
         RscManager::SetResourceList(save.resources);
-    co_await engine::NextStep{};
+    if (!save.resume.saved) return;
+    if (save.resume.gameStarted) GameControl::StartGame();
+    GameControl::instance->lifeRegenCached = save.resume.lifeRegenCached;
+    if (RscManager* rm = RscManager::instance.get())
+        for (std::size_t i = 0; i < rm->regenCachedList.size() && i < save.resume.rscRegenCached.size(); ++i)
+            rm->regenCachedList[i] = save.resume.rscRegenCached[i];
+}
 
+void TowerSaveManager::RestoreWaves(const GameSaveData& save) {
     SpawnManager* sm = SpawnManager::instance.get();
     if (save.waveNumber > 0 && sm) {
         const int total = static_cast<int>(sm->waveList.size());
@@ -840,21 +1012,50 @@ engine::Routine TowerSaveManager::RestoreRoutine(const GameSaveData& save) {
             for (int i = 0; i <= nextIdx + 1; ++i)
                 if (std::none_of(sm->waveList.begin(), sm->waveList.end(),
                                  [i](const Wave& w) { return w.waveIdx == i; }))
-                    sm->waveList.push_back(i < nextIdx ? Wave(i) : sm->generator.Generate(i));
+                    sm->waveList.push_back(i < nextIdx ? PlayedWave(i) : sm->generator.Generate(i));
+            for (Wave& w : sm->waveList) // the level's own first waves among them
+                if (w.waveIdx < nextIdx) w = PlayedWave(w.waveIdx);
+            RegenerateSavedWaves(*sm, save);
         }
         if (!sm->endlessMode && nextIdx > total) {
             Log::Warning("Saved wave " + Num(save.waveNumber) + " refused: the level has " + Num(total) +
                          " waves");
         } else {
             for (Wave& w : sm->waveList)
-                if (w.waveIdx < nextIdx) w.cleared = true;
+                if (w.waveIdx < nextIdx) w.cleared = w.spawned = true; // as the game left them
             sm->currentWaveIdx = nextIdx - 1;
+            if (save.resume.saved) sm->totalCreepCount = save.resume.creepCount;
             if (debugMode) Log::Info("Restored wave number: " + Num(save.waveNumber));
         }
     }
     if (debugMode)
         Log::Info("Restored game state - Lives: " + Num(GameControl::GetLife()) + ", Wave: " +
                   Num(save.waveNumber) + ", Resources: " + JoinInts(RscManager::GetResourceList()));
+}
+
+// A generated wave played before: its number only, as the spawn manager keeps such a wave.
+Wave TowerSaveManager::PlayedWave(int waveIdx) {
+    Wave wave(waveIdx);
+    wave.subWaveList.clear();
+    return wave;
+}
+
+// The generated waves ahead made again from where the random source stood when the game made them,
+// so they are the waves the game would have played.
+void TowerSaveManager::RegenerateSavedWaves(SpawnManager& sm, const GameSaveData& save) {
+    for (const GeneratedWaveSaveData& rec : save.resume.generatedWaves) {
+        if (rec.waveIdx < 0 || rec.waveIdx > kMaxWaveNumber || rec.randomDraws < 0) continue;
+        engine::Random::Restore({rec.randomSeed, static_cast<std::uint64_t>(rec.randomDraws)});
+        Wave wave = sm.generator.Generate(rec.waveIdx);
+        auto it = std::find_if(sm.waveList.begin(), sm.waveList.end(),
+                               [&rec](const Wave& w) { return w.waveIdx == rec.waveIdx; });
+        if (it != sm.waveList.end())
+            *it = std::move(wave);
+        else
+            sm.waveList.push_back(std::move(wave));
+    }
+    std::stable_sort(sm.waveList.begin(), sm.waveList.end(),
+                     [](const Wave& a, const Wave& b) { return a.waveIdx < b.waveIdx; });
 }
 
 // Only now may a wave start: the count-down is armed and the spawn manager runs again.
@@ -869,13 +1070,45 @@ void TowerSaveManager::FinishRestore(SpawnManager* sm, const GameSaveData& save)
         GameControl::EndGame();
         return;
     }
-    sm->StartSpawnCountDown(sm->startTimer);
-    sm->ReadyToSpawn();
+    if (save.resume.saved && playerStateReader) playerStateReader(save.resume.player);
+    if (save.resume.saved && save.resume.settled) {
+        RestoreCountDown(*sm, save.resume);
+    } else {
+        sm->StartSpawnCountDown(sm->startTimer);
+        sm->ReadyToSpawn();
+    }
     if (UIHUD* hud = engine::FindObjectOfType<UIHUD>()) hud->UpdateWaveDisplay(save.waveNumber);
+    // Last: everything before may have drawn from it.
+    if (save.resume.saved && save.resume.randomDraws >= 0)
+        engine::Random::Restore(
+            {save.resume.randomSeed, static_cast<std::uint64_t>(save.resume.randomDraws)});
+}
+
+// The count-down as it stood, running or not, and whether the next wave could be called.
+void TowerSaveManager::RestoreCountDown(SpawnManager& sm, const ResumeSaveData& resume) {
+    const bool finite = std::isfinite(resume.timeToNextWave) && std::isfinite(resume.timeToNextWaveFull);
+    const bool inRange = finite && std::fabs(resume.timeToNextWave) <= kMaxSeconds &&
+                         std::fabs(resume.timeToNextWaveFull) <= kMaxSeconds;
+    if (!inRange) {
+        Log::Warning("Saved count-down " + Fixed1(resume.timeToNextWave) +
+                     " refused; the level's own is armed");
+        sm.StartSpawnCountDown(sm.startTimer);
+    } else if (resume.timeToNextWave > 0) {
+        sm.StartSpawnCountDown(resume.timeToNextWaveFull);
+        sm.timeToNextWave = resume.timeToNextWave;
+    } else {
+        sm.SetTimeToNextWave(resume.timeToNextWave);
+    }
+    if (resume.readyToSpawn)
+        sm.ReadyToSpawn();
+    else
+        sm.readyToSpawn = false;
 }
 
 void TowerSaveManager::ResetForTests() {
     instance = nullptr;
+    playerStateWriter = nullptr;
+    playerStateReader = nullptr;
     checkedDirectory.clear();
     directoryProblem.clear();
     folderProblems.clear();

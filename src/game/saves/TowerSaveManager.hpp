@@ -33,10 +33,14 @@
 // - Towers placed by the scene are removed before the saved ones are restored (the file holds every
 //   active tower); a tower without a build platform gets a platform of its own. A platform without
 //   a collider is found by its grid.
-// - The restore starts once the reloaded level's first-frame set-up has run (abilities numbered, perks
-//   re-applied); from the reload on no request starts a wave, and the count-down is armed and the
-//   spawn manager enabled only after the restore has ended. A file written after the last wave
-//   resumes as a won level. Endless levels get their generated waves up to the next two.
+// - A save is written at the end of the step its wave is cleared in, and the restore is applied
+//   whole at the end of one step once the reloaded level's first-step set-up has run (abilities
+//   numbered, perks re-applied), not a tower a frame: the next step plays on from the saved state.
+//   From the reload on no request starts a wave, and the count-down is armed and the spawn manager
+//   enabled only after the restore has ended: the saved count-down when the file was written with no
+//   creep on the field (`settled`), else (creeps in flight are not saved) the level's start timer.
+//   A file written after the last wave resumes as a won level. Endless levels get their generated
+//   waves up to the next two, the saved ones made again from the random state they came from.
 // - Errors are logged with their message; C++ gives no stack trace to append.
 // - Nothing is saved once the game is over with no life left.
 // - A save is numbered by the first wave not yet cleared, so waves called early are never skipped by
@@ -56,6 +60,7 @@
 #include "engine/io/Serialize.hpp" // Required for: the Fields visitor
 #include "game/saves/GameSaveData.hpp"
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -66,6 +71,8 @@ namespace Zelvorn {
 struct Ability;
 class BuildPlatform;
 class SpawnManager;
+struct Wave;
+class UnitTower;
 
 class TowerSaveManager : public engine::Component {
     ENGINE_COMPONENT(TowerSaveManager)
@@ -153,6 +160,12 @@ public:
     // that, the platform with a node within half a grid of it. A tower's own platform is never offered.
     static BuildPlatform* FindPlatformAtPosition(const glm::vec3& position);
 
+    // The built-in player keeps state the scene cannot give back (when it decides next, what it
+    // builds next): it sets the writer to have that state go into each save, and the reader to get
+    // it back when a save is restored. Empty: no such player.
+    static inline std::function<engine::Json()> playerStateWriter;
+    static inline std::function<void(const engine::Json&)> playerStateReader;
+
     static void ResetForTests();
 
 private:
@@ -164,13 +177,20 @@ private:
     void SetAside(const std::string& path);
     engine::Routine LoadRoutine(int levelNumber, int waveNumber);
     void RemoveScenePlacedTowers();
-    void RestoreTower(const TowerSaveData& rec);
+    UnitTower* RestoreTower(const TowerSaveData& rec); // the tower placed, or none
     void RestorePerks(const GameSaveData& save);
     void RestoreAbilities(const GameSaveData& save);
     void RestoreAbilityUses(Ability& ability, const AbilitySaveData& rec);
     void RestoreAbilityPool(const GameSaveData& save);
-    engine::Routine RestoreRoutine(const GameSaveData& save);
+    void Restore(const GameSaveData& save, int levelNumber, int waveNumber);
+    void RestoreTowerState(UnitTower& tower, const UnitStateSaveData& rec);
+    void RestoreLifeAndResources(const GameSaveData& save);
+    void RestoreWaves(const GameSaveData& save);
+    static void RegenerateSavedWaves(SpawnManager& sm, const GameSaveData& save);
+    static Wave PlayedWave(int waveIdx);
+    static void RestoreCountDown(SpawnManager& sm, const ResumeSaveData& resume);
     void FinishRestore(SpawnManager* sm, const GameSaveData& save);
+    static ResumeSaveData ResumeStateToSave();
 
     int sceneLoadedHandler = -1;
     bool restoring = false; // the load routine runs

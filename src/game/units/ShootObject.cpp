@@ -105,7 +105,7 @@ void ShootObject::Launch(Unit* tUnit, engine::Transform* shootP) {
     targetPos = tUnit->GetTargetPoint();
     shot = true;
     hit = false;
-    shootTime = engine::Time::time;
+    shootTime = 0;
 
     switch (type) {
     case _Type::Projectile:
@@ -146,7 +146,10 @@ float ShootObject::GetElevationAngle(const glm::vec3& sPos, const glm::vec3& tPo
 void ShootObject::FixedUpdate() {
     if (!shot || hit) return;
     const float dt = engine::Time::deltaTime;
-    const float now = engine::Time::time;
+    // The shot's own clock, counted by steps: a difference of two large game times would round
+    // differently in a resumed game, and a shot would land a step earlier or later.
+    shootTime -= dt;
+    const float now = 0;
 
     if (tgtUnit && tgtUnit->IsDestroyed()) tgtUnit.Reset(); // lands where it was aimed, without effect
     if (Unit* t = tgtUnit.get()) {

@@ -81,7 +81,7 @@ public:
     float tgtRadius = 0;
     glm::vec3 targetPos{0.0f};
     std::optional<AttackInfo> attackInfo; // none for a cosmetic shot
-    float shootTime = 0;
+    float shootTime = 0;                  // minus the seconds in flight: `now - shootTime` is the time flown
     engine::Ref<engine::Transform> shootPoint;
     bool shot = false;
     bool hit = false;
@@ -119,7 +119,8 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void FixedUpdate() override; // flight and hits are part of the game: on the fixed step
+    void FixedUpdate() override;                 // flight and hits are part of the game: on the fixed step
+    int StepPhase() const override { return 3; } // shots fly last
 
     // Launches with an attack; an attack without a target sends the shot back to the pool at once.
     void InitShoot(const AttackInfo& aInfo, engine::Transform* shootP);

@@ -90,7 +90,7 @@ void UnitTower::Init() {
         else
             Build(false);
     }
-    if (isResource) cooldownRsc = GetCooldown_Rsc();
+    if (isResource && !isLoadedFromSave) cooldownRsc = GetCooldown_Rsc(); // a restored one keeps its own
     if (!isLoadedFromSave) {
         hp = GetFullHP();
         sh = GetFullSH();

@@ -128,6 +128,7 @@ public:
 
     void Start() override;
     void FixedUpdate() override;
+    int StepPhase() const override { return 1; } // towers act after the managers and the player
 
     // First-frame set-up: registers a tower placed in the scene or starts the build, fills hit
     // points and shield, announces the unit.

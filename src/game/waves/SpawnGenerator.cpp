@@ -138,6 +138,7 @@ void SpawnGenerator::FillSubWave(SubWave& sub, const GenItem& item, int itemIdx,
 Wave SpawnGenerator::Generate(int waveIdx) {
     if (!init) Init();
     Wave wave(waveIdx);
+    wave.generatedFrom = engine::Random::GetState(); // a resume makes the wave again from here
     if (genItemList.empty()) {
         engine::Log::Warning(WaveText(waveIdx) + "there's no unit information");
         return wave;

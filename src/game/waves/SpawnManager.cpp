@@ -493,8 +493,11 @@ void SpawnManager::ClearWave(int wavePos) {
     if (all) GameControl::EndGame();
 }
 
+// At the end of the step, so that the file holds the state the next step starts from.
 void SpawnManager::SaveTrigger() {
-    if (TowerSaveManager::Instance()) TowerSaveManager::SaveGame();
+    engine::Engine::AtStepEnd([] {
+        if (TowerSaveManager::Instance()) TowerSaveManager::SaveGame();
+    });
 }
 
 void SpawnManager::ResetForTests() { instance = nullptr; }

@@ -2,8 +2,10 @@
 // pays. `activeUnitCount` counts its creeps still alive; the spawn manager keeps it.
 #pragma once
 
+#include "engine/Random.hpp" // Required for: where a generated wave was made from
 #include "game/waves/SubWave.hpp"
 
+#include <optional>
 #include <vector>
 
 namespace Zelvorn {
@@ -23,6 +25,9 @@ struct Wave {
     int perkRscGainOnCleared = 0;
     int abilityRscGainOnCleared = 0;
     int lifeGainOnCleared = 0;
+
+    // a generated wave: where the random source stood when it was made (not written to files)
+    std::optional<engine::Random::State> generatedFrom;
 
     Wave() = default;
     explicit Wave(int idx) : waveIdx(idx) {}

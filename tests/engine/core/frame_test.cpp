@@ -1,7 +1,9 @@
 // One frame's passes in order, and destroying a single component.
 #include "support/EngineTest.hpp"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace engine;
@@ -17,9 +19,16 @@ public:
     std::string label = "j";
     std::function<void(Journal&)> onUpdate;
     bool noteFrames = true; // false: only Start and the ending hooks are noted
+    int phase = 0;
+    std::function<void(Journal&)> onFixedUpdate;
+
+    int StepPhase() const override { return phase; }
 
     void Start() override { Note("Start"); }
-    void FixedUpdate() override { NoteFrame("FixedUpdate"); }
+    void FixedUpdate() override {
+        NoteFrame("FixedUpdate");
+        if (onFixedUpdate) onFixedUpdate(*this);
+    }
     void Update() override {
         NoteFrame("Update");
         if (onUpdate) onUpdate(*this);
@@ -135,4 +144,59 @@ TEST_F(FrameTest, ATransformIsNeverDestroyedAlone) {
     EXPECT_FALSE(go->transform().IsDestroyed());
     EXPECT_EQ(go->components().size(), 1u);
     EXPECT_EQ(FindObject("Holder"), go);
+}
+
+// Within a step the FixedUpdate hooks run phase by phase, scene order within a phase; work queued for
+// the step's end runs after its routine pass, and outside a step at once.
+TEST_F(FrameTest, AStepRunsItsPhasesInOrderAndEndsWithTheWorkQueuedForItsEnd) {
+    Journal* late = AddJournal(*CreateObject("Late"), "late");
+    Journal* middle = AddJournal(*CreateObject("Middle"), "middle");
+    AddJournal(*CreateObject("First"), "first"); // phase 0
+    late->phase = 2;
+    middle->phase = 1;
+    RunFrames(1, 0); // Start hooks
+    late->StartRoutine([](Journal& j) -> Routine {
+        co_await NextStep{};
+        j.Note("routine");
+    }(*late));
+    middle->onFixedUpdate = [&](Journal&) { Engine::AtStepEnd([&] { journal.push_back("step end"); }); };
+    journal.clear();
+
+    RunFrames(1, 0.02); // one fixed step
+    // the frame's other passes go by scene order alone
+    const std::vector<std::string> expected = {"first.FixedUpdate", "middle.FixedUpdate", "late.FixedUpdate",
+                                               "late.routine",      "step end",           "late.Update",
+                                               "middle.Update",     "first.Update",       "late.LateUpdate",
+                                               "middle.LateUpdate", "first.LateUpdate"};
+    EXPECT_EQ(journal, expected);
+
+    journal.clear();
+    Engine::AtStepEnd([&] { journal.push_back("at once"); });
+    EXPECT_EQ(journal, std::vector<std::string>{"at once"});
+}
+
+// An object switched on during a step, as a pool hands one out again, acts from the next step on,
+// as a copy made in its place does: where an object comes from does not change what it does.
+TEST_F(FrameTest, AnObjectSwitchedOnDuringAStepJoinsAtTheNextLikeANewOne) {
+    Journal* reused = AddJournal(*CreateObject("Reused"), "reused");
+    Journal* spawner = AddJournal(*CreateObject("Spawner"), "spawner");
+    spawner->noteFrames = false;
+    reused->phase = 1; // after the spawner, so that it would be reached in the same pass
+    RunFrames(1, 0);   // both started
+    reused->gameObject().SetActive(false);
+    bool handedOut = false;
+    spawner->onFixedUpdate = [&](Journal&) {
+        if (std::exchange(handedOut, true)) return;
+        reused->gameObject().SetActive(true);
+        AddJournal(*CreateObject("Fresh"), "fresh")->phase = 1;
+    };
+    journal.clear();
+
+    RunFrames(1, 0.02);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "reused.FixedUpdate"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "fresh.FixedUpdate"), 0);
+    journal.clear();
+    RunFrames(1, 0.02);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "reused.FixedUpdate"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "fresh.FixedUpdate"), 1);
 }

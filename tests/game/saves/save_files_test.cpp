@@ -82,16 +82,16 @@ TEST_F(SaveFilesTest, AFileListsItsKeysInRecordOrderAndReadsBackTheSame) {
     const engine::Json doc = engine::Json::parse(text);
     std::vector<std::string> keys;
     for (const auto& [key, _] : doc.items()) keys.push_back(key);
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"towers", "abilities", "lastSaveTime", "saveDateTime", "userLogin",
-                                        "lives", "resources", "levelNumber", "waveNumber", "difficulty",
-                                        "totalWaves", "perkPoints", "purchasedPerks", "abilityRsc"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"towers", "abilities", "lastSaveTime", "saveDateTime",
+                                              "userLogin", "lives", "resources", "levelNumber", "waveNumber",
+                                              "difficulty", "totalWaves", "perkPoints", "purchasedPerks",
+                                              "abilityRsc", "resume"}));
     std::vector<std::string> towerKeys;
     for (const auto& [key, _] : doc["towers"][0].items()) towerKeys.push_back(key);
     EXPECT_EQ(towerKeys,
               (std::vector<std::string>{"prefabID", "position", "nodeID", "instanceID", "targetMode",
                                         "constructRemained", "constructDuration", "constructState", "hp",
-                                        "sh", "level", "rotation", "targetingDir", "typeID"}));
+                                        "sh", "level", "rotation", "targetingDir", "typeID", "unit"}));
     EXPECT_EQ(doc["towers"][0]["position"], engine::Json::parse(R"({"x": 1.5, "y": 0.02, "z": -4.0})"));
     std::vector<std::string> abilityKeys;
     for (const auto& [key, _] : doc["abilities"][0].items()) abilityKeys.push_back(key);

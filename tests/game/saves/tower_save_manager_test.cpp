@@ -5,6 +5,7 @@
 #include "support/LevelTest.hpp"
 
 #include "engine/Log.hpp"
+#include "engine/Random.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
@@ -178,8 +179,11 @@ TEST_F(TowerSaveLevelTest, ClearingWaveOneWritesWaveTwoAndItsResumeHasWaveTwoNex
     EXPECT_TRUE(Waves()[0].cleared);
     EXPECT_FALSE(Waves()[1].cleared);
     EXPECT_EQ(Spawner().currentWaveIdx, 0);
-    EXPECT_FLOAT_EQ(Spawner().timeToNextWave, Spawner().startTimer);
-    RunSeconds(Spawner().startTimer + 0.1);
+    // the count-down as it stood at the save (it once restarted from the level's start timer)
+    const float countDown = saved.resume.timeToNextWave;
+    EXPECT_LE(Spawner().timeToNextWave, countDown);
+    EXPECT_GT(Spawner().timeToNextWave, countDown - 0.1f);
+    RunSeconds(countDown + 0.1);
     EXPECT_EQ(Spawner().currentWaveIdx, 1); // wave 2 started by the count-down
 }
 
@@ -410,31 +414,86 @@ TEST_F(TowerSaveLevelTest, SavedLifeAboveTheCapIsClampedAndNoLifeIsRefused) {
     EXPECT_FALSE(GameControl::IsGameOver());
 }
 
-TEST_F(TowerSaveLevelTest, NoWaveStartsAndNoCountDownRunsUntilTheRestoreHasEnded) {
+// The restore happens whole at the end of one step, as the save was written; until then no wave
+// starts. The count-down comes back as it stood; a file from before it was saved gets the level's own.
+TEST_F(TowerSaveLevelTest, NoWaveStartsUntilTheRestoreHasEndedAndTheCountDownComesBackAsSaved) {
     Load();
     for (float x : {-2.5f, -1.5f, -0.5f, 0.5f})
         for (float z : {2.5f, 5.5f}) ASSERT_TRUE(Build(kCannon, {x, 0, z}));
     StartWave();
     ClearWave(0);
     ASSERT_EQ(Towers().size(), 8u);
+    RunFrames(1); // the save is written at the end of the step the wave was cleared in
+    const engine::Json saved = engine::Json::parse(testing_support::ReadFile(FileFor(2)));
+    const float countDown = saved["resume"]["timeToNextWave"].get<float>();
+    ASSERT_GT(countDown, 0);
+    ASSERT_NE(countDown, Spawner().startTimer);
+    engine::Json older = saved; // as files were written before the exact resume
+    older.erase("resume");
+    for (engine::Json& t : older["towers"]) t.erase("unit");
+    older["waveNumber"] = 3;
+    WriteAll(FileFor(3), older.dump(2));
 
-    ASSERT_TRUE(TowerSaveManager::LoadGame(1, 2));
-    int restoringFrames = 0;
-    while (TowerSaveManager::IsRestoring() && restoringFrames < 100) {
-        SpawnManager::Spawn(); // a player pressing the button mid-restore
-        RunFrames(1);
-        ++restoringFrames;
-        if (!TowerSaveManager::IsRestoring()) break;
-        EXPECT_LE(SpawnManager::GetTimeToNextWave(), 0) << "frame " << restoringFrames;
-        EXPECT_TRUE(SpawnManager::GetActiveUnitList().empty()) << "frame " << restoringFrames;
-        EXPECT_LE(Spawner().currentWaveIdx, 0) << "frame " << restoringFrames;
+    struct Case {
+        int wave;
+        float countDown;
+    };
+    for (const Case c : {Case{2, countDown}, Case{3, Spawner().startTimer}}) {
+        SCOPED_TRACE(c.wave);
+        ASSERT_TRUE(TowerSaveManager::LoadGame(1, c.wave));
+        int restoringFrames = 0;
+        while (TowerSaveManager::IsRestoring() && restoringFrames < 100) {
+            SpawnManager::Spawn(); // a player pressing the button mid-restore
+            RunFrames(1);
+            ++restoringFrames;
+            if (!TowerSaveManager::IsRestoring()) break;
+            EXPECT_LE(SpawnManager::GetTimeToNextWave(), 0) << "frame " << restoringFrames;
+            EXPECT_TRUE(SpawnManager::GetActiveUnitList().empty()) << "frame " << restoringFrames;
+            EXPECT_LE(Spawner().currentWaveIdx, 0) << "frame " << restoringFrames;
+        }
+        EXPECT_FALSE(TowerSaveManager::IsRestoring());
+        EXPECT_EQ(Spawner().currentWaveIdx, c.wave - 2);
+        EXPECT_TRUE(Spawner().enabled());
+        EXPECT_TRUE(Spawner().readyToSpawn);
+        // the count-down has run on for the rest of the frame the restore ended in, at most
+        EXPECT_LE(SpawnManager::GetTimeToNextWave(), c.countDown);
+        EXPECT_GT(SpawnManager::GetTimeToNextWave(), c.countDown - 0.1f);
+        EXPECT_EQ(Towers().size(), 8u);
     }
-    EXPECT_GE(restoringFrames, 8); // one frame per tower
-    EXPECT_EQ(Spawner().currentWaveIdx, 0);
-    EXPECT_TRUE(Spawner().enabled());
-    EXPECT_TRUE(Spawner().readyToSpawn);
-    EXPECT_FLOAT_EQ(SpawnManager::GetTimeToNextWave(), Spawner().startTimer);
-    EXPECT_EQ(Towers().size(), 8u);
+}
+
+// Each tower comes back with its cooldowns and effects as they stood, the random source where it
+// stood, so the level plays on as it would have.
+TEST_F(TowerSaveLevelTest, TowerCooldownsEffectsAndTheRandomSourceComeBackAsSaved) {
+    Load();
+    UnitTower* cannon = Build(kCannon, {-2.5f, 0, 2.5f});
+    ASSERT_TRUE(cannon);
+    RunSeconds(2); // built
+    cannon->cooldown = 0.75f;
+    Effect slow;
+    slow.prefabID = 1234;
+    slow.ID = 2;
+    slow.duration = 4;
+    slow.stats.cooldown = 1.5f;
+    cannon->ApplyEffect(slow);
+    ASSERT_EQ(cannon->allEffectList.size(), 1u);
+    cannon->allEffectList[0].durationRemain = 3.5f; // half a second has run
+    for (int i = 0; i < 7; ++i) engine::Random::value();
+    const engine::Random::State random = engine::Random::GetState();
+    ASSERT_TRUE(TowerSaveManager::SaveGame());
+    const int wave = SpawnManager::GetCurrentWaveIndex() + 2;
+    for (int i = 0; i < 5; ++i) engine::Random::value();
+
+    Resume(wave);
+    ASSERT_EQ(Towers().size(), 1u);
+    const UnitTower& back = *Towers()[0];
+    EXPECT_NEAR(back.cooldown, 0.75f, 0.1f); // it counts down from the restore on
+    ASSERT_EQ(back.allEffectList.size(), 1u);
+    EXPECT_EQ(back.allEffectList[0].ID, 2);
+    EXPECT_NEAR(back.allEffectList[0].durationRemain, 3.5f, 0.1f);
+    EXPECT_FLOAT_EQ(back.allEffectList[0].stats.cooldown, 1.5f);
+    EXPECT_EQ(engine::Random::GetState().seed, random.seed);
+    EXPECT_GE(engine::Random::GetState().draws, random.draws); // the steps since may have drawn
 }
 
 TEST_F(TowerSaveLevelTest, AFreePlacedTowerComesBackOnAPlatformOfItsOwn) {
