@@ -6,7 +6,7 @@
 #   docs/menu.png         the level menu
 #   docs/level_1.png      level_1 in play, the built-in player at work: HUD with the wave preview
 #   docs/tower_panel.png  a cannon's panel with its numbers
-#   docs/game_over.png    the end-of-level screen of a lost level_1
+#   docs/game_over.png    the end-of-level screen of level_1 won by the built-in player, with its statistics
 #   docs/settings.png     the settings screen opened from pause, at interface size 1.5x
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -46,5 +46,5 @@ shot menu --scene Menu --shot-at-frame 30
 shot level_1 --scene level_1 --autoplay --seed 3 --seconds 45
 shot tower_panel --scene level_1 --input "$work/tower_panel.txt" --shot-at-frame 240
 # nothing built: the creeps get through and the level is lost; the shot is the run's last frame
-shot game_over --scene level_1 --seconds 1500
+shot game_over --scene level_1 --autoplay --seconds 240
 shot settings --scene level_1 --input "$work/settings.txt" --shot-at-frame 110
