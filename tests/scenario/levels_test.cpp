@@ -105,6 +105,28 @@ TEST_P(AuthoredLevelTest, IsLostWhenNothingShoots) {
     EXPECT_LT(cleared, GetParam().waves);
 }
 
+// Every authored level, the first one too, is won on Easy by the built-in player (game time is
+// bounded, not wall time).
+class EasyAuthoredLevelTest : public KitLevelTest, public ::testing::WithParamInterface<AuthoredLevel> {};
+
+TEST_P(EasyAuthoredLevelTest, IsWonByTheBuiltInPlayer) {
+    GameSettings::Difficulty = 1;
+    GameSettings::DifficultyMultiplier = 0.7f;
+    engine::Random::Seed(1);
+    Load(GetParam().scene);
+    engine::CreateObject("Autoplay")->AddComponent<app::Autoplay>();
+    PlayUntilOver(1800);
+    ASSERT_TRUE(over) << "still running at " << engine::Time::time << " s";
+    EXPECT_TRUE(won) << "lost after " << cleared << " waves";
+    EXPECT_EQ(cleared, GetParam().waves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, EasyAuthoredLevelTest,
+                         ::testing::Values(AuthoredLevel{"level_1", 10}, AuthoredLevel{"level_2", 12},
+                                           AuthoredLevel{"level_3", 15}, AuthoredLevel{"level_4", 14},
+                                           AuthoredLevel{"level_5", 15}),
+                         [](const auto& info) { return std::string(info.param.scene); });
+
 INSTANTIATE_TEST_SUITE_P(Shipped, AuthoredLevelTest,
                          ::testing::Values(AuthoredLevel{"level_2", 12, 1}, AuthoredLevel{"level_3", 15},
                                            AuthoredLevel{"level_4", 14}, AuthoredLevel{"level_5", 15, 1}),
