@@ -8,7 +8,7 @@
 from levelkit import write_scene
 from levelkit.decor import beneath_route, decorations, indicators, road
 from levelkit.interface import interface
-from levelkit.world import camera, keep, managers, pad, path, platform, sub, tree, wave
+from levelkit.world import camera, keep, managers, pad, path, platform, ramped, sub, tree, wave
 
 FORK = (-6, 0.02, 5)  # 6 x 6 tiles: x -9..-3, z 2..8
 FORD = (5, 0.02, 0)  # 8 x 4 tiles: x 1..9, z -2..2
@@ -30,12 +30,6 @@ def scenery():
 # sub-wave asks for.
 RAMP = 0.09
 
-
-def ramped(waves):
-    for i, w in enumerate(waves):
-        for s in w["subWaveList"]:
-            s["HP"] = round(s.get("HP", 1) * (1 + RAMP * i), 2)
-    return waves
 
 
 waves = ramped([
@@ -61,7 +55,7 @@ waves = ramped([
     wave([sub("Knight", 8, spacing=1.2, HP=1.7), sub("Slime", 5, spacing=1.5, delay=2, HP=1.6),
           sub("Broodmother", 3, spacing=3, delay=4, HP=1.5), sub("Bat", 10, spacing=0.6, delay=3, HP=1.8),
           sub("Crossbowman", 3, spacing=2, delay=6, HP=1.5, path=U)], t=20, rsc=(0, 0)),
-])
+], RAMP)
 
 # Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
 BY_DIFFICULTY = {"life": [20, 18, 14], "rsc": [(), (190, 3), (170, 3)], "reward": [1, 0.9, 0.75]}

@@ -3,11 +3,11 @@
 # Three roads from the west (north, middle and south) meet before the gate platform `Gate`; the one
 # road left crosses it and then the courtyard platform `Court` on their grid routes, so two mazes
 # stand in a row before the keep. Flying creeps cross both straight. Tower pads flank the three
-# roads and the two platforms. Fifteen waves, the hardest of the authored levels.
+# roads and the two platforms. Fifteen waves.
 from levelkit import write_scene
 from levelkit.decor import beneath_route, decorations, indicators, road
 from levelkit.interface import interface
-from levelkit.world import camera, keep, managers, pad, path, platform, sub, tree, wave
+from levelkit.world import camera, keep, managers, pad, path, platform, ramped, sub, tree, wave
 
 GATE = (-1, 0.02, 4.5)  # 6 x 6 tiles: x -4..2, z 1.5..7.5
 COURT = (7, 0.02, 4.5)  # 6 x 6 tiles: x 4..10
@@ -28,13 +28,6 @@ RAMP = 0.27
 # and pays `PAY` of what the wave lists.
 PAY = 0.7
 
-
-def ramped(waves):
-    for i, w in enumerate(waves):
-        w["rscGainOnCleared"] = [round(a * PAY) for a in w["rscGainOnCleared"]]
-        for s in w["subWaveList"]:
-            s["HP"] = round(s.get("HP", 1) * (1 + RAMP * i), 2)
-    return waves
 
 
 def scenery():
@@ -75,7 +68,7 @@ waves = ramped([
     wave([sub("Warden", 8, spacing=1.0, HP=1.3, path=N), sub("Knight", 8, spacing=1.2, delay=2, HP=1.3, path=S),
           sub("Slime", 6, spacing=1.4, delay=4, path=M), sub("Broodmother", 3, spacing=3, delay=6),
           sub("Bat", 12, spacing=0.5, delay=5, HP=1.5)], t=20, rsc=(0, 0)),
-])
+], RAMP, PAY)
 
 # Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
 BY_DIFFICULTY = {"life": [20, 18, 16], "rsc": [(), (), (150, 3)], "reward": [1, 0.95, 0.78]}

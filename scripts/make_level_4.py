@@ -8,8 +8,8 @@
 from levelkit import write_scene
 from levelkit.decor import beneath_route, decorations, indicators, road
 from levelkit.interface import interface
-from levelkit.world import (GROUND_ORDER_UNDER_TERRACES, camera, keep, managers, pad, path, platform, sub, terraces,
-                            tree, wave)
+from levelkit.world import (GROUND_ORDER_UNDER_TERRACES, camera, keep, managers, pad, path, platform, ramped,
+                            sub, terraces, tree, wave)
 
 YARD = (-4, 0.02, 5)  # 8 x 6 tiles: x -8..0, z 2..8
 RIDGE, ridge_height = terraces("Ridge", 7, 11, [(14, 7), (10, 5), (6, 3)], color="#7f9a4a", edge="#6b853c")
@@ -28,13 +28,6 @@ RAMP = 0.3
 # and pays `PAY` of what the wave lists.
 PAY = 0.7
 
-
-def ramped(waves):
-    for i, w in enumerate(waves):
-        w["rscGainOnCleared"] = [round(a * PAY) for a in w["rscGainOnCleared"]]
-        for s in w["subWaveList"]:
-            s["HP"] = round(s.get("HP", 1) * (1 + RAMP * i), 2)
-    return waves
 
 
 def ridge_road():
@@ -83,7 +76,7 @@ waves = ramped([
     wave([sub("Golem", 1, HP=1.2, path=R), sub("Golem", 1, delay=6, HP=1.2, path=M),
           sub("Warden", 8, spacing=1.0, delay=2, HP=1.3, path=M), sub("Emberling", 4, spacing=2, delay=4, path=R),
           sub("Imp", 14, spacing=0.4, delay=8, HP=1.5)], t=20, rsc=(0, 0)),
-])
+], RAMP, PAY)
 
 # Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
 BY_DIFFICULTY = {"life": [20, 20, 18], "rsc": [(), (), (150, 3)], "reward": [1, 1, 0.7]}

@@ -8,7 +8,7 @@
 from levelkit import write_scene
 from levelkit.decor import beneath_route, decorations, indicators, road
 from levelkit.interface import interface
-from levelkit.world import camera, keep, managers, pad, path, platform, sub, tree, wave
+from levelkit.world import camera, keep, managers, pad, path, platform, ramped, sub, tree, wave
 
 GATE = (-9, 0.02, 9)  # 6 x 5 tiles: x -12..-6, z 6.5..11.5
 
@@ -26,13 +26,6 @@ RAMP = 0.26
 # and pays `PAY` of what the wave lists.
 PAY = 0.7
 
-
-def ramped(waves):
-    for i, w in enumerate(waves):
-        w["rscGainOnCleared"] = [round(a * PAY) for a in w["rscGainOnCleared"]]
-        for s in w["subWaveList"]:
-            s["HP"] = round(s.get("HP", 1) * (1 + RAMP * i), 2)
-    return waves
 
 
 def scenery():
@@ -75,7 +68,7 @@ waves = ramped([
     wave([sub("Golem", 2, spacing=6, HP=1.2, path=W), sub("Golem", 1, delay=4, HP=1.2, path=E),
           sub("Knight", 8, spacing=1.2, delay=2, HP=1.3, path=E), sub("Broodmother", 3, spacing=3, delay=6),
           sub("Bat", 12, spacing=0.5, delay=5, HP=1.5)], t=20, rsc=(0, 0)),
-])
+], RAMP, PAY)
 
 # Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
 BY_DIFFICULTY = {"life": [20, 24, 20], "rsc": [(), (290, 4), ()], "reward": [1, 1.1, 1]}

@@ -57,6 +57,17 @@ def sub(prefab, count, spacing=1.2, delay=0, **fields):
     return s
 
 
+def ramped(waves, ramp, pay=1.0):
+    """Each wave's creeps tougher by a further `ramp` of their template's hit points on top of what a
+    sub-wave asks for (wave i by 1 + ramp * i), and each wave paying `pay` of what it lists."""
+    for i, w in enumerate(waves):
+        if pay != 1.0:
+            w["rscGainOnCleared"] = [round(a * pay) for a in w["rscGainOnCleared"]]
+        for s in w["subWaveList"]:
+            s["HP"] = round(s.get("HP", 1) * (1 + ramp * i), 2)
+    return waves
+
+
 def wave(subs, t=14, rsc=(60, 1), life=0, perk=1):
     """perk None leaves the perk point gain out (the wave's own default)."""
     w = {"subWaveList": subs, "timeToNextWave": t, "rscGainOnCleared": list(rsc), "lifeGainOnCleared": life}
