@@ -58,7 +58,6 @@ GAME_ALLOWED = {
     ("game/paths", "game/waves/SpawnManager.hpp"): MANAGER_QUERIES,
     ("game/waves/Wave.cpp", "game/abilities/AbilityManager.hpp"): "a cleared wave pays ability points",
     ("game/waves/SpawnManager.cpp", "game/saves/TowerSaveManager.hpp"): "a cleared wave is saved after its rewards",
-    ("game/building/TowerManager.cpp", "game/additions/TowerBuffSpot.hpp"): "a new tower takes its spot's buffs",
     ("game/camera_audio/CameraControl.cpp", "game/ui/UIControl.hpp"): "panning waits while a tower is dragged",
     ("game/saves/TowerSaveManager.cpp", "game/ui/UIHUD.hpp"): "a resumed level shows its wave at once",
 }

@@ -1,7 +1,8 @@
 // TowerBuffSpot: a marker on the level where a tower that is registered gets permanent effects
 // (effect ids of the effect database). A spot matches a tower whose centre is less than a quarter
 // of the tower manager's grid size from it on both x and z; the height is ignored and the first
-// spot started wins. Spots stay listed until the tower manager clears the list at the level's end.
+// spot started wins. Each spot hears of new towers through the event hub and leaves the list when
+// it goes (with the level's scene).
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -14,6 +15,7 @@
 namespace Zelvorn {
 
 class Unit;
+class UnitTower;
 
 class TowerBuffSpot : public engine::Component {
     ENGINE_COMPONENT(TowerBuffSpot)
@@ -25,7 +27,10 @@ public:
     template <class Ar> void Fields(Ar& ar) { ar("buffEffectPIDList", buffEffectPIDList); }
 
     void Awake() override;
+    void OnDestroy() override;
 
+    // The first started spot that matches `position`; none when none does.
+    static const TowerBuffSpot* FirstSpotAt(const glm::vec3& position);
     // A copy of the first matching spot's list; empty when none matches.
     static std::vector<int> GetBuffPIDList(const glm::vec3& position);
     // Gives `tower` a plain copy (no perk changes) of every effect its spot lists, lasting forever.
@@ -33,6 +38,9 @@ public:
     static void ClearList();
 
     static void ResetForTests() { ClearList(); }
+
+private:
+    void OnNewTower(UnitTower* tower); // none when a tower is removed
 };
 
 } // namespace Zelvorn

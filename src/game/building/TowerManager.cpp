@@ -11,7 +11,6 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/EventSystem.hpp"
-#include "game/additions/TowerBuffSpot.hpp"
 #include "game/building/SelectControl.hpp"
 #include "game/camera_audio/CameraControl.hpp"
 #include "game/core/GameControl.hpp"
@@ -67,7 +66,6 @@ void TowerManager::Awake() {
 
 void TowerManager::OnDestroy() {
     if (!ReleaseInstance(instance, *this)) return;
-    TowerBuffSpot::ClearList(); // the level ends
 }
 
 void TowerManager::Init() {
@@ -432,8 +430,7 @@ void TowerManager::AddTower(UnitTower& tower, BuildPlatform* platform, int nodeI
     }
     tm->CountTower(tower.GetTypeID(), 1);
     UnitTower::NewTower(tower);
-    TowerBuffSpot::ApplyBuffs(tower);
-    Zelvorn::OnNewTower(&tower);
+    Zelvorn::OnNewTower(&tower); // a tower buff spot under it, for one, gives it its buffs
 }
 
 void TowerManager::RemoveTower(UnitTower& tower) {

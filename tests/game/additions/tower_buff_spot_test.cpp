@@ -92,10 +92,12 @@ TEST_F(TowerBuffSpotTest, TheFirstSpotStartedWinsAndAnUnknownEffectIsWarnedAbout
     EXPECT_TRUE(TowerBuffSpot::GetBuffPIDList({3, 0, 3}).empty());
 }
 
-TEST_F(TowerBuffSpotTest, TheEndOfTheTowerManagerClearsTheSpots) {
-    MakeSpot({0, 0, 0}, {3});
+// A spot that goes leaves the list and buffs no tower built where it stood.
+TEST_F(TowerBuffSpotTest, ASpotThatGoesBuffsNoMoreTowers) {
+    TowerBuffSpot* spot = MakeSpot({0, 0, 0}, {3});
     ASSERT_EQ(TowerBuffSpot::allBuffSpot.size(), 1u);
-    engine::Destroy(&manager->gameObject());
+    engine::Destroy(&spot->gameObject());
     RunFrames(1, 0.0);
     EXPECT_TRUE(TowerBuffSpot::allBuffSpot.empty());
+    EXPECT_FLOAT_EQ(Register({0, 0, 0})->GetMulDmgMin(), 1.0f);
 }
