@@ -56,13 +56,15 @@ void InputRecorder::Observe(bool touch, int screenWidth, int screenHeight) {
     }
     if (pressStep_ && (held || up)) lastAt_ = reference(at);
     if (pressStep_ && up) {
+        // Let go before the step it was pressed for: a click (both before that step, as the game
+        // saw them); before the next one: a tap; later: a drag over the steps it was held.
         const long long from = *pressStep_;
-        const long long release = std::max(step, from + 1);
+        const long long release = std::max(step, from);
         if (release - from >= 2)
             Add(from, "drag " + RecordedPoint(pressAt_) + " " + RecordedPoint(lastAt_) + " " +
                           std::to_string(release - from - 1));
         else
-            Add(from, "tap " + RecordedPoint(pressAt_));
+            Add(from, (release == from ? "click " : "tap ") + RecordedPoint(pressAt_));
         pointerFree_ = release + 1;
         pressStep_.reset();
     }

@@ -1,8 +1,9 @@
 // InputRecorder: writes down the taps, drags, keys and wheel turns a session performed as a
 // step-addressed input script (`--record FILE`), so that a session played in a window replays
 // headless as the same game. Input read in a frame counts for the step after the last one that
-// frame ran, where a replay applies it. A press and release within one step become a tap released
-// on the next step; a press held longer becomes a drag from where it went down to where it came up,
+// frame ran, where a replay applies it. A press and release that count for one step become a click
+// (both before that step, as the window game read them); released a step later, a tap; held longer,
+// a drag from where it went down to where it came up,
 // over the steps between (the path in between is not kept). A pointer action that would begin
 // before the previous one has let go in the replay starts on the step after.
 #pragma once

@@ -51,6 +51,7 @@ long long LastFrame(const InputScript::Action& a) {
     case InputScript::Kind::Tap:
     case InputScript::Kind::Key: return a.frame + 1;
     case InputScript::Kind::Drag: return a.frame + a.frames + 1;
+    case InputScript::Kind::Click:
     case InputScript::Kind::Wheel:
     case InputScript::Kind::Background:
     case InputScript::Kind::Foreground: return a.frame;
@@ -59,13 +60,15 @@ long long LastFrame(const InputScript::Action& a) {
 }
 
 bool IsPointer(const InputScript::Action& a) {
-    return a.kind == InputScript::Kind::Tap || a.kind == InputScript::Kind::Drag;
+    return a.kind == InputScript::Kind::Tap || a.kind == InputScript::Kind::Click ||
+           a.kind == InputScript::Kind::Drag;
 }
 
 // One line's action, or the reason it is refused.
 std::string ParseLine(const std::vector<std::string>& w, InputScript::Action& a) {
     const std::string usage =
-        "expected 'frame N tap X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES', 'frame N key NAME' "
+        "expected 'frame N tap X Y', 'step N click X Y', 'frame N drag X1 Y1 X2 Y2 FRAMES', 'frame N key "
+        "NAME' "
         "'frame N wheel STEPS', 'frame N background' or 'frame N foreground' ('step N' for 'frame N' "
         "counts fixed steps)";
     if (w.size() < 3 || (w[0] != "frame" && w[0] != "step")) return usage;
@@ -81,6 +84,12 @@ std::string ParseLine(const std::vector<std::string>& w, InputScript::Action& a)
         a.kind = InputScript::Kind::Tap;
         if (std::string e = count(2); !e.empty()) return e;
         if (!ParseCoord(w[3], a.from.x) || !ParseCoord(w[4], a.from.y)) return "tap needs two numbers";
+        a.to = a.from;
+    } else if (verb == "click") {
+        a.kind = InputScript::Kind::Click;
+        if (std::string e = count(2); !e.empty()) return e;
+        if (!a.onStep) return "click is addressed by step ('step N click X Y')";
+        if (!ParseCoord(w[3], a.from.x) || !ParseCoord(w[4], a.from.y)) return "click needs two numbers";
         a.to = a.from;
     } else if (verb == "drag") {
         a.kind = InputScript::Kind::Drag;
@@ -183,7 +192,7 @@ bool InputScript::Apply(long long frame, engine::InputFrame& input, bool touch, 
 }
 
 bool InputScript::ApplyAt(long long frame, bool onStep, engine::InputFrame& input, bool touch,
-                          int screenWidth, int screenHeight) const {
+                          int screenWidth, int screenHeight, bool clickReleases) const {
     const float scale = static_cast<float>(screenWidth) / kReferenceWidth;
     auto toScreen = [&](glm::vec2 p) {
         return glm::vec2(p.x * scale, static_cast<float>(screenHeight) - p.y * scale);
@@ -214,10 +223,12 @@ bool InputScript::ApplyAt(long long frame, bool onStep, engine::InputFrame& inpu
     bool acted = false;
     for (const Action& a : actions_) {
         if (a.onStep != onStep || frame < a.frame || frame > LastFrame(a)) continue;
+        if (clickReleases && a.kind != Kind::Click) continue; // the second frame releases clicks only
         acted = true;
         const long long step = frame - a.frame;
         switch (a.kind) {
         case Kind::Tap: step == 0 ? press(toScreen(a.from)) : release(toScreen(a.from)); break;
+        case Kind::Click: clickReleases ? release(toScreen(a.from)) : press(toScreen(a.from)); break;
         case Kind::Drag:
             if (step == 0) {
                 press(toScreen(a.from));
@@ -241,15 +252,23 @@ void InputScript::Inject(long long frame, bool touch) const { InjectAt(frame, fa
 
 void InputScript::InjectStep(long long step, bool touch) const { InjectAt(step, true, touch); }
 
-void InputScript::InjectAt(long long frame, bool onStep, bool touch) const {
+bool InputScript::HasClickAt(long long step) const {
+    return std::any_of(actions_.begin(), actions_.end(), [step](const Action& a) {
+        return a.onStep && a.kind == Kind::Click && a.frame == step;
+    });
+}
+
+void InputScript::InjectClickReleases(long long step, bool touch) const { InjectAt(step, true, touch, true); }
+
+void InputScript::InjectAt(long long frame, bool onStep, bool touch, bool clickReleases) const {
     // A window has queued this frame's events already: the script adds to that frame rather than
     // queueing one more, which would put every later frame one behind.
     if (engine::InputFrame* queued = engine::Input::LastQueuedFrame()) {
-        ApplyAt(frame, onStep, *queued, touch, engine::Screen::width, engine::Screen::height);
+        ApplyAt(frame, onStep, *queued, touch, engine::Screen::width, engine::Screen::height, clickReleases);
         return;
     }
     engine::InputFrame input = engine::Input::NextFrameBase();
-    if (ApplyAt(frame, onStep, input, touch, engine::Screen::width, engine::Screen::height))
+    if (ApplyAt(frame, onStep, input, touch, engine::Screen::width, engine::Screen::height, clickReleases))
         engine::Input::QueueFrame(std::move(input));
 }
 

@@ -2,6 +2,8 @@
 // run can be driven headless (--input FILE). One action per line, '#' starts a comment:
 //
 //     frame N tap X Y                   press and release at (X, Y); the release is frame N+1
+//     step N click X Y                  press and release at (X, Y), both before step N (in two
+//                                       frames of no game time): a quick tap as a window sees it
 //     frame N drag X1 Y1 X2 Y2 FRAMES   press at the first point, move to the second over FRAMES
 //                                       frames, release there on the frame after
 //     frame N key NAME                  press a key on frame N, release it on frame N+1
@@ -34,7 +36,7 @@ public:
     // Largest script read: some 40 000 actions, hours of recorded play.
     static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
 
-    enum class Kind { Tap, Drag, Key, Wheel, Background, Foreground };
+    enum class Kind { Tap, Click, Drag, Key, Wheel, Background, Foreground };
     struct Action {
         long long frame = 1;
         Kind kind = Kind::Tap;
@@ -71,11 +73,14 @@ public:
     void Inject(long long frame, bool touch) const;
     // The same for the actions due at the start of `step`.
     void InjectStep(long long step, bool touch) const;
+    // A click's release comes in a second frame before its step: true when `step` has one.
+    bool HasClickAt(long long step) const;
+    void InjectClickReleases(long long step, bool touch) const;
 
 private:
     bool ApplyAt(long long at, bool onStep, engine::InputFrame& input, bool touch, int screenWidth,
-                 int screenHeight) const;
-    void InjectAt(long long at, bool onStep, bool touch) const;
+                 int screenHeight, bool clickReleases = false) const;
+    void InjectAt(long long at, bool onStep, bool touch, bool clickReleases = false) const;
     long long End(bool onStep) const;
 
     std::vector<Action> actions_;

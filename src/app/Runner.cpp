@@ -199,6 +199,10 @@ bool Session::StepInputFrame() {
     stepInjected_ = next;
     script_.InjectStep(next, options_.touch);
     Frame(0);
+    if (script_.HasClickAt(next)) { // a click lets go in a second frame before the same step
+        script_.InjectClickReleases(next, options_.touch);
+        Frame(0);
+    }
     return true;
 }
 

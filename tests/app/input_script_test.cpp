@@ -78,6 +78,8 @@ TEST(InputScript, ABadLineIsRefusedNamingItsNumber) {
         {"frame 3 jump\n", "line 1: unknown action 'jump'"},
         {"step 0 tap 1 2\n", "line 1: step needs a whole number >= 1"},
         {"step 3 drag 1 2 3 4 0\n", "line 1: drag needs a whole number of steps >= 1"},
+        {"frame 3 click 1 2\n", "line 1: click is addressed by step"},
+        {"step 3 click 1 2\nstep 3 tap 2 2\n", "line 2: overlaps the tap or drag of line 1"},
         {"step 3 tap 1 2\nframe 9 key A\n", "line 2: a script addresses frames or steps, not both"},
         {"step 5 tap 1 1\nstep 6 tap 2 2\n",
          "line 2: overlaps the tap or drag of line 1 (one pointer, released on step 6)"},
@@ -175,9 +177,10 @@ TEST(InputScript, BackgroundAndForegroundMarkTheirFrameOnly) {
 
 using InputScriptQueue = testing_support::GameTest;
 
-// The recorder writes each action for the step after the last one its frame ran: a quick press
-// as a tap, a held one as a drag over the steps it was down, a press the replay could not begin in
-// time (the previous tap is released on the step after it) one step later, and keys by name.
+// The recorder writes each action for the step after the last one its frame ran: a press and release
+// that count for one step as a click (the game read both before that step), a held one as a drag
+// over the steps it was down, a press the replay could not begin in time one step later, and keys
+// by name.
 TEST_F(InputScriptQueue, TheRecorderWritesWhatItSawByTheStepItCountsFor) {
     using F = engine::InputFrame;
     struct Seen {
@@ -193,7 +196,7 @@ TEST_F(InputScriptQueue, TheRecorderWritesWhatItSawByTheStepItCountsFor) {
         {5,
          [](F& f) {
              f.MoveMouse({20, 768}).PressMouse(0);
-         }}, // the tap's release is step 6
+         }}, // counts for step 6, the step after the click's
         {5, [](F& f) { f.ReleaseMouse(0); }},
         {10,
          [](F& f) {
@@ -220,8 +223,8 @@ TEST_F(InputScriptQueue, TheRecorderWritesWhatItSawByTheStepItCountsFor) {
         recorder.Observe(false, 1366, 768);
     }
     const std::string script = recorder.Script();
-    EXPECT_NE(script.find("step 5 tap 100.000 100.000\n"
-                          "step 7 tap 20.000 0.000\n"
+    EXPECT_NE(script.find("step 5 click 100.000 100.000\n"
+                          "step 6 click 20.000 0.000\n"
                           "step 11 drag 200.000 100.000 300.000 200.000 2\n"
                           "step 21 key Space\n"
                           "step 22 wheel 2\n"),
@@ -249,6 +252,23 @@ TEST_F(InputScriptQueue, AFrameAWindowHasQueuedIsAddedToNotFollowed) {
     EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
     s.Inject(3, false);
     EXPECT_EQ(engine::Input::queuedFrames(), 0);
+}
+
+// A click presses and lets go before its step, in two frames of no game time: the press with the
+// step's other actions, the release in a frame of its own; the step after may press again.
+TEST_F(InputScriptQueue, AClickPressesAndReleasesBeforeItsStep) {
+    InputScript s = MustParse("step 3 click 100 100\nstep 4 tap 200 100\n");
+    EXPECT_FALSE(s.HasClickAt(4));
+    ASSERT_TRUE(s.HasClickAt(3));
+    s.InjectStep(3, false);
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+    s.InjectClickReleases(3, false);
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+    s.InjectStep(4, false);
+    engine::Input::BeginFrame();
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown(0)) << "the next tap on the very next step";
 }
 
 TEST(InputScript, TheExecutableRefusesABadScriptNamingTheLine) {
