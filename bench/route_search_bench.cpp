@@ -12,6 +12,7 @@
 // neighbours, no smoothing; the first seed whose crossing has a route is used.
 // Run: build/release/brindlemoor_bench --benchmark_filter=RouteRatios
 #include "route_bench_support.hpp"
+#include "support/BranchChoiceReference.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
@@ -170,43 +171,8 @@ void RouteUpdateRatio(benchmark::State& state) {
 
 // ---- braided network -------------------------------------------------------------------------------
 
-// The branch choice as it was made before: walk every listed chain through `path`, the first of
-// least sum wins.
-Path* ChoiceOverListedChains(Path* path) {
-    const Path::Chain* best = nullptr;
-    std::size_t bestPos = 0;
-    float bestSum = 0;
-    for (const Path::Chain& chain : Path::GetCompletePathList()) {
-        const auto at =
-            std::find_if(chain.begin(), chain.end(), [&](const auto& p) { return p.get() == path; });
-        if (at == chain.end() || at + 1 == chain.end()) continue;
-        const std::size_t pos = std::size_t(at - chain.begin());
-        float sum = 0;
-        if (path->HasBranchingPlatformEnd())
-            sum = path->GetDistance(false, path->NextPathIndexOf(chain[pos + 1].get()), false);
-        bool open = true;
-        for (std::size_t c = pos; c + 1 < chain.size(); ++c) {
-            Path* a = chain[c].get();
-            Path* b = chain[c + 1].get();
-            if (b->IsBlocked() || b->IsEntryBlocked(a)) {
-                open = false;
-                break;
-            }
-            const int exitToB = a->HasBranchingPlatformEnd() ? a->NextPathIndexOf(b) : 0;
-            sum += glm::distance(a->GetLastWP(exitToB), b->GetFirstWP());
-            int exitOfB = 0;
-            if (c + 2 < chain.size() && b->HasBranchingPlatformEnd())
-                exitOfB = b->NextPathIndexOf(chain[c + 2].get());
-            sum += b->GetDistance(false, exitOfB, false);
-        }
-        if (open && (!best || sum < bestSum)) {
-            best = &chain;
-            bestPos = pos;
-            bestSum = sum;
-        }
-    }
-    return best ? (*best)[bestPos + 1].get() : nullptr;
-}
+// The branch choice as it was made before: every listed chain walked (the tests' reference).
+Path* ChoiceOverListedChains(Path* path) { return testing_support::ChoiceByListingChains(path, false); }
 
 // A start path, then `forks` times: two paths of random length side by side, merged into one.
 std::vector<Path*> MakeBraid(int forks) {

@@ -73,15 +73,17 @@ class Cell:
     def __init__(self, games):
         self.games = games
         self.won = sum(g.get("result") == "won" for g in games)
-        self.lost_life = [number(g.get("life_lost")) for g in games if number(g.get("life_lost")) is not None]
+        self.lost_life = [v for v in (number(g.get("life_lost")) for g in games) if v is not None]
         self.waves = [cleared(g) for g in games]
-        # unspent resources at the end of a won level, as a share of what was earned there
-        self.unspent_share = []
+        # what was held at the end of each won level, and its share of what the level paid out
+        self.unspent, self.unspent_share = [], []
         for g in games:
             earned, unspent = amounts(g.get("earned")), amounts(g.get("unspent"))
-            if g.get("result") == "won" and earned and unspent:
+            if g.get("result") != "won" or not unspent:
+                continue
+            self.unspent.append(unspent)
+            if earned:
                 self.unspent_share.append([u / e if e > 0 else 0.0 for u, e in zip(unspent, earned)])
-        self.unspent = [amounts(g.get("unspent")) for g in games if g.get("result") == "won" and amounts(g.get("unspent"))]
         self.speed = [number(g["game_seconds"]) / g["cpu"] for g in games if g["cpu"] > 0]
 
     def median_lost(self):

@@ -13,14 +13,18 @@
 #include "game/units/UnitTower.hpp"
 #include "game/waves/SpawnManager.hpp"
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
 
-// "905/14": one amount per resource type.
-std::string SummaryAmounts(const std::vector<int>& amounts) {
+// "905/14": one amount per resource type, at least `types` of them (a missing one as 0).
+std::string SummaryAmounts(const std::vector<int>& amounts, std::size_t types = 0) {
+    types = std::max(types, amounts.size());
     std::string text;
-    for (int v : amounts) text += (text.empty() ? "" : "/") + std::to_string(v);
+    for (std::size_t i = 0; i < types; ++i)
+        text += (i ? "/" : "") + std::to_string(i < amounts.size() ? amounts[i] : 0);
     return text.empty() ? "-" : text;
 }
 
@@ -43,10 +47,10 @@ void LevelWatch::Observe() {
     else
         result_ = "running";
     life_ = std::to_string(GameControl::GetLife());
-    if (Zelvorn::LevelStatistics::instance) {
-        const Zelvorn::LevelStatistics::Figures figures = Zelvorn::LevelStatistics::Current(false);
+    if (const Zelvorn::LevelStatistics* statistics = Zelvorn::LevelStatistics::instance.get()) {
+        const Zelvorn::LevelStatistics::Figures& figures = statistics->Running();
         lifeLost_ = std::to_string(figures.lifeLost);
-        earned_ = SummaryAmounts(figures.rscEarned);
+        earned_ = SummaryAmounts(figures.rscEarned, std::size_t(Zelvorn::RscManager::GetResourceCount()));
     }
     unspent_ = SummaryAmounts(Zelvorn::RscManager::GetResourceList());
     // cleared/total; an endless level has no total

@@ -71,6 +71,9 @@ public:
     Figures Take(bool won) const;
     // The live manager's figures; empty ones without a manager.
     static Figures Current(bool won);
+    // The figures as gathered so far, unsorted and without the waves and stars: a cheap read each
+    // frame (a resource type nothing was earned of yet may be missing from rscEarned).
+    const Figures& Running() const { return figures_; }
 
     static void ResetForTests() { instance.Reset(); }
 

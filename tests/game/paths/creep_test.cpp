@@ -67,6 +67,19 @@ protected:
         PathFixture::TearDown();
     }
 
+    // Effect 5 of the database, a support creep's buff: +0.5 dodge; and the spawn manager the support
+    // scan asks for creeps.
+    void UseRallyAndASpawnManager() {
+        Effect rally;
+        rally.prefabID = 5;
+        rally.effType = Effect::_EffType::Modifier;
+        rally.stats.Reset(false);
+        rally.stats.dodge = 0.5f;
+        rally.duration = 1;
+        Zelvorn::Effect_DB::SetForTests({rally});
+        engine::CreateObject("SpawnManager")->AddComponent<Zelvorn::SpawnManager>();
+    }
+
     // A path of plain waypoints.
     Path* MakeRoad(const char* name, const std::vector<glm::vec3>& points,
                    const std::function<void(Path&)>& configure = {}) {
@@ -426,14 +439,7 @@ TEST_F(CreepTest, ASpawnerReleasesOnItsCooldown) {
 }
 
 TEST_F(CreepTest, ASupportCreepBuffsCreepsInRangeAndDropsTheBuffWhenOutOfRangeOrArrived) {
-    Effect rally;
-    rally.prefabID = 5;
-    rally.effType = Effect::_EffType::Modifier;
-    rally.stats.Reset(false);
-    rally.stats.dodge = 0.5f;
-    rally.duration = 1;
-    Zelvorn::Effect_DB::SetForTests({rally});
-    engine::CreateObject("SpawnManager")->AddComponent<Zelvorn::SpawnManager>();
+    UseRallyAndASpawnManager();
     Path* road = MakeRoad("Road", {{0, 0, 0}, {3, 0, 0}});
     Path* away = MakeRoad("Away", {{0, 0, 1}, {100, 0, 1}});
     Path* beside = MakeRoad("Beside", {{3, 0, 1}, {3, 0, 100}});
@@ -479,14 +485,7 @@ TEST_F(CreepTest, ASupportCreepBuffsCreepsInRangeAndDropsTheBuffWhenOutOfRangeOr
 // A creep wider than 0.25 is found by the support scan a little beyond range + 0.25; it must not be
 // let go and buffed again at every scan, which left a stack behind that outlived the support creep.
 TEST_F(CreepTest, AWideCreepAtTheEdgeOfASupportRangeKeepsOneBuffAndLosesItWhenTheSupportWalksOff) {
-    Effect rally;
-    rally.prefabID = 5;
-    rally.effType = Effect::_EffType::Modifier;
-    rally.stats.Reset(false);
-    rally.stats.dodge = 0.5f;
-    rally.duration = 1;
-    Zelvorn::Effect_DB::SetForTests({rally});
-    engine::CreateObject("SpawnManager")->AddComponent<Zelvorn::SpawnManager>();
+    UseRallyAndASpawnManager();
     Path* road = MakeRoad("Road", {{0, 0, 0}, {100, 0, 0}});
     Path* still = MakeRoad("Still", {{0, 0, 2.3f}, {0, 0, 100}});
     Path::Init();

@@ -1,6 +1,7 @@
 // Path network: chains and loops, branch choice, closed routes and the validity and distances
 // behind them, cycles and bad waypoint lists, fitting to terrain, and re-routing only when a tower
 // can touch a route.
+#include "support/BranchChoiceReference.hpp"
 #include "support/PathFixture.hpp"
 
 #include "engine/Log.hpp"
@@ -81,41 +82,6 @@ TEST_F(PathTest, ClosedRoutesLeaveNoBranchNoDestinationAndNoDistance) {
 // The branch choice without listing chains answers as listing them does: the first chain of least
 // sum in chain order. Random braided networks (layers of forks that merge again, links that skip a
 // layer, several starts, short whole-numbered paths often of equal length), some paths closed.
-Path* ChoiceByListingChains(Path* path, bool bypass) {
-    const Path::Chain* best = nullptr;
-    std::size_t bestPos = 0;
-    float bestSum = 0;
-    for (const Path::Chain& chain : Path::GetCompletePathList()) {
-        const auto at =
-            std::find_if(chain.begin(), chain.end(), [&](const auto& p) { return p.get() == path; });
-        if (at == chain.end() || at + 1 == chain.end()) continue;
-        const std::size_t pos = std::size_t(at - chain.begin());
-        float sum = 0;
-        if (path->HasBranchingPlatformEnd())
-            sum = path->GetDistance(false, path->NextPathIndexOf(chain[pos + 1].get()), bypass);
-        bool open = true;
-        for (std::size_t c = pos; c + 1 < chain.size(); ++c) {
-            Path* a = chain[c].get();
-            Path* b = chain[c + 1].get();
-            if (!bypass && (b->IsBlocked() || b->IsEntryBlocked(a))) {
-                open = false;
-                break;
-            }
-            const int exitToB = a->HasBranchingPlatformEnd() ? a->NextPathIndexOf(b) : 0;
-            sum += glm::distance(a->GetLastWP(exitToB), b->GetFirstWP());
-            int exitOfB = 0;
-            if (c + 2 < chain.size() && b->HasBranchingPlatformEnd())
-                exitOfB = b->NextPathIndexOf(chain[c + 2].get());
-            sum += b->GetDistance(false, exitOfB, bypass);
-        }
-        if (open && (!best || sum < bestSum)) {
-            best = &chain;
-            bestPos = pos;
-            bestSum = sum;
-        }
-    }
-    return best ? (*best)[bestPos + 1].get() : nullptr;
-}
 
 TEST_F(PathTest, BranchChoiceMatchesListingEveryChainOnBraidedNetworks) {
     std::mt19937 rng(20270104);
@@ -148,7 +114,8 @@ TEST_F(PathTest, BranchChoiceMatchesListingEveryChainOnBraidedNetworks) {
         auto compareAll = [&](const char* when) {
             for (Path* p : all)
                 for (bool bypass : {false, true})
-                    EXPECT_EQ(Path::GetNextShortestPath(p, bypass), ChoiceByListingChains(p, bypass))
+                    EXPECT_EQ(Path::GetNextShortestPath(p, bypass),
+                              testing_support::ChoiceByListingChains(p, bypass))
                         << when << ", bypass " << bypass;
         };
         compareAll("all open");

@@ -1,6 +1,7 @@
 // Save files against what a hostile folder, a hand-edited file or a very long run can do: a linked
 // level folder, a wave the level does not have, lists no level could fill, thousands of unknown
 // perks, and an endless run that would otherwise leave a file per wave.
+#include "support/EngineTest.hpp"
 #include "support/LevelTest.hpp"
 
 #include "engine/Log.hpp"
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,11 +23,6 @@ using namespace Zelvorn;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class SaveGuardTest : public testing_support::LevelTest {
 protected:
@@ -45,7 +40,7 @@ protected:
     void WriteEdited(int wave, const std::function<void(engine::Json&)>& edit) {
         ASSERT_TRUE(TowerSaveManager::SaveGame());
         const std::string saved = FileFor(SpawnManager::GetCurrentWaveIndex() + 2);
-        engine::Json doc = engine::Json::parse(ReadAll(saved));
+        engine::Json doc = engine::Json::parse(testing_support::ReadFile(saved));
         fs::remove(saved);
         doc["waveNumber"] = wave;
         edit(doc);
