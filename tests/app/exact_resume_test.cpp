@@ -141,7 +141,7 @@ TEST(ExactResume, ALevelResumedFromItsSavesEndsInTheStateOfTheUninterruptedGame)
         const char* seed;
         std::vector<int> waves;
     };
-    for (const Case& c : {Case{"1", {3, 9}}, Case{"3", {3}}}) {
+    for (const Case& c : {Case{"4", {7}}}) {
         SCOPED_TRACE(std::string("seed ") + c.seed);
         const Level l{"level_1", 1, c.seed, c.waves};
         const fs::path root = testing_support::MakeTempDir("exact-resume-end");

@@ -284,10 +284,12 @@ TEST_F(Level1ScreensTest, TheGameOverScreenShowsTheLevelsStatisticsWonOrLost) {
     for (const bool won : {true, false}) {
         SCOPED_TRACE(won ? "won" : "lost");
         Load();
+        const int startLife = GameControl::GetLife();
+        const int startGold = RscManager::GetResourceList()[0];
         SpawnManager::Spawn();
         RunFrames(60 * 30, 1.0 / 60); // the first creeps walk through: nothing shoots them
         const int life = GameControl::GetLife();
-        ASSERT_LT(life, 20) << "creeps got through";
+        ASSERT_LT(life, startLife) << "creeps got through";
         if (!won) GameControl::GainLife(-life);
         GameControl::EndGame();
         Settle();
@@ -298,11 +300,12 @@ TEST_F(Level1ScreensTest, TheGameOverScreenShowsTheLevelsStatisticsWonOrLost) {
         EXPECT_EQ(over.lbStatsByKind->text, "No damage dealt");
         const std::string& run = over.lbStatsRun->text;
         EXPECT_NE(run.find("Waves cleared: 1/10\n"), std::string::npos) << run; // its creeps all got through
-        EXPECT_NE(run.find("Life lost: " + std::to_string(20 - (won ? life : 0)) + "\n"), std::string::npos)
+        EXPECT_NE(run.find("Life lost: " + std::to_string(startLife - (won ? life : 0)) + "\n"),
+                  std::string::npos)
             << run;
-        EXPECT_NE(
-            run.find("Gold: " + std::to_string(RscManager::GetResourceList()[0] - 250) + " earned, 0 spent"),
-            std::string::npos)
+        EXPECT_NE(run.find("Gold: " + std::to_string(RscManager::GetResourceList()[0] - startGold) +
+                           " earned, 0 spent"),
+                  std::string::npos)
             << run; // the wave's reward and the early call (and on a win its reward)
         EXPECT_NE(run.find(won ? "Stars earned: 3" : "Stars earned: 0"), std::string::npos) << run;
     }

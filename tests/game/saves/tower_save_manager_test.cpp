@@ -378,8 +378,9 @@ TEST_F(TowerSaveLevelTest, AbilityUsesAndThePoolComeBackAsSavedAndAnOlderFileLea
 
 TEST_F(TowerSaveLevelTest, LifeAndResourcesAreSetAsSavedDespiteAGainPerkAndAnnouncedOnce) {
     Load();
+    const int levelLife = GameControl::GetLife();
     RscManager::SetResourceList({321, 7});
-    GameControl::SetLife(5); // below the 20 the level starts with
+    GameControl::SetLife(5); // below what the level starts with
     ASSERT_TRUE(TowerSaveManager::SaveGame());
 
     ASSERT_TRUE(TowerSaveManager::LoadGame(1, 1));
@@ -388,7 +389,7 @@ TEST_F(TowerSaveLevelTest, LifeAndResourcesAreSetAsSavedDespiteAGainPerkAndAnnou
     for (std::size_t i = 0; i < PerkManager::GetPerkList()->size(); ++i)
         if ((*PerkManager::GetPerkList())[i].prefabID == 12) prosperity = static_cast<int>(i); // gains +10%
     ASSERT_TRUE(PerkManager::PurchasePerk(prosperity));
-    ASSERT_EQ(GameControl::GetLife(), 20);
+    ASSERT_EQ(GameControl::GetLife(), levelLife);
     events = {};
     for (int i = 0; i < 100 && TowerSaveManager::IsRestoring(); ++i) RunFrames(1);
 
@@ -401,6 +402,7 @@ TEST_F(TowerSaveLevelTest, LifeAndResourcesAreSetAsSavedDespiteAGainPerkAndAnnou
 
 TEST_F(TowerSaveLevelTest, SavedLifeAboveTheCapIsClampedAndNoLifeIsRefused) {
     Load();
+    const int levelLife = GameControl::GetLife();
     WriteEdited(3, [](engine::Json& doc) { doc["lives"] = 500; });
     WriteEdited(4, [](engine::Json& doc) { doc["lives"] = 0; });
     ASSERT_TRUE(TowerSaveManager::LoadGame(1, 3));
@@ -409,7 +411,7 @@ TEST_F(TowerSaveLevelTest, SavedLifeAboveTheCapIsClampedAndNoLifeIsRefused) {
     EXPECT_EQ(GameControl::GetLife(), GameControl::GetLifeCap()); // the level's cap
     engine::LogCapture log;
     Resume(4);
-    EXPECT_EQ(GameControl::GetLife(), 20); // the reloaded level's own
+    EXPECT_EQ(GameControl::GetLife(), levelLife); // the reloaded level's own
     EXPECT_EQ(log.Count("Saved life 0 refused"), 1);
     EXPECT_FALSE(GameControl::IsGameOver());
 }
@@ -563,6 +565,7 @@ TEST_F(TowerSaveLevelTest, RecordsThatNameNothingOrHoldNoSenseAreRefusedOneByOne
 
 TEST_F(TowerSaveLevelTest, OutOfRangeLevelContentsAreRefused) {
     Load();
+    const std::vector<int> levelRsc = RscManager::GetResourceList();
     WriteEdited(6, [](engine::Json& doc) { doc["resources"] = {-5, 2}; });
     WriteEdited(40, [](engine::Json& doc) { doc["totalWaves"] = 40; }); // the level has 10
     RscManager::SetResourceList({77, 1});
@@ -570,7 +573,7 @@ TEST_F(TowerSaveLevelTest, OutOfRangeLevelContentsAreRefused) {
         engine::LogCapture log;
         Resume(6);
         EXPECT_EQ(log.Count("Saved resources -5, 2 refused"), 1);
-        EXPECT_EQ(RscManager::GetResourceList(), (std::vector<int>{250, 4})); // the level's own
+        EXPECT_EQ(RscManager::GetResourceList(), levelRsc); // the level's own
         EXPECT_EQ(Spawner().currentWaveIdx, 4);
     }
     engine::LogCapture log;
