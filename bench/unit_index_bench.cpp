@@ -274,7 +274,11 @@ void MakeLevel(int creepCount, int towerCount, bool withSupport) {
                                  : glm::vec3(-30 + 120 * (t - 0.5f), 0, 15 + side);
         engine::GameObject* obj =
             Zelvorn::ObjectPoolManager::Spawn(&cannon->gameObject(), pos, glm::quat(1, 0, 0, 0));
-        Zelvorn::TowerManager::AddTower(*obj->GetComponent<Zelvorn::UnitTower>(), nullptr, -1, false);
+        auto* tower = obj->GetComponent<Zelvorn::UnitTower>();
+        // The area creeps' blasts must not knock towers out of the step being measured.
+        for (Zelvorn::Stats& s : tower->statsList) s.hp = 1e9f;
+        tower->hp = 1e9f;
+        Zelvorn::TowerManager::AddTower(*tower, nullptr, -1, false);
     }
     // Past the towers' build time: every one stands and fires.
     for (int f = 0; f < 75; ++f) engine::Engine::RunFrame(engine::Time::fixedDeltaTime);
@@ -288,6 +292,10 @@ void BM_Level1FixedStep(benchmark::State& state) {
         static_cast<double>(BenchAllocations() - before) / static_cast<double>(state.iterations());
     state.counters["creeps"] = static_cast<double>(Zelvorn::SpawnManager::GetActiveUnitList().size());
     state.counters["towers"] = static_cast<double>(Zelvorn::TowerManager::GetActiveTowerList()->size());
+    double firing = 0; // towers with a target: the scans really find creeps
+    for (const auto& ref : *Zelvorn::TowerManager::GetActiveTowerList())
+        if (Zelvorn::UnitTower* t = ref.get(); t && t->HasTarget()) ++firing;
+    state.counters["towers_with_target"] = firing;
     double support = 0;
     for (const auto& ref : Zelvorn::SpawnManager::GetActiveUnitList())
         if (Zelvorn::Unit* u = ref.get(); u && u->GetCreep() && u->GetCreep()->isSupport) ++support;

@@ -300,7 +300,8 @@ void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool r
 void UnitCreep::ResetCombatState() {
     shStagger = 0;
     currentSpeed = 0;
-    cooldownSupport = 0; // its support scans keep the step of a new creep's
+    cooldownSupport = 0;     // its support scans keep the step of a new creep's
+    supportBuffsLevel_ = -1; // the buffs are made afresh from the database at the first scan
     cooldownAOE = cooldownMine = cooldownRsc = 0;
     aimed = snapAiming || !turretPivot; // as its first frame sets it
     aimCD = 0;
@@ -764,22 +765,12 @@ void UnitCreep::SupportScan(float step) {
     // The targets are marked for the scan, so telling a new candidate from a current target costs the
     // same however many are buffed; the marks are cleared before the scan ends.
     for (const engine::Ref<UnitCreep>& t : supportTgtList) t->supportMarkBy = this;
-    std::vector<Effect> buffs; // made at the first new target, then applied as they are
-    bool buffsMade = false;
     UnitBuffer found;
     SpawnManager::GetUnitsWithinRange(pos, range, 0, found.list());
     for (Unit* u : found.list()) {
         UnitCreep* c = u->GetCreep();
         if (!c || c == this || c->isSupport || c->supportMarkBy == this) continue;
-        if (!buffsMade) {
-            buffs = GetEffectOnHit_Support();
-            for (Effect& e : buffs) {
-                e.fromSupport = true;
-                e.duration = std::numeric_limits<float>::infinity();
-            }
-            buffsMade = true;
-        }
-        for (const Effect& e : buffs) c->ApplyEffect(e);
+        for (const Effect& e : SupportBuffs()) c->ApplyEffect(e);
         c->supportSrcList.emplace_back(this);
         supportTgtList.emplace_back(c);
         c->supportMarkBy = this;
@@ -789,11 +780,23 @@ void UnitCreep::SupportScan(float step) {
     cooldownSupport = 0.1f;
 }
 
+const std::vector<Effect>& UnitCreep::SupportBuffs() {
+    if (supportBuffsLevel_ != level) {
+        supportBuffs_ = GetEffectOnHit_Support();
+        for (Effect& e : supportBuffs_) {
+            e.fromSupport = true;
+            e.duration = std::numeric_limits<float>::infinity();
+        }
+        supportBuffsLevel_ = level;
+    }
+    return supportBuffs_;
+}
+
 void UnitCreep::ClearBuffOnTarget(UnitCreep* target) {
     if (!target) return;
     std::erase_if(target->supportSrcList,
                   [this](const engine::Ref<UnitCreep>& r) { return r.get() == this; });
-    for (const Effect& e : GetEffectOnHit_Support()) target->RemoveSupportShare(e);
+    for (const Effect& e : SupportBuffs()) target->RemoveSupportShare(e);
 }
 
 void UnitCreep::SupportClearAllTarget() {

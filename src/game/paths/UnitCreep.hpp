@@ -280,7 +280,13 @@ private:
     void LeavePath();
     bool NextPointForOffset(glm::vec3& out);
 
+    // The support effects this creep hands out, made once per life (and level) rather than at each
+    // scan and each let-go.
+    const std::vector<Effect>& SupportBuffs();
+
     bool removed_ = false; // destroyed or arrived: nothing more happens to it until the next Init
+    std::vector<Effect> supportBuffs_;
+    int supportBuffsLevel_ = -1; // the level supportBuffs_ was made for; -1 none yet
 };
 
 } // namespace Zelvorn

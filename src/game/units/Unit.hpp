@@ -178,7 +178,9 @@ public:
     float GetEffHPRate() const { return activeEffectMod.stats.hpRate * activeEffectMul.stats.hpRate; }
     float GetEffSHRate() const { return activeEffectMod.stats.shRate * activeEffectMul.stats.shRate; }
     // Applies a fresh copy: ignored when immune; a non-stackable effect from a similar source
-    // refreshes the active one instead (and counts one more support stack).
+    // refreshes the active one instead (and counts one more support stack, or restarts at one stack
+    // when its last keeper had ended it). The hit visual shows at every application except a support
+    // source joining a buff the unit wears already.
     void ApplyEffect(const Effect& effect);
     // Counts every active effect down by one fixed step and drops the expired ones.
     void IterateEffect();

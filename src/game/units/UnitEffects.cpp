@@ -177,15 +177,19 @@ void Unit::ApplyEffect(const Effect& effect) {
     if (std::find(effectImmunityList.begin(), effectImmunityList.end(), effect.prefabID) !=
         effectImmunityList.end())
         return;
-    effect.hitVisualEffect.Spawn(GetTargetPoint());
     if (!effect.stackable) {
         for (Effect& active : allEffectList) {
             if (active.prefabID != effect.prefabID || !FromSimilarSource(active, effect)) continue;
+            // A support source joining a buff the unit wears already adds a keeper and shows nothing
+            // new; a buff its last keeper ended (gone at the next countdown) starts again with one.
+            const bool ended = active.durationRemain <= 0;
+            if (!effect.fromSupport || ended) effect.hitVisualEffect.Spawn(GetTargetPoint());
             active.durationRemain = effect.duration;
-            if (effect.fromSupport) active.stack += 1;
+            if (effect.fromSupport) active.stack = ended ? 1 : active.stack + 1;
             return;
         }
     }
+    effect.hitVisualEffect.Spawn(GetTargetPoint());
     Effect e = effect;
     e.activeVisualEffect.Reset();
     if (engine::Transform* visual = effect.activeVisualEffect.get()) {

@@ -5,6 +5,7 @@
 #include "engine/render/Animator.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/units/Unit.hpp"
+#include "game/util/ObjectPoolManager.hpp"
 #include "game/waves/SpawnManager.hpp"
 #include "support/LevelTest.hpp"
 
@@ -192,6 +193,56 @@ TEST_F(UnitTest, AnEffectFromTheSameSourceRefreshesInsteadOfStacking) {
         }
         EXPECT_NEAR(u->GetDodge(), 0.1f * static_cast<float>(c.instances), 1e-6f) << c.what;
     }
+}
+
+// Support sources of one template and level share one buff instance, each a stack. A source joining
+// a buff the unit wears already shows no new hit visual (dense support creeps spawned one per
+// scan and target); a buff whose last keeper ended it, taken up again before it runs out, starts
+// over with one stack, so the next keeper to leave ends it rather than leaving it on for good.
+TEST_F(UnitTest, SupportBuffsShowTheirVisualOnceAndEndWithTheirLastKeeper) {
+    engine::CreateObject("Pool")->AddComponent<Zelvorn::ObjectPoolManager>();
+    CountingUnit* u = MakeUnit();
+    engine::GameObject* glow = engine::CreateObject("Glow");
+    auto glowsShown = [&] { // copies handed out and not yet returned
+        int n = 0;
+        for (const Zelvorn::Pool& pool : Zelvorn::ObjectPoolManager::instance->poolList)
+            if (pool.prefab.get() == glow)
+                for (const Zelvorn::PooledCopy& c : pool.activeList) n += c.get() ? 1 : 0;
+        return n;
+    };
+    Effect buff = MakeEffect(false, std::numeric_limits<float>::infinity(), [](Stats& s) { s.dodge = 0.2f; });
+    buff.prefabID = 5;
+    buff.srcType = Effect::_SrcType::Creep;
+    buff.srcPrefabID = 9;
+    buff.hitVisualEffect.obj = glow;
+    buff.hitVisualEffect.duration = 100;
+
+    Effect hit = buff; // the same effect as a plain hit shows at every application
+    hit.fromSupport = false;
+    hit.duration = 5;
+    u->ApplyEffect(hit);
+    u->ApplyEffect(hit);
+    EXPECT_EQ(glowsShown(), 2);
+    u->ClearAllEffect();
+
+    buff.fromSupport = true;
+    u->ApplyEffect(buff);
+    u->ApplyEffect(buff); // a second keeper joins
+    EXPECT_EQ(glowsShown(), 3);
+    ASSERT_EQ(u->allEffectList.size(), 1u);
+    EXPECT_EQ(u->allEffectList[0].stack, 2);
+
+    u->RemoveSupportShare(buff);
+    u->RemoveSupportShare(buff); // both keepers gone: it ends at the next countdown
+    u->ApplyEffect(buff);        // taken up again before that
+    EXPECT_EQ(glowsShown(), 4);
+    ASSERT_EQ(u->allEffectList.size(), 1u);
+    EXPECT_EQ(u->allEffectList[0].stack, 1);
+    RunSteps(1);
+    EXPECT_NEAR(u->GetDodge(), 0.2f, 1e-6f);
+    u->RemoveSupportShare(buff); // its one keeper leaves
+    RunSteps(1);
+    EXPECT_NEAR(u->GetDodge(), 0, 1e-6f);
 }
 
 TEST_F(UnitTest, CooldownsAreFrozenWhileStunnedAndEffectsStillRunOut) {
