@@ -27,15 +27,32 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
     obj->sceneIndex_ = objects_.size();
-    frameHooks_ |= obj->frameHooks();
-    objectHooks_.push_back(obj->frameHooks());
+    objectHooks_.push_back(0);
     objects_.push_back(std::move(obj));
+    NoteFrameHooks(*objects_.back(), objects_.back()->frameHooks());
     return objects_.back().get();
 }
 
 void Scene::NoteFrameHooks(const GameObject& obj, unsigned hooks) {
-    frameHooks_ |= hooks;
-    objectHooks_[obj.sceneIndex_] |= hooks;
+    const std::size_t index = obj.sceneIndex_;
+    const unsigned missing = hooks & ~objectHooks_[index];
+    objectHooks_[index] |= missing;
+    const auto entry = static_cast<std::uint32_t>(index << 1);
+    for (std::size_t slot = 0; slot < kHookLists; ++slot) {
+        if (!(missing & (1u << slot))) continue;
+        auto& list = hookLists_[slot];
+        // After any entry of the same object dropped during a walk now running.
+        auto at = std::upper_bound(list.begin(), list.end(), entry | 1u);
+        list.insert(at, entry);
+    }
+}
+
+void Scene::RebuildHookLists() {
+    for (auto& list : hookLists_) list.clear();
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        for (std::size_t slot = 0; slot < kHookLists; ++slot)
+            if (objectHooks_[i] & (1u << slot))
+                hookLists_[slot].push_back(static_cast<std::uint32_t>(i << 1));
 }
 
 void Scene::Reindex(std::size_t from) {
@@ -44,6 +61,7 @@ void Scene::Reindex(std::size_t from) {
         objects_[i]->sceneIndex_ = i;
         objectHooks_[i] = objects_[i]->frameHooks();
     }
+    RebuildHookLists();
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
@@ -103,6 +121,7 @@ void Scene::RemoveDestroyed() {
     }
     objects_.resize(kept);
     objectHooks_.resize(kept);
+    RebuildHookLists();
     destroyedObjects_ = 0;
     while (!dead_.empty()) dead_.pop_back();
 }
