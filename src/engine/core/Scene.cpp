@@ -27,7 +27,9 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
     obj->sceneIndex_ = objects_.size();
-    objectHooks_.push_back(0);
+    const bool destroyed = obj->IsDestroyed(); // moved here in the frame it was destroyed in
+    objectHooks_.push_back(destroyed ? kDestroyedMark : 0);
+    destroyedObjects_ += destroyed ? 1 : 0;
     objects_.push_back(std::move(obj));
     NoteFrameHooks(*objects_.back(), objects_.back()->frameHooks());
     return objects_.back().get();
@@ -59,7 +61,7 @@ void Scene::Reindex(std::size_t from) {
     objectHooks_.resize(objects_.size());
     for (std::size_t i = from; i < objects_.size(); ++i) {
         objects_[i]->sceneIndex_ = i;
-        objectHooks_[i] = objects_[i]->frameHooks();
+        objectHooks_[i] = objects_[i]->frameHooks() | (objects_[i]->IsDestroyed() ? kDestroyedMark : 0);
     }
     RebuildHookLists();
 }
@@ -69,6 +71,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
     const auto at = static_cast<std::size_t>(it - objects_.begin());
+    if ((objectHooks_[at] & kDestroyedMark) && destroyedObjects_ > 0) --destroyedObjects_;
     objects_.erase(it);
     Reindex(at);
     out->scene_ = nullptr;
@@ -93,6 +96,11 @@ GameObject* Scene::FindPath(std::string_view path) const {
     return nullptr;
 }
 
+void Scene::NoteObjectDestroyed(const GameObject& obj) {
+    objectHooks_[obj.sceneIndex_] |= kDestroyedMark;
+    ++destroyedObjects_;
+}
+
 void Scene::NoteComponentDestroyed(GameObject& owner) { componentsDestroyedOn_.emplace_back(&owner); }
 
 void Scene::RemoveDestroyed() {
@@ -111,7 +119,7 @@ void Scene::RemoveDestroyed() {
     // first, as the scene's destructor does.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (objects_[i]->IsDestroyed()) {
+        if (objectHooks_[i] & kDestroyedMark) {
             dead_.push_back(std::move(objects_[i]));
         } else if (kept++ != i) {
             objects_[kept - 1] = std::move(objects_[i]);

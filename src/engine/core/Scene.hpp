@@ -45,8 +45,9 @@ public:
     // visit answers whether the object stays listed: one destroyed, inactive or left without work is
     // dropped, until NoteFrameHooks lists it again.
     template <class Visit> void ForEachListed(unsigned bit, Visit visit);
-    // The destroy pass reports what it destroyed here, so that RemoveDestroyed visits only that.
-    void NoteObjectsDestroyed(std::size_t count) { destroyedObjects_ += count; }
+    // The destroy pass reports what it destroyed here, so that RemoveDestroyed visits only that and
+    // finds the destroyed objects from the scene's own marks, without reading the live ones.
+    void NoteObjectDestroyed(const GameObject& obj);
     void NoteComponentDestroyed(GameObject& owner);
     // Frees the components whose destruction has been carried out, and the destroyed objects once
     // they are as many as the live ones (until then they wait in the list, where every walk skips
@@ -60,7 +61,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     void RebuildHookLists();
-    std::vector<unsigned> objectHooks_; // the hooks objects_[i] is listed for
+    std::vector<unsigned> objectHooks_; // the hooks objects_[i] is listed for, and kDestroyedMark
+    static constexpr unsigned kDestroyedMark = 1u << 31;
     // An entry is an index into objects_ shifted left by one; the low bit marks an entry dropped
     // during a walk, removed when the walk ends (so the list stays sorted while walked).
     static constexpr std::size_t kHookLists = 4;

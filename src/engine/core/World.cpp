@@ -134,8 +134,8 @@ struct WorldInternals {
             for (auto& c : o->components_) c->MarkDestroyed();
             o->MarkDestroyed();
             o->transform().CollidersChanged(); // colliders still listed no longer count
+            if (o->scene_) o->scene_->NoteObjectDestroyed(*o);
         }
-        if (root.scene_) root.scene_->NoteObjectsDestroyed(subtree.size());
         W().subtreeScratch = std::move(subtree);
     }
 
