@@ -91,6 +91,7 @@ void GameObject::DeactivateComponent(Component& c, Routines routines) {
 
 void GameObject::NotifyActivated() {
     if (!LifecycleLive() || !activeInHierarchy()) return;
+    scene_->NoteFrameHooks(*this, frameHooks_); // the frame passes drop inactive objects
     // Hooks may add components or children: walk by index.
     for (std::size_t i = 0; i < components_.size(); ++i) {
         if (!activeInHierarchy()) return;

@@ -27,23 +27,43 @@ GameObject* Scene::CreateObject(std::string name, Transform* parent) {
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj) {
     obj->scene_ = this;
     obj->sceneIndex_ = objects_.size();
-    frameHooks_ |= obj->frameHooks();
-    objectHooks_.push_back(obj->frameHooks());
+    const bool destroyed = obj->IsDestroyed(); // moved here in the frame it was destroyed in
+    objectHooks_.push_back(destroyed ? kDestroyedMark : 0);
+    destroyedObjects_ += destroyed ? 1 : 0;
     objects_.push_back(std::move(obj));
+    NoteFrameHooks(*objects_.back(), objects_.back()->frameHooks());
     return objects_.back().get();
 }
 
 void Scene::NoteFrameHooks(const GameObject& obj, unsigned hooks) {
-    frameHooks_ |= hooks;
-    objectHooks_[obj.sceneIndex_] |= hooks;
+    const std::size_t index = obj.sceneIndex_;
+    const unsigned missing = hooks & ~objectHooks_[index];
+    objectHooks_[index] |= missing;
+    const auto entry = static_cast<std::uint32_t>(index << 1);
+    for (std::size_t slot = 0; slot < kHookLists; ++slot) {
+        if (!(missing & (1u << slot))) continue;
+        auto& list = hookLists_[slot];
+        // After any entry of the same object dropped during a walk now running.
+        auto at = std::upper_bound(list.begin(), list.end(), entry | 1u);
+        list.insert(at, entry);
+    }
+}
+
+void Scene::RebuildHookLists() {
+    for (auto& list : hookLists_) list.clear();
+    for (std::size_t i = 0; i < objects_.size(); ++i)
+        for (std::size_t slot = 0; slot < kHookLists; ++slot)
+            if (objectHooks_[i] & (1u << slot))
+                hookLists_[slot].push_back(static_cast<std::uint32_t>(i << 1));
 }
 
 void Scene::Reindex(std::size_t from) {
     objectHooks_.resize(objects_.size());
     for (std::size_t i = from; i < objects_.size(); ++i) {
         objects_[i]->sceneIndex_ = i;
-        objectHooks_[i] = objects_[i]->frameHooks();
+        objectHooks_[i] = objects_[i]->frameHooks() | (objects_[i]->IsDestroyed() ? kDestroyedMark : 0);
     }
+    RebuildHookLists();
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
@@ -51,6 +71,7 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
     if (it == objects_.end()) return nullptr;
     std::unique_ptr<GameObject> out = std::move(*it);
     const auto at = static_cast<std::size_t>(it - objects_.begin());
+    if ((objectHooks_[at] & kDestroyedMark) && destroyedObjects_ > 0) --destroyedObjects_;
     objects_.erase(it);
     Reindex(at);
     out->scene_ = nullptr;
@@ -75,6 +96,11 @@ GameObject* Scene::FindPath(std::string_view path) const {
     return nullptr;
 }
 
+void Scene::NoteObjectDestroyed(const GameObject& obj) {
+    objectHooks_[obj.sceneIndex_] |= kDestroyedMark;
+    ++destroyedObjects_;
+}
+
 void Scene::NoteComponentDestroyed(GameObject& owner) { componentsDestroyedOn_.emplace_back(&owner); }
 
 void Scene::RemoveDestroyed() {
@@ -93,7 +119,7 @@ void Scene::RemoveDestroyed() {
     // first, as the scene's destructor does.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < objects_.size(); ++i) {
-        if (objects_[i]->IsDestroyed()) {
+        if (objectHooks_[i] & kDestroyedMark) {
             dead_.push_back(std::move(objects_[i]));
         } else if (kept++ != i) {
             objects_[kept - 1] = std::move(objects_[i]);
@@ -103,6 +129,7 @@ void Scene::RemoveDestroyed() {
     }
     objects_.resize(kept);
     objectHooks_.resize(kept);
+    RebuildHookLists();
     destroyedObjects_ = 0;
     while (!dead_.empty()) dead_.pop_back();
 }

@@ -103,6 +103,11 @@ struct WorldInternals {
         c.started_ = true;
         c.Start();
     }
+    static bool HasRoutines(const Component& c) {
+        for (const auto& slot : c.routines_)
+            if (!slot->stopped) return true;
+        return false;
+    }
     static void RunRoutines(Component& c) {
         if (!c.routines_.empty()) c.RunRoutines();
     }
@@ -129,8 +134,8 @@ struct WorldInternals {
             for (auto& c : o->components_) c->MarkDestroyed();
             o->MarkDestroyed();
             o->transform().CollidersChanged(); // colliders still listed no longer count
+            if (o->scene_) o->scene_->NoteObjectDestroyed(*o);
         }
-        if (root.scene_) root.scene_->NoteObjectsDestroyed(subtree.size());
         W().subtreeScratch = std::move(subtree);
     }
 
@@ -311,20 +316,23 @@ void SceneManager::RemoveSceneLoaded(int id) {
 
 namespace {
 
-// Walks the components of running objects that have the hook `bit`.
+// Walks the components that have the hook `bit` on the active objects listed for it. An object
+// destroyed or inactive leaves the list (switching it on lists it again), and so does one whose
+// routines have all ended (starting one lists it again).
 template <class Hook> void ForEachRunning(unsigned bit, Hook hook) {
     for (Scene* s : FrameScenes()) {
-        if (!s || !(s->frameHooks() & bit)) continue;
-        // Objects created during the pass are appended and visited; removal waits for the frame's end.
-        for (std::size_t i = 0; i < s->objects().size(); ++i) {
-            if (!(s->objectFrameHooks(i) & bit)) continue;
-            GameObject* o = s->objects()[i].get();
-            if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
-            for (std::size_t j = 0; j < o->components().size(); ++j) {
-                Component* c = o->components()[j].get();
+        if (!s) continue;
+        s->ForEachListed(bit, [bit, &hook](GameObject& o) {
+            if (o.IsDestroyed() || !o.activeInHierarchy()) return false;
+            for (std::size_t j = 0; j < o.components().size(); ++j) {
+                Component* c = o.components()[j].get();
                 if ((detail::WorldInternals::Hooks(*c) & bit) && !c->IsDestroyed()) hook(*c);
             }
-        }
+            if (bit != detail::HookRoutines) return true;
+            for (const auto& c : o.components())
+                if (detail::WorldInternals::HasRoutines(*c)) return true;
+            return false;
+        });
     }
 }
 

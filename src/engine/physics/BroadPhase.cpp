@@ -58,7 +58,8 @@ void BroadPhase::Register(Collider& c) {
 void BroadPhase::Unregister(Collider& c) {
     if (c.slot_ < 0) return;
     const int slot = c.slot_;
-    if (entries[static_cast<std::size_t>(slot)].listed) Unlist(slot);
+    // Its cells keep the slot until the next rebuild: with the layer bit cleared no query takes it,
+    // and a destroy need not reach into the cells (cold memory in a large scene).
     entries[static_cast<std::size_t>(slot)].collider = nullptr;
     near[static_cast<std::size_t>(slot)] = Near();
     ++holes;

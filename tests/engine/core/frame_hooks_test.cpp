@@ -35,6 +35,38 @@ public:
     void Update() override { calls.push_back(gameObject().name + ".Update"); }
 };
 
+// Switches the objects of `wake` on and those of `sleep` off from its Update, once.
+class Switcher : public Component {
+    ENGINE_COMPONENT(Switcher)
+public:
+    std::vector<GameObject*> wake, sleep;
+    void Update() override {
+        calls.push_back(gameObject().name + ".Update");
+        for (GameObject* o : wake) o->SetActive(true);
+        for (GameObject* o : sleep) o->SetActive(false);
+        wake.clear();
+        sleep.clear();
+    }
+};
+
+// Moves `mover` under `parent` from its Update, once.
+class Mover : public Component {
+    ENGINE_COMPONENT(Mover)
+public:
+    GameObject* moved = nullptr;
+    Transform* parent = nullptr;
+    void Update() override {
+        calls.push_back(gameObject().name + ".Update");
+        if (moved) moved->transform().SetParent(parent, false);
+        moved = nullptr;
+    }
+};
+
+Routine OneFrame(std::string name) {
+    co_await NextFrame{};
+    calls.push_back(name + ".routine");
+}
+
 Routine EveryFrame(std::string name) {
     for (;;) {
         co_await NextFrame{};
@@ -88,4 +120,80 @@ TEST_F(FrameHooksTest, AnObjectMovedIntoAHooklessSceneStillRuns) {
     calls.clear();
     RunFrames(1, 0.02);
     EXPECT_EQ(calls, (std::vector<std::string>{"kept.Update"}));
+}
+
+// The passes keep lists of the objects with work, dropping the inactive and those whose routines
+// ended; an object that gets work again, before or after the one being run, must run as before.
+TEST_F(FrameHooksTest, ObjectsSwitchedBackOnOrGivenRoutinesAgainRunInSceneOrder) {
+    GameObject* a = CreateObject("a");
+    a->AddComponent<Ticker>();
+    GameObject* b = CreateObject("b");
+    auto* switcher = b->AddComponent<Switcher>();
+    GameObject* c = CreateObject("c");
+    c->AddComponent<Ticker>();
+    GameObject* d = CreateObject("d");
+    d->AddComponent<Plain>()->StartRoutine(OneFrame("d"));
+    RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "c.Update", "d.routine"}));
+
+    a->SetActive(false);
+    c->SetActive(false);
+    calls.clear();
+    RunFrames(1); // both inactive, and d's routine has ended
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Update"}));
+
+    // During b's Update: a (before it) waits for the next frame, c (after it) runs in this one.
+    switcher->wake = {a, c};
+    d->GetComponent<Plain>()->StartRoutine(OneFrame("d"));
+    calls.clear();
+    RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Update", "c.Update", "d.routine"}));
+    calls.clear();
+    RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+
+    // Switched off and on again within one pass, after its place was passed: not run twice.
+    switcher->sleep = {a};
+    switcher->wake = {a};
+    calls.clear();
+    RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "b.Update", "c.Update"}));
+}
+
+TEST_F(FrameHooksTest, AParentSwitchedOnOrAChildMovedUnderAnActiveParentRunsAgain) {
+    GameObject* parent = CreateObject("parent");
+    GameObject* child = CreateObject("child", &parent->transform());
+    child->AddComponent<Ticker>();
+    GameObject* loose = CreateObject("loose", &parent->transform());
+    loose->AddComponent<Ticker>();
+    RunFrames(1);
+    parent->SetActive(false);
+    RunFrames(1);
+    GameObject* other = CreateObject("other");
+    loose->transform().SetParent(&other->transform(), false);
+    calls.clear();
+    RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"loose.Update"}));
+    parent->SetActive(true);
+    calls.clear();
+    RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"child.Update", "loose.Update"}));
+}
+
+TEST_F(FrameHooksTest, AnObjectMovedToTheKeptSceneDuringAPassRunsOnceThere) {
+    GameObject* kept = CreateObject("kept");
+    kept->AddComponent<Ticker>();
+    DontDestroyOnLoad(*kept);
+    SceneManager::CreateScene("Level");
+    GameObject* a = CreateObject("a");
+    auto* mover = a->AddComponent<Mover>();
+    GameObject* b = CreateObject("b");
+    b->AddComponent<Ticker>();
+    CreateObject("c")->AddComponent<Ticker>();
+    RunFrames(1);
+    mover->moved = b; // out of the level's scene, which closes up behind it
+    mover->parent = &kept->transform();
+    calls.clear();
+    RunFrames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "c.Update", "kept.Update", "b.Update"}));
 }
