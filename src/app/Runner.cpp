@@ -22,6 +22,7 @@
 #include "engine/platform/Window.hpp"
 #include "engine/render/OffscreenTarget.hpp"
 #include "engine/render/SceneRenderer.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/PlayerSettings.hpp"
@@ -378,6 +379,7 @@ int Run(const Options& o) {
     engine::Input::mousePresent = !o.touch;
 
     const bool headless = window == nullptr;
+    engine::ui::Canvas::SetDrawn(!headless || !o.screenshot.empty());
     engine::Audio::Init(headless);         // headless runs keep time with the silent backend
     engine::AudioLibrary::SynthesizeAll(); // now, not in the middle of play when a sound is first heard
 

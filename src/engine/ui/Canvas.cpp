@@ -26,6 +26,7 @@ std::vector<Canvas*> Canvas::Enabled() { return detail::EnabledList<Canvas>::Liv
 
 namespace {
 float interfaceScaleOfCanvases = 1.0f;
+bool canvasesDrawn = true;
 } // namespace
 
 void Canvas::SetInterfaceScale(float scale) {
@@ -33,6 +34,10 @@ void Canvas::SetInterfaceScale(float scale) {
 }
 
 float Canvas::InterfaceScale() { return interfaceScaleOfCanvases; }
+
+void Canvas::SetDrawn(bool drawn) { canvasesDrawn = drawn; }
+
+bool Canvas::Drawn() { return canvasesDrawn; }
 
 float Canvas::scaleFactor() const {
     const float scale = static_cast<float>(Screen::width) / referenceWidth * interfaceScaleOfCanvases;

@@ -33,6 +33,11 @@ public:
     // ui::ResetForTests.
     static void SetInterfaceScale(float scale);
     static float InterfaceScale();
+    // Whether the canvases are drawn in this run (false in a headless run that takes no picture):
+    // what only follows the world for the eye, such as bars over units, is placed only when drawn.
+    // Reset to true by ui::ResetForTests.
+    static void SetDrawn(bool drawn);
+    static bool Drawn();
     // The outermost canvas above (or on) this object; null when it is in no interface tree.
     static Canvas* RootCanvasOf(const GameObject& obj);
     // Every enabled canvas of an active object, in the order they were enabled. Kept by the enable

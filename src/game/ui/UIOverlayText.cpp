@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -127,7 +128,7 @@ UITextOverlayItem* UIOverlayText::ItemToMergeInto(bool healing, const glm::vec3&
 }
 
 void UIOverlayText::Place(UITextOverlayItem& item) {
-    if (!item.rectT) return;
+    if (!item.rectT || !engine::ui::Canvas::Drawn()) return;
     PlaceAtWorldPos(*item.rectT, item.targetPos);
     UI::KeepOnScreen(*item.rectT);
 }
