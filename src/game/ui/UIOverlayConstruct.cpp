@@ -53,7 +53,7 @@ void UIOverlayConstruct::OnTowerConstructing(UnitTower& tower) {
     UIConstructOverlayItem& free = FreeOrNewItem(
         overlayItemList, *rootOverlayItem, [](const UIConstructOverlayItem& item) { return !item.tower; });
     free.tower = &tower;
-    free.thisObj->SetActive(true);
+    free.thisObj->SetActive(engine::ui::Canvas::Drawn()); // an undrawn bar stays hidden
     free.Update();
 }
 

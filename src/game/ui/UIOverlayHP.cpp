@@ -44,7 +44,7 @@ UIHPOverlayItem::UIHPOverlayItem(engine::GameObject* obj) : thisObj(obj) {
 
 void UIHPOverlayItem::SetUnit(Unit* u) {
     unit = u;
-    thisObj->SetActive(u != nullptr);
+    thisObj->SetActive(u != nullptr && engine::ui::Canvas::Drawn());
 }
 
 void UIHPOverlayItem::Update(bool alwaysShow) {

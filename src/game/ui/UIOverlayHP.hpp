@@ -1,7 +1,7 @@
 // UIOverlayHP: a hit-point and shield bar following each unit on screen. Bars are pooled (30
 // prepared at start) and a bar stays invisible while its unit is untouched, unless the input
-// control asks for bars on every unit. While the canvases are not drawn a bar only follows whether
-// its unit lives: nothing is projected or painted.
+// control asks for bars on every unit. While the canvases are not drawn a bar only notes its unit:
+// it stays hidden, and nothing is projected or painted.
 #pragma once
 
 #include "engine/core/Component.hpp"
