@@ -48,7 +48,7 @@ float Canvas::scaleFactor() const {
 Canvas* Canvas::RootCanvasOf(const GameObject& obj) {
     Canvas* root = nullptr;
     for (const Transform* t = &obj.transform(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        if (auto* c = UiKind::Find<Canvas>(t->gameObject())) root = c;
     return root;
 }
 

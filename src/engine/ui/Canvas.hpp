@@ -8,13 +8,14 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/io/Serialize.hpp"
+#include "engine/ui/UiKind.hpp"
 
 #include <cstdint>
 #include <vector>
 
 namespace engine::ui {
 
-class Canvas : public Component {
+class Canvas : public Component, public KindMark<UiKind::Canvas> {
     ENGINE_COMPONENT(Canvas)
 public:
     static constexpr float ReferenceWidth = 1366.0f;
