@@ -128,7 +128,7 @@ UITextOverlayItem* UIOverlayText::ItemToMergeInto(bool healing, const glm::vec3&
 }
 
 void UIOverlayText::Place(UITextOverlayItem& item) {
-    if (!item.rectT || !engine::ui::Canvas::Drawn()) return;
+    if (!item.rectT) return;
     PlaceAtWorldPos(*item.rectT, item.targetPos);
     UI::KeepOnScreen(*item.rectT);
 }
@@ -147,7 +147,8 @@ UITextOverlayItem& UIOverlayText::FreeItem() {
 UITextOverlayItem* UIOverlayText::ShowItem(const std::string& msg, const glm::vec3& pos,
                                            const glm::vec4& color) {
     Setup();
-    if (!rootOverlayItem || !gameObject().activeSelf()) return nullptr;
+    // a text nobody sees is not shown at all, so it leaves the interface tree as it is
+    if (!rootOverlayItem || !gameObject().activeSelf() || !engine::ui::Canvas::Drawn()) return nullptr;
     UITextOverlayItem& item = FreeItem();
     item.merges = false;
     item.targetPos = pos + glm::vec3(0, 0.5f, 0) * engine::Time::deltaTime;
