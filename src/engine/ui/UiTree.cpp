@@ -354,18 +354,26 @@ bool RefreshNodes(TreeCache& cache) {
     return any;
 }
 
-void CopyIntoTree(TreeCache& cache) {
+// Copies the frames into the lists; true when a change there can alter what a pointer hits.
+bool CopyIntoTree(TreeCache& cache) {
+    bool hitsChanged = false;
     for (std::size_t i = 0; i < cache.graphicNodes.size(); ++i) {
         const TreeNode& n = cache.nodes[static_cast<std::size_t>(cache.graphicNodes[i])];
         TreeGraphic& g = cache.tree.graphics[i];
+        if (g.graphic->raycastTarget && (g.frame != n.frame || g.groups != n.groups)) hitsChanged = true;
         g.frame = n.frame;
         g.groups = n.groups;
         g.canvasScale = n.canvasScale;
     }
-    for (std::size_t i = 0; i < cache.buttonNodes.size(); ++i)
-        cache.tree.buttons[i].groupsInteractable =
+    for (std::size_t i = 0; i < cache.buttonNodes.size(); ++i) {
+        const bool interactable =
             cache.nodes[static_cast<std::size_t>(cache.buttonNodes[i])].groups.interactable;
+        TreeButton& b = cache.tree.buttons[i];
+        if (b.groupsInteractable != interactable) hitsChanged = true;
+        b.groupsInteractable = interactable;
+    }
     ++cache.tree.generation;
+    return hitsChanged;
 }
 
 } // namespace
@@ -384,7 +392,7 @@ const UiTree& CurrentTree() {
     TreeCache& cache = TheTreeCache();
     const bool collect = NeedsCollecting(cache);
     if (collect) CollectTreeItems(cache);
-    if (RefreshNodes(cache) || collect) CopyIntoTree(cache);
+    if ((RefreshNodes(cache) || collect) && (CopyIntoTree(cache) || collect)) ++cache.tree.hitGeneration;
     return cache.tree;
 }
 

@@ -47,6 +47,10 @@ struct UiTree {
     std::vector<TreeButton> buttons;
     // Grows whenever anything above changed: a consumer that saw this generation has nothing new.
     std::uint64_t generation = 0;
+    // Grows when what a pointer can hit may have changed: the items were collected again, or a
+    // raycast target's frame or groups, or a button's interactable state changed. A bar filling
+    // or a label moving that takes no pointer leaves it alone.
+    std::uint64_t hitGeneration = 0;
 };
 
 // What the tree has done so far, for tests and benchmarks.

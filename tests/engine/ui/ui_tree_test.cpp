@@ -61,6 +61,28 @@ TEST_F(UiTreeTest, AFrameWhereNothingChangedCollectsAndLaysOutNothing) {
     EXPECT_TRUE(EventSystem::IsPointerOverUI());
 }
 
+// A pointer at rest is dealt with again only when what it can hit changed: a bar filling (a graphic
+// no pointer hits) leaves it alone, a button moved under it is hovered on the next frame.
+TEST_F(UiTreeTest, ARestingPointerIsDealtWithAgainOnlyWhenWhatItCanHitChanged) {
+    Image* bar = ImageItem("Bar", {600, 600}, {100, 10});
+    bar->raycastTarget = false;
+    Button* button = MakeButton("Button", kTreeTestElsewhere);
+    QueueMouse(kTreeTestSpot);
+    RunFrames(2);
+    const std::uint64_t hits = engine::ui::detail::CurrentTree().hitGeneration;
+    const std::uint64_t generation = Generation();
+    bar->GetComponent<RectTransform>()->sizeDelta.x = 50;
+    RunFrames(1);
+    EXPECT_GT(Generation(), generation) << "the bar's new frame is in the tree for drawing";
+    EXPECT_EQ(engine::ui::detail::CurrentTree().hitGeneration, hits);
+    EXPECT_EQ(EventSystem::HoveredObject(), nullptr);
+
+    button->GetComponent<RectTransform>()->SetPosition(kTreeTestSpot);
+    RunFrames(1);
+    EXPECT_GT(engine::ui::detail::CurrentTree().hitGeneration, hits);
+    EXPECT_EQ(EventSystem::HoveredObject(), &button->gameObject());
+}
+
 TEST_F(UiTreeTest, EachKindOfChangeReachesThePointerOnTheNextFrame) {
     struct Case {
         const char* change;
