@@ -380,7 +380,7 @@ int Run(const Options& o) {
 
     const bool headless = window == nullptr;
     engine::ui::Canvas::SetDrawn(!headless || !o.screenshot.empty());
-    engine::Audio::Init(headless);         // headless runs keep time with the silent backend
+    engine::Audio::Init(headless); // headless runs keep time with the silent backend
     // Now, not in the middle of play when a sound is first heard; a headless run hears nothing and
     // makes a sound only when one is first asked for.
     if (!headless) engine::AudioLibrary::SynthesizeAll();
