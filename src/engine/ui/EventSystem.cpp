@@ -206,7 +206,7 @@ void EventSystem::ProcessFrame() {
     std::erase_if(st.pointers,
                   [&](const PointerState& p) { return p.id != MousePointer && !TouchPresent(in, p.id); });
     if (!Input::mousePresent && in.touches.empty()) return; // touch mode with no finger down: nothing to hit
-    const detail::UiTree& tree = detail::CurrentTree();
+    const detail::UiTree& tree = detail::CurrentTree(detail::TreeUse::Pointer);
     PointerInput input = PointerInputOf(in);
     const bool pressOrRelease = in.mouseDown[0] || in.mouseUp[0] ||
                                 std::any_of(in.touches.begin(), in.touches.end(), [](const Touch& t) {
@@ -242,7 +242,7 @@ bool EventSystem::pressStartedOverUI(int pointerId) {
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
-    return RaycastIn(detail::CurrentTree(), screenPoint);
+    return RaycastIn(detail::CurrentTree(detail::TreeUse::Pointer), screenPoint);
 }
 
 GameObject* EventSystem::HoveredObject(int pointerId) {

@@ -8,6 +8,7 @@
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/UiTree.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -81,6 +82,29 @@ TEST_F(UiTreeTest, ARestingPointerIsDealtWithAgainOnlyWhenWhatItCanHitChanged) {
     RunFrames(1);
     EXPECT_GT(engine::ui::detail::CurrentTree().hitGeneration, hits);
     EXPECT_EQ(EventSystem::HoveredObject(), &button->gameObject());
+}
+
+// The pointer's frames pass over what it cannot hit; the next drawing still places it where it is,
+// also below a parent that moved in between.
+TEST_F(UiTreeTest, WhatThePointerPassedOverIsDrawnWhereItIs) {
+    RectTransform* holder = Item("Holder", {400, 400}, {200, 100});
+    MakeButton("Button", {0, 0}, &holder->gameObject()); // the pointer visits the holder
+    GameObject& barHolder = Item("BarHolder", {0, 0}, {100, 20}, &holder->gameObject())->gameObject();
+    Image* bar = ImageItem("Bar", {0, 0}, {100, 10}, &barHolder);
+    bar->raycastTarget = false;
+    QueueMouse(kTreeTestSpot);
+    RunFrames(2);
+    engine::ui::detail::CurrentTree(); // drawn once
+    for (glm::vec2 moveTo : {glm::vec2(500, 300), glm::vec2(200, 200)}) {
+        SCOPED_TRACE(moveTo.x);
+        holder->SetPosition(moveTo);
+        RunFrames(2); // the pointer's frames only
+        const engine::ui::detail::UiTree& drawn = engine::ui::detail::CurrentTree();
+        const auto item = std::find_if(drawn.graphics.begin(), drawn.graphics.end(),
+                                       [&](const auto& g) { return g.graphic == bar; });
+        ASSERT_NE(item, drawn.graphics.end());
+        EXPECT_EQ(item->frame.ScreenRect(), RectTransform::FrameOf(bar->gameObject()).ScreenRect());
+    }
 }
 
 TEST_F(UiTreeTest, EachKindOfChangeReachesThePointerOnTheNextFrame) {
