@@ -28,6 +28,9 @@ std::string SummaryAmounts(const std::vector<int>& amounts, std::size_t types = 
     return text.empty() ? "-" : text;
 }
 
+// A number, or "-" when nothing provided it.
+std::string SummaryNumber(const std::optional<int>& n) { return n ? std::to_string(*n) : "-"; }
+
 } // namespace
 
 using Zelvorn::AbilityManager;
@@ -38,40 +41,42 @@ using Zelvorn::TowerManager;
 
 void LevelWatch::Observe() {
     // the setting the level runs with, read while it runs (a menu may change it afterwards)
-    if (difficulty_ == "-" || GameControl::instance)
-        difficulty_ = std::to_string(Zelvorn::GameSettings::Difficulty);
+    if (!difficulty_ || GameControl::instance) difficulty_ = Zelvorn::GameSettings::Difficulty;
     if (!GameControl::instance) return; // no level here, or it has ended: the last reading stands
-    scene_ = engine::SceneManager::GetActiveScene().name();
+    const std::string& scene = engine::SceneManager::GetActiveScene().name();
+    if (scene_ != scene) scene_ = scene;
     if (GameControl::IsGameOver())
-        result_ = GameControl::HasPlayerWon() ? "won" : "lost";
+        result_ = GameControl::HasPlayerWon() ? Result::Won : Result::Lost;
     else
-        result_ = "running";
-    life_ = std::to_string(GameControl::GetLife());
+        result_ = Result::Running;
+    life_ = GameControl::GetLife();
     if (const Zelvorn::LevelStatistics* statistics = Zelvorn::LevelStatistics::instance.get()) {
         const Zelvorn::LevelStatistics::Figures& figures = statistics->Running();
-        lifeLost_ = std::to_string(figures.lifeLost);
-        earned_ = SummaryAmounts(figures.rscEarned, std::size_t(Zelvorn::RscManager::GetResourceCount()));
+        lifeLost_ = figures.lifeLost;
+        earned_ = figures.rscEarned;
+        earnedTypes_ = std::size_t(Zelvorn::RscManager::GetResourceCount());
     }
-    unspent_ = SummaryAmounts(Zelvorn::RscManager::GetResourceList());
-    // cleared/total; an endless level has no total
-    if (SpawnManager::instance) bonus_ = std::to_string(SpawnManager::GetEarlyCallBonusTotal());
-    if (SpawnManager::instance)
-        waves_ = std::to_string(SpawnManager::GetClearedWaveCount()) + "/" +
-                 (SpawnManager::IsEndlessMode() ? "-" : std::to_string(SpawnManager::GetTotalWaveCount()));
+    unspent_ = Zelvorn::RscManager::GetResourceList();
+    if (SpawnManager::instance) {
+        bonus_ = SpawnManager::GetEarlyCallBonusTotal();
+        clearedWaves_ = SpawnManager::GetClearedWaveCount();
+        totalWaves_ =
+            SpawnManager::IsEndlessMode() ? std::nullopt : std::optional(SpawnManager::GetTotalWaveCount());
+    }
     // live towers: standing, built or in construction, not yet sold or destroyed
     if (const auto* towers = TowerManager::GetActiveTowerList()) {
         int live = 0;
         for (const auto& t : *towers)
             if (t && !t->IsDestroyed()) ++live;
-        towers_ = std::to_string(live);
+        towers_ = live;
     }
     // perks bought in this level (carried-over ones count, as they are bought again at the start)
-    if (PerkManager::IsEnabled()) perks_ = std::to_string(PerkManager::GetPurchasedPerkCount());
+    if (PerkManager::IsEnabled()) perks_ = PerkManager::GetPurchasedPerkCount();
     // ability activations: every use counts, whichever ability it was
     if (const auto* abilities = AbilityManager::GetAbilityList()) {
         int used = 0;
         for (const auto& a : *abilities) used += a.useCount;
-        abilities_ = std::to_string(used);
+        abilities_ = used;
     }
 }
 
@@ -80,17 +85,18 @@ void LevelWatch::LevelEnded(bool) { endState_ = GameStateHashText(); }
 void LevelWatch::Fill(Summary& summary) const {
     summary.state = endState_.empty() ? GameStateHashText() : endState_;
     if (!scene_.empty()) summary.scene = scene_;
-    summary.result = result_;
-    summary.difficulty = difficulty_;
-    summary.life = life_;
-    summary.waves = waves_;
-    summary.towers = towers_;
-    summary.perks = perks_;
-    summary.abilities = abilities_;
-    summary.bonus = bonus_;
-    summary.lifeLost = lifeLost_;
-    summary.earned = earned_;
-    summary.unspent = unspent_;
+    static constexpr const char* kResultNames[] = {"-", "running", "won", "lost"};
+    summary.result = kResultNames[static_cast<int>(result_)];
+    summary.difficulty = SummaryNumber(difficulty_);
+    summary.life = SummaryNumber(life_);
+    if (clearedWaves_) summary.waves = std::to_string(*clearedWaves_) + "/" + SummaryNumber(totalWaves_);
+    summary.towers = SummaryNumber(towers_);
+    summary.perks = SummaryNumber(perks_);
+    summary.abilities = SummaryNumber(abilities_);
+    summary.bonus = SummaryNumber(bonus_);
+    summary.lifeLost = SummaryNumber(lifeLost_);
+    if (earned_) summary.earned = SummaryAmounts(*earned_, earnedTypes_);
+    if (unspent_) summary.unspent = SummaryAmounts(*unspent_);
 }
 
 } // namespace app

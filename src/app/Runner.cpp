@@ -22,6 +22,7 @@
 #include "engine/platform/Window.hpp"
 #include "engine/render/OffscreenTarget.hpp"
 #include "engine/render/SceneRenderer.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/PlayerSettings.hpp"
@@ -378,8 +379,11 @@ int Run(const Options& o) {
     engine::Input::mousePresent = !o.touch;
 
     const bool headless = window == nullptr;
-    engine::Audio::Init(headless);         // headless runs keep time with the silent backend
-    engine::AudioLibrary::SynthesizeAll(); // now, not in the middle of play when a sound is first heard
+    engine::ui::Canvas::SetDrawn(!headless || !o.screenshot.empty());
+    engine::Audio::Init(headless); // headless runs keep time with the silent backend
+    // Now, not in the middle of play when a sound is first heard; a headless run hears nothing and
+    // makes a sound only when one is first asked for.
+    if (!headless) engine::AudioLibrary::SynthesizeAll();
 
     // The loader checks the name, the file and its content, and hands back the one message to print.
     std::string error;

@@ -4,7 +4,10 @@
 // (StateHash.hpp) at the moment it ended, or at the end of the run while it still plays.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -38,22 +41,19 @@ public:
     // The moment the level ends, inside the step that ends it (a game-over handler).
     void LevelEnded(bool playerWon);
     void Fill(Summary& summary) const;
-    bool Ended() const { return result_ == "won" || result_ == "lost"; }
+    bool Ended() const { return result_ == Result::Won || result_ == Result::Lost; }
 
 private:
+    enum class Result { Unknown, Running, Won, Lost };
+    // The numbers of the last reading (unset: nothing in the scene provided them), written out as
+    // text only by Fill: a frame copies a few numbers.
     std::string scene_; // the level's scene, once one ran
-    std::string result_ = "-";
-    std::string difficulty_ = "-";
-    std::string life_ = "-";
-    std::string waves_ = "-";
-    std::string towers_ = "-";
-    std::string perks_ = "-";
-    std::string abilities_ = "-";
-    std::string bonus_ = "-";
-    std::string lifeLost_ = "-";
-    std::string earned_ = "-";
-    std::string unspent_ = "-";
-    std::string endState_; // the state hash when the level ended; "" while it plays
+    Result result_ = Result::Unknown;
+    std::optional<int> difficulty_, life_, clearedWaves_, towers_, perks_, abilities_, bonus_, lifeLost_;
+    std::optional<int> totalWaves_; // unset in an endless level
+    std::optional<std::vector<int>> earned_, unspent_;
+    std::size_t earnedTypes_ = 0; // the resource types the earnings list shows at least
+    std::string endState_;        // the state hash when the level ended; "" while it plays
 };
 
 } // namespace app

@@ -26,6 +26,7 @@ std::vector<Canvas*> Canvas::Enabled() { return detail::EnabledList<Canvas>::Liv
 
 namespace {
 float interfaceScaleOfCanvases = 1.0f;
+bool canvasesDrawn = true;
 } // namespace
 
 void Canvas::SetInterfaceScale(float scale) {
@@ -33,6 +34,10 @@ void Canvas::SetInterfaceScale(float scale) {
 }
 
 float Canvas::InterfaceScale() { return interfaceScaleOfCanvases; }
+
+void Canvas::SetDrawn(bool drawn) { canvasesDrawn = drawn; }
+
+bool Canvas::Drawn() { return canvasesDrawn; }
 
 float Canvas::scaleFactor() const {
     const float scale = static_cast<float>(Screen::width) / referenceWidth * interfaceScaleOfCanvases;
@@ -43,7 +48,7 @@ float Canvas::scaleFactor() const {
 Canvas* Canvas::RootCanvasOf(const GameObject& obj) {
     Canvas* root = nullptr;
     for (const Transform* t = &obj.transform(); t; t = t->parent())
-        if (auto* c = t->gameObject().GetComponent<Canvas>()) root = c;
+        if (auto* c = UiKind::Find<Canvas>(t->gameObject())) root = c;
     return root;
 }
 

@@ -8,13 +8,14 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/io/Serialize.hpp"
+#include "engine/ui/UiKind.hpp"
 
 #include <cstdint>
 #include <vector>
 
 namespace engine::ui {
 
-class Canvas : public Component {
+class Canvas : public Component, public KindMark<UiKind::Canvas> {
     ENGINE_COMPONENT(Canvas)
 public:
     static constexpr float ReferenceWidth = 1366.0f;
@@ -33,6 +34,11 @@ public:
     // ui::ResetForTests.
     static void SetInterfaceScale(float scale);
     static float InterfaceScale();
+    // Whether the canvases are drawn in this run (false in a headless run that takes no picture):
+    // what only follows the world for the eye, such as bars over units, is placed only when drawn.
+    // Reset to true by ui::ResetForTests.
+    static void SetDrawn(bool drawn);
+    static bool Drawn();
     // The outermost canvas above (or on) this object; null when it is in no interface tree.
     static Canvas* RootCanvasOf(const GameObject& obj);
     // Every enabled canvas of an active object, in the order they were enabled. Kept by the enable

@@ -11,7 +11,7 @@ namespace {
 // Calls visit(group) for each enabled group that applies to `obj`, nearest first.
 template <class Visit> void ForEachGroup(const GameObject& obj, Visit visit) {
     for (const Transform* t = &obj.transform(); t; t = t->parent()) {
-        auto* group = t->gameObject().GetComponent<CanvasGroup>();
+        auto* group = UiKind::Find<CanvasGroup>(t->gameObject());
         if (!group || !group->enabled()) continue;
         visit(*group);
         if (group->ignoreParentGroups) return;

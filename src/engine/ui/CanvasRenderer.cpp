@@ -87,6 +87,7 @@ void ResetForTests() {
     detail::ResetSpritesForTests();
     Text::defaultFontPath = Text::DebianDefaultFont;
     Canvas::SetInterfaceScale(1.0f);
+    Canvas::SetDrawn(true);
 }
 
 } // namespace engine::ui

@@ -55,7 +55,7 @@ struct EventState {
     std::int64_t processedFrame = -1;
     std::vector<PointerState> pointers;
     PointerInput lastInput;
-    std::uint64_t lastTree = 0; // the tree generation last processed against
+    std::uint64_t lastTree = 0; // the tree's hit generation last processed against
     bool processedOnce = false;
 };
 
@@ -206,18 +206,18 @@ void EventSystem::ProcessFrame() {
     std::erase_if(st.pointers,
                   [&](const PointerState& p) { return p.id != MousePointer && !TouchPresent(in, p.id); });
     if (!Input::mousePresent && in.touches.empty()) return; // touch mode with no finger down: nothing to hit
-    const detail::UiTree& tree = detail::CurrentTree();
+    const detail::UiTree& tree = detail::CurrentTree(detail::TreeUse::Pointer);
     PointerInput input = PointerInputOf(in);
     const bool pressOrRelease = in.mouseDown[0] || in.mouseUp[0] ||
                                 std::any_of(in.touches.begin(), in.touches.end(), [](const Touch& t) {
                                     return t.phase != TouchPhase::Moved && t.phase != TouchPhase::Stationary;
                                 });
-    if (st.processedOnce && !pressOrRelease && tree.generation == st.lastTree && input == st.lastInput)
+    if (st.processedOnce && !pressOrRelease && tree.hitGeneration == st.lastTree && input == st.lastInput)
         return;
     st.processedOnce = true;
     st.lastInput = std::move(input);
     // Handlers may change the tree: the next frame looks again unless nothing changed after this.
-    st.lastTree = tree.generation;
+    st.lastTree = tree.hitGeneration;
     // A touch screen moves the mouse too (SDL turns touches into mouse events): while a finger is
     // down the mouse is left out, or one tap would press and click twice.
     if (Input::mousePresent && in.touches.empty())
@@ -242,7 +242,7 @@ bool EventSystem::pressStartedOverUI(int pointerId) {
 }
 
 GameObject* EventSystem::Raycast(glm::vec2 screenPoint) {
-    return RaycastIn(detail::CurrentTree(), screenPoint);
+    return RaycastIn(detail::CurrentTree(detail::TreeUse::Pointer), screenPoint);
 }
 
 GameObject* EventSystem::HoveredObject(int pointerId) {

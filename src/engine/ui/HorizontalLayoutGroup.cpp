@@ -15,7 +15,7 @@ std::vector<RectTransform*> LaidOutChildren(const GameObject& obj) {
     for (Transform* child : obj.transform().children()) {
         GameObject& go = child->gameObject();
         if (!go.activeSelf() || go.IsDestroyed()) continue;
-        if (auto* rt = go.GetComponent<RectTransform>()) out.push_back(rt);
+        if (auto* rt = UiKind::Find<RectTransform>(go)) out.push_back(rt);
     }
     return out;
 }

@@ -37,13 +37,13 @@ Placement Place(const RectTransform& rt, const Rect& parent) {
 }
 
 bool IsRootCanvas(const GameObject& obj) {
-    if (!obj.GetComponent<Canvas>()) return false;
+    if (!UiKind::Find<Canvas>(obj)) return false;
     const Transform* parent = obj.transform().parent();
     return !parent || !Canvas::RootCanvasOf(parent->gameObject());
 }
 
 UiFrame RootCanvasFrame(const GameObject& obj) {
-    return RectTransform::CanvasFrameFor(*obj.GetComponent<Canvas>(), obj.GetComponent<RectTransform>());
+    return RectTransform::CanvasFrameFor(*UiKind::Find<Canvas>(obj), UiKind::Find<RectTransform>(obj));
 }
 
 UiFrame ParentFrame(const GameObject& obj) {
@@ -76,7 +76,7 @@ UiFrame RectTransform::FrameOf(const GameObject& obj) {
 }
 
 UiFrame RectTransform::FrameIn(const GameObject& obj, const UiFrame& parent) {
-    return FrameFor(obj.GetComponent<RectTransform>(), LocalScale2(obj), parent);
+    return FrameFor(UiKind::Find<RectTransform>(obj), LocalScale2(obj), parent);
 }
 
 UiFrame RectTransform::FrameFor(const RectTransform* rt, glm::vec2 scale, const UiFrame& parent) {

@@ -24,6 +24,7 @@ struct Rect {
     glm::vec2 size() const { return {width, height}; }
     glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool Contains(glm::vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    bool operator==(const Rect&) const = default;
 };
 
 // Where an item's local space sits on the screen: screen = origin + scale * local, with local
@@ -35,6 +36,7 @@ struct UiFrame {
 
     glm::vec2 ToScreen(glm::vec2 local) const { return origin + scale * local; }
     Rect ScreenRect() const; // axis-aligned, in screen pixels
+    bool operator==(const UiFrame&) const = default;
 };
 
 class RectTransform : public Component, public KindMark<UiKind::Rect> {

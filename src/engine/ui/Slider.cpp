@@ -54,7 +54,7 @@ void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e.position); }
 
 void Slider::SetFromPointer(glm::vec2 screenPoint) {
     if (!IsInteractable()) return;
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = UiKind::Find<RectTransform>(gameObject());
     Rect track = rt ? rt->frame().ScreenRect() : RectTransform::FrameOf(gameObject()).ScreenRect();
     float t = horizontal() ? (track.width > 0 ? (screenPoint.x - track.x) / track.width : 0)
                            : (track.height > 0 ? (screenPoint.y - track.y) / track.height : 0);

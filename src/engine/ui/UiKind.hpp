@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
 
 namespace engine::ui::UiKind {
 
@@ -19,6 +20,15 @@ enum Bit : unsigned {
     PointerUp,
     PointerClick,
     Drag,
+    Canvas,
 };
+
+// GetComponent<T>() for a type that is alone in its kind (RectTransform, Canvas, CanvasGroup): the first live
+// component with T's kind bit, found without a cast.
+template <class T> T* Find(const GameObject& obj) {
+    for (const auto& c : obj.components())
+        if ((c->kinds() & T::kindBit) && !c->IsDestroyed()) return static_cast<T*>(c.get());
+    return nullptr;
+}
 
 } // namespace engine::ui::UiKind

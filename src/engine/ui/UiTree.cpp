@@ -63,7 +63,10 @@ struct TreeNode {
 
     // the inputs of the last refresh, and what they gave (carried over from the item's previous node
     // when the items are collected again and it sits under the same parent)
-    bool fresh = true; // nothing carried over: computed in the next refresh
+    bool fresh = true;  // nothing carried over: computed in the next refresh
+    bool stale = false; // passed over by a pointer refresh while its parent changed: placed again next
+    // the subtree holds what a pointer deals with (a raycast target, a button) or a layout group
+    bool touchable = false;
     PlacementInputs placement;
     GroupInputs groupInputs;
     LayoutInputs layoutInputs;
@@ -163,7 +166,8 @@ int MatchPrevious(const TreeCache& cache, const GameObject& obj, int oldParent, 
 void CarryOver(TreeNode& node, const TreeNode& old) {
     if ((node.rect != nullptr) != (old.rect != nullptr) || (node.group != nullptr) != (old.group != nullptr))
         return;
-    node.fresh = false;
+    node.fresh = old.fresh;
+    node.stale = old.stale;
     node.placement = old.placement;
     node.groupInputs = old.groupInputs;
     node.layoutInputs = old.layoutInputs;
@@ -190,7 +194,6 @@ void CopySubtree(TreeCache& cache, const TreeNode& old, int oldIndex, int parent
         n.graphicsEnd += graphicsShift;
         n.buttonsBegin += buttonsShift;
         n.buttonsEnd += buttonsShift;
-        n.fresh = false;
         cache.nodes.push_back(n);
     }
     for (int g = old.graphicsBegin; g < old.graphicsEnd; ++g) {
@@ -201,6 +204,21 @@ void CopySubtree(TreeCache& cache, const TreeNode& old, int oldIndex, int parent
         cache.buttonNodes.push_back(cache.previousButtonNodes[static_cast<std::size_t>(b)] + shift);
         cache.tree.buttons.push_back(cache.previousButtons[static_cast<std::size_t>(b)]);
     }
+}
+
+// Whether a pointer refresh must visit the node: read once its subtree is collected (a graphic's
+// raycastTarget included). A layout group and the row it places are always visited, so layouts run
+// as they would for drawing.
+bool Touchable(const TreeCache& cache, std::size_t i) {
+    const TreeNode& n = cache.nodes[i];
+    if (n.layout || n.buttonsEnd > n.buttonsBegin) return true;
+    if (n.parent >= 0 && cache.nodes[static_cast<std::size_t>(n.parent)].layout) return true;
+    for (int g = n.graphicsBegin; g < n.graphicsEnd; ++g)
+        if (cache.tree.graphics[static_cast<std::size_t>(g)].graphic->raycastTarget) return true;
+    for (auto j = i + 1; j < static_cast<std::size_t>(n.end);
+         j = static_cast<std::size_t>(cache.nodes[j].end))
+        if (cache.nodes[j].touchable) return true;
+    return false;
 }
 
 void CollectNode(TreeCache& cache, const GameObject& obj, int parent, int oldParent, std::size_t& cursor) {
@@ -244,6 +262,7 @@ void CollectNode(TreeCache& cache, const GameObject& obj, int parent, int oldPar
     done.end = TreeListSize(cache.nodes);
     done.graphicsEnd = TreeListSize(cache.graphicNodes);
     done.buttonsEnd = TreeListSize(cache.buttonNodes);
+    done.touchable = Touchable(cache, static_cast<std::size_t>(index));
     // Children of the previous node that are gone are passed over with it.
     if (old >= 0)
         cursor =
@@ -319,13 +338,21 @@ void RefreshLayout(TreeCache& cache, std::size_t i) {
     ++cache.stats.layouts;
 }
 
-// Goes over the nodes in tree order (parents first); true when any frame or group changed.
-bool RefreshNodes(TreeCache& cache) {
+// Goes over the nodes in tree order (parents first); true when any frame or group changed. For the
+// pointer, subtrees that are not touchable are passed over: they are brought up to date by the next
+// refresh for drawing, a subtree whose parent changed meanwhile placed again as a whole.
+bool RefreshNodes(TreeCache& cache, TreeUse use) {
     bool any = false;
     for (std::size_t i = 0; i < cache.nodes.size(); ++i) {
         TreeNode& n = cache.nodes[i];
         const TreeNode* parent = n.parent < 0 ? nullptr : &cache.nodes[static_cast<std::size_t>(n.parent)];
-        bool changed = n.fresh || (parent && parent->changed);
+        if (use == TreeUse::Pointer && !n.touchable) {
+            n.stale = n.stale || (parent && parent->changed);
+            i = static_cast<std::size_t>(n.end) - 1;
+            continue;
+        }
+        bool changed = n.fresh || n.stale || (parent && parent->changed);
+        n.stale = false;
         if (!parent) {
             const CanvasInputs in = ReadCanvas(n);
             changed = changed || in != n.canvasInputs;
@@ -348,24 +375,32 @@ bool RefreshNodes(TreeCache& cache) {
             if (n.group) n.groups = ApplyGroup(n.groups, n.groupInputs);
             n.canvasScale = parent ? parent->canvasScale : n.canvasInputs.scaleFactor;
         }
-        if (n.layout) RefreshLayout(cache, i);
+        if (n.layout) RefreshLayout(cache, i); // reads its children's fresh flags: they come later
+        n.fresh = false;
     }
-    for (TreeNode& n : cache.nodes) n.fresh = false;
     return any;
 }
 
-void CopyIntoTree(TreeCache& cache) {
+// Copies the frames into the lists; true when a change there can alter what a pointer hits.
+bool CopyIntoTree(TreeCache& cache) {
+    bool hitsChanged = false;
     for (std::size_t i = 0; i < cache.graphicNodes.size(); ++i) {
         const TreeNode& n = cache.nodes[static_cast<std::size_t>(cache.graphicNodes[i])];
         TreeGraphic& g = cache.tree.graphics[i];
+        if (g.graphic->raycastTarget && (g.frame != n.frame || g.groups != n.groups)) hitsChanged = true;
         g.frame = n.frame;
         g.groups = n.groups;
         g.canvasScale = n.canvasScale;
     }
-    for (std::size_t i = 0; i < cache.buttonNodes.size(); ++i)
-        cache.tree.buttons[i].groupsInteractable =
+    for (std::size_t i = 0; i < cache.buttonNodes.size(); ++i) {
+        const bool interactable =
             cache.nodes[static_cast<std::size_t>(cache.buttonNodes[i])].groups.interactable;
+        TreeButton& b = cache.tree.buttons[i];
+        if (b.groupsInteractable != interactable) hitsChanged = true;
+        b.groupsInteractable = interactable;
+    }
     ++cache.tree.generation;
+    return hitsChanged;
 }
 
 } // namespace
@@ -380,11 +415,11 @@ std::vector<Canvas*> CanvasesInDrawOrder() {
     return roots;
 }
 
-const UiTree& CurrentTree() {
+const UiTree& CurrentTree(TreeUse use) {
     TreeCache& cache = TheTreeCache();
     const bool collect = NeedsCollecting(cache);
     if (collect) CollectTreeItems(cache);
-    if (RefreshNodes(cache) || collect) CopyIntoTree(cache);
+    if ((RefreshNodes(cache, use) || collect) && (CopyIntoTree(cache) || collect)) ++cache.tree.hitGeneration;
     return cache.tree;
 }
 

@@ -110,6 +110,7 @@ void PerkManager::Awake() {
     ePIDList.clear();
     tuPIDList.clear();
     pPIDList.clear();
+    unitPerksByPrefab_.clear();
     // A copy: perks bought here reach the cache only where progress is cached, so a restart does
     // not keep a purchase whose points come back.
     if (loadFromCache && cached) {
@@ -132,6 +133,7 @@ void PerkManager::OnDestroy() {
 // Working copies of the database perks, repaired where the content cannot be used as it is.
 void PerkManager::BuildPerkList() {
     perkList.clear();
+    unitPerksByPrefab_.clear();
     const std::size_t count = RscCount();
     for (const Perk& item : Perk_DB::GetList()) {
         if (Lists(unavailablePrefabIDList, item.prefabID)) continue;
@@ -304,6 +306,7 @@ bool PerkManager::_PurchasePerk(int idx, bool useRsc) {
         return false;
     }
     p->Purchase(useRsc);
+    ForgetUnitPerks();
     if (!Lists(purchasedPrefabIDList, p->prefabID)) purchasedPrefabIDList.push_back(p->prefabID);
     engine::Log::Info("_PurchasePerk   " + p->name + "    " + std::to_string(p->prefabID));
     if (useRsc) AudioManager::OnPerkPurchased();
@@ -396,13 +399,34 @@ int PerkManager::GetAbRscGainOnWaveCleared(int gain) {
 
 // ---- modifier queries ---------------------------------------------------------------------------
 
+void PerkManager::AddUnitPerkID(int prefabID) {
+    uPIDList.push_back(prefabID);
+    ForgetUnitPerks();
+}
+
+void PerkManager::ForgetUnitPerks() {
+    if (PerkManager* m = Live()) m->unitPerksByPrefab_.clear();
+}
+
+const std::vector<const Perk*>& PerkManager::UnitPerksFor(int prefabID) {
+    auto& byPrefab = Live()->unitPerksByPrefab_;
+    auto [it, added] = byPrefab.try_emplace(prefabID);
+    if (added)
+        ForEachPerk(uPIDList, [&](const Perk& p) {
+            if (p.CheckID(prefabID)) it->second.push_back(&p);
+        });
+    return it->second;
+}
+
 float PerkManager::GetModUnit(float Stats::*field, int prefabID, float value) {
-    if (Live()) ForEachPerk(uPIDList, [&](const Perk& p) { value += p.GetModStat(field, prefabID); });
+    if (Live())
+        for (const Perk* p : UnitPerksFor(prefabID)) value += p->GetModStat(field, prefabID);
     return value;
 }
 
 float PerkManager::GetMulUnit(float Stats::*field, int prefabID, float value) {
-    if (Live()) ForEachPerk(uPIDList, [&](const Perk& p) { value *= p.GetMulStat(field, prefabID); });
+    if (Live())
+        for (const Perk* p : UnitPerksFor(prefabID)) value *= p->GetMulStat(field, prefabID);
     return value;
 }
 
@@ -546,6 +570,7 @@ void PerkManager::ResetForTests() {
         l->clear();
     defaultRsclistMod.clear();
     defaultRsclistMul.clear();
+    ForgetUnitPerks();
     for (auto* l : {&uPIDList, &aPIDList, &ePIDList, &tuPIDList, &pPIDList}) l->clear();
 }
 

@@ -7,7 +7,9 @@
 // of bought perks is its own copy: the cache is written only at a win, on leaving a non-level scene
 // and, with cacheOnRestart, on leaving a level. The unit stat queries are one pair keyed by the
 // Stats field; bad content (dangling or cyclic prerequisites, duplicate ids, short price or gain
-// lists) is repaired at start-up with a warning naming the perk.
+// lists) is repaired at start-up with a warning naming the perk. The unit stat queries keep, per
+// prefabID, the bought unit perks that name it; the list is found again after a purchase or a change
+// of the unit registry, and the stat itself is read from the perk at each query.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -16,6 +18,7 @@
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "game/perks/Perk.hpp"
 
+#include <unordered_map>
 #include <vector>
 
 namespace Zelvorn {
@@ -99,7 +102,7 @@ public:
     static std::vector<int>& VerifyPerkPrereq(std::vector<int>& prereq);
 
     // registries
-    static void AddUnitPerkID(int prefabID) { uPIDList.push_back(prefabID); }
+    static void AddUnitPerkID(int prefabID);
     static void AddAbilityPerkID(int prefabID) { aPIDList.push_back(prefabID); }
     static void AddEffectPerkID(int prefabID) { ePIDList.push_back(prefabID); }
     static void AddPerkPerkID(int prefabID) { pPIDList.push_back(prefabID); }
@@ -265,6 +268,10 @@ public:
 
 private:
     static PerkManager* Live();
+    // The bought unit perks (in purchase order) whose answers can differ from neutral for prefabID.
+    static const std::vector<const Perk*>& UnitPerksFor(int prefabID);
+    static void ForgetUnitPerks();
+    std::unordered_map<int, std::vector<const Perk*>> unitPerksByPrefab_;
     engine::Routine LevelStart();
     void BuildPerkList();
     void MarkPrereqCycles();

@@ -34,8 +34,12 @@ void SetShown(const engine::Ref<engine::ui::Image>& image, bool shown) {
 
 } // namespace
 
+long UIAbilityButton::CooldownWholeSeconds(float seconds) {
+    return seconds > 0 && std::isfinite(seconds) ? static_cast<long>(std::floor(seconds)) : 0;
+}
+
 std::string UIAbilityButton::CooldownText(float seconds) {
-    const long total = seconds > 0 && std::isfinite(seconds) ? static_cast<long>(std::floor(seconds)) : 0;
+    const long total = CooldownWholeSeconds(seconds);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%ld:%02ld", total / 60, total % 60);
     return buf;
@@ -265,6 +269,7 @@ void UIAbilityButton::Update() {
     if (!started_ || instance.get() != this) return;
     std::vector<Ability>* list = AbilityManager::GetAbilityList();
     if (!list) return;
+    shownCooldownSeconds_.resize(abilityButtons.size(), -1);
     for (std::size_t i = 0; i < abilityButtons.size() && i < list->size(); ++i) {
         const Ability& a = (*list)[i];
         UIButton& b = abilityButtons[i];
@@ -275,7 +280,11 @@ void UIAbilityButton::Update() {
             if (slider) slider->SetValue(a.GetCDRatio());
             if (text) {
                 text->gameObject().SetActive(true);
-                text->text = CooldownText(a.currentCD);
+                const long seconds = CooldownWholeSeconds(a.currentCD);
+                if (seconds != shownCooldownSeconds_[i] || text->text.empty()) {
+                    text->text = CooldownText(a.currentCD);
+                    shownCooldownSeconds_[i] = seconds;
+                }
             }
         } else {
             if (slider && slider->value() <= 1) slider->SetValue(1);

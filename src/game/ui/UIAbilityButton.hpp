@@ -59,11 +59,15 @@ public:
 
     // Whole minutes and whole seconds left: 75.4 s reads "1:15".
     static std::string CooldownText(float seconds);
+    static long CooldownWholeSeconds(float seconds);
 
     static void ResetForTests() { instance.Reset(); }
 
 private:
     bool started_ = false;
+    // Per button, the whole seconds its cooldown text reads (-1: none yet): the text is formatted only
+    // when they change.
+    std::vector<long> shownCooldownSeconds_;
     void AddButton(int idx, const Ability& ability);
     void SetHighlight(int idx, bool flag);
     void ShowTooltip(int idx);

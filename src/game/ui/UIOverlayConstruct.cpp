@@ -2,6 +2,7 @@
 
 #include "engine/Log.hpp"
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/core/Zelvorn.hpp"
@@ -26,6 +27,7 @@ void UIConstructOverlayItem::Update() {
         thisObj->SetActive(false);
         return;
     }
+    if (!engine::ui::Canvas::Drawn()) return; // a bar that is not drawn need not follow its tower
     if (slider) slider->SetValue(t->GetConstructionStatus());
     if (rectT) PlaceAtWorldPos(*rectT, t->GetPos(), {0, -UIOverlayConstruct::kPixelsBelow});
 }
@@ -51,7 +53,7 @@ void UIOverlayConstruct::OnTowerConstructing(UnitTower& tower) {
     UIConstructOverlayItem& free = FreeOrNewItem(
         overlayItemList, *rootOverlayItem, [](const UIConstructOverlayItem& item) { return !item.tower; });
     free.tower = &tower;
-    free.thisObj->SetActive(true);
+    free.thisObj->SetActive(engine::ui::Canvas::Drawn()); // an undrawn bar stays hidden
     free.Update();
 }
 

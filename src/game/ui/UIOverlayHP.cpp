@@ -3,6 +3,7 @@
 #include "engine/Log.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -18,6 +19,17 @@
 
 namespace Zelvorn {
 
+namespace {
+engine::ui::Image* HPBarFillImage(const engine::ui::Slider* slider) {
+    engine::ui::RectTransform* fill = slider ? slider->fillRect.get() : nullptr;
+    return fill ? fill->gameObject().GetComponent<engine::ui::Image>() : nullptr;
+}
+
+void PaintHPBarFill(engine::ui::Image* fill, const glm::vec4& color) {
+    if (fill) fill->color = color;
+}
+} // namespace
+
 UIHPOverlayItem::UIHPOverlayItem(engine::GameObject* obj) : thisObj(obj) {
     rectT = obj->GetComponent<engine::ui::RectTransform>();
     canvasG = obj->GetComponent<engine::ui::CanvasGroup>();
@@ -26,19 +38,13 @@ UIHPOverlayItem::UIHPOverlayItem(engine::GameObject* obj) : thisObj(obj) {
     if (!slider) slider = obj->GetComponentInChildren<engine::ui::Slider>(true);
     const auto& children = obj->transform().children();
     if (children.size() > 2) sliderSH = children[2]->gameObject().GetComponent<engine::ui::Slider>();
+    fill = HPBarFillImage(slider.get());
+    fillSH = HPBarFillImage(sliderSH.get());
 }
-
-namespace {
-void PaintSliderFill(engine::ui::Slider* slider, const glm::vec4& color) {
-    engine::ui::RectTransform* fill = slider ? slider->fillRect.get() : nullptr;
-    if (auto* image = fill ? fill->gameObject().GetComponent<engine::ui::Image>() : nullptr)
-        image->color = color;
-}
-} // namespace
 
 void UIHPOverlayItem::SetUnit(Unit* u) {
     unit = u;
-    thisObj->SetActive(u != nullptr);
+    thisObj->SetActive(u != nullptr && engine::ui::Canvas::Drawn());
 }
 
 void UIHPOverlayItem::Update(bool alwaysShow) {
@@ -47,12 +53,13 @@ void UIHPOverlayItem::Update(bool alwaysShow) {
         SetUnit(nullptr);
         return;
     }
+    if (!engine::ui::Canvas::Drawn()) return;
     if (rectT) PlaceAtWorldPos(*rectT, u->GetPos() + glm::vec3(0, UIOverlayHP::kHeightOffset, 0));
     const float hpRatio = u->GetHPRatio();
     const float shRatio = u->GetSHRatio();
     const Palette& palette = Palette::Current(); // the player may switch it while units stand
-    PaintSliderFill(slider.get(), palette.hpBar);
-    PaintSliderFill(sliderSH.get(), palette.shieldBar);
+    PaintHPBarFill(fill.get(), palette.hpBar);
+    PaintHPBarFill(fillSH.get(), palette.shieldBar);
     if (slider) slider->SetValue(hpRatio);
     if (sliderSH) sliderSH->SetValue(shRatio);
     const bool untouched = hpRatio >= 1 && (shRatio <= 0 || shRatio >= 1);

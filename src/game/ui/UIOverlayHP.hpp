@@ -1,6 +1,7 @@
 // UIOverlayHP: a hit-point and shield bar following each unit on screen. Bars are pooled (30
 // prepared at start) and a bar stays invisible while its unit is untouched, unless the input
-// control asks for bars on every unit.
+// control asks for bars on every unit. While the canvases are not drawn a bar only notes its unit:
+// it stays hidden, and nothing is projected or painted.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -12,6 +13,7 @@
 
 namespace engine::ui {
 class CanvasGroup;
+class Image;
 class RectTransform;
 class Slider;
 } // namespace engine::ui
@@ -27,6 +29,7 @@ struct UIHPOverlayItem {
     engine::Ref<engine::ui::RectTransform> rectT;
     engine::Ref<engine::ui::CanvasGroup> canvasG;
     engine::Ref<engine::ui::Slider> sliderSH;
+    engine::Ref<engine::ui::Image> fill, fillSH; // the sliders' filled parts, painted in the palette
 
     explicit UIHPOverlayItem(engine::GameObject* obj);
     void SetUnit(Unit* u);

@@ -4,6 +4,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -146,7 +147,8 @@ UITextOverlayItem& UIOverlayText::FreeItem() {
 UITextOverlayItem* UIOverlayText::ShowItem(const std::string& msg, const glm::vec3& pos,
                                            const glm::vec4& color) {
     Setup();
-    if (!rootOverlayItem || !gameObject().activeSelf()) return nullptr;
+    // a text nobody sees is not shown at all, so it leaves the interface tree as it is
+    if (!rootOverlayItem || !gameObject().activeSelf() || !engine::ui::Canvas::Drawn()) return nullptr;
     UITextOverlayItem& item = FreeItem();
     item.merges = false;
     item.targetPos = pos + glm::vec3(0, 0.5f, 0) * engine::Time::deltaTime;

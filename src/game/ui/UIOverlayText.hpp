@@ -4,7 +4,8 @@
 // kMergeRadius of the last one an item shows, at most kMergeWindow seconds of real time later and
 // of the same sign (damage or healing), adds to that item, which starts its time again there.
 // Choice: the event names no target, so "one target" is told by place; creeps that close would
-// overlap anyway. The player's damage-number setting turns the event's texts off.
+// overlap anyway. The player's damage-number setting turns the event's texts off, and while the
+// canvases are not drawn no text is shown at all.
 #pragma once
 
 #include "engine/core/Component.hpp"

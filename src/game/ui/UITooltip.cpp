@@ -158,7 +158,7 @@ void UITooltip::Hide() {
 }
 
 void UITooltip::Update() {
-    auto* rect = gameObject().GetComponent<engine::ui::RectTransform>();
+    auto* rect = engine::ui::UiKind::Find<engine::ui::RectTransform>(gameObject());
     if (!rect) return;
     const float nameH = rectName ? rectName->sizeDelta.y : 0;
     const float despH = rectDesp ? rectDesp->sizeDelta.y : 0;

@@ -8,6 +8,7 @@
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/UiTree.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -59,6 +60,51 @@ TEST_F(UiTreeTest, AFrameWhereNothingChangedCollectsAndLaysOutNothing) {
     EXPECT_EQ(engine::ui::detail::CurrentTreeStats().layouts, layouts);
     EXPECT_EQ(Generation(), generation);
     EXPECT_TRUE(EventSystem::IsPointerOverUI());
+}
+
+// A pointer at rest is dealt with again only when what it can hit changed: a bar filling (a graphic
+// no pointer hits) leaves it alone, a button moved under it is hovered on the next frame.
+TEST_F(UiTreeTest, ARestingPointerIsDealtWithAgainOnlyWhenWhatItCanHitChanged) {
+    Image* bar = ImageItem("Bar", {600, 600}, {100, 10});
+    bar->raycastTarget = false;
+    Button* button = MakeButton("Button", kTreeTestElsewhere);
+    QueueMouse(kTreeTestSpot);
+    RunFrames(2);
+    const std::uint64_t hits = engine::ui::detail::CurrentTree().hitGeneration;
+    const std::uint64_t generation = Generation();
+    bar->GetComponent<RectTransform>()->sizeDelta.x = 50;
+    RunFrames(1);
+    EXPECT_GT(Generation(), generation) << "the bar's new frame is in the tree for drawing";
+    EXPECT_EQ(engine::ui::detail::CurrentTree().hitGeneration, hits);
+    EXPECT_EQ(EventSystem::HoveredObject(), nullptr);
+
+    button->GetComponent<RectTransform>()->SetPosition(kTreeTestSpot);
+    RunFrames(1);
+    EXPECT_GT(engine::ui::detail::CurrentTree().hitGeneration, hits);
+    EXPECT_EQ(EventSystem::HoveredObject(), &button->gameObject());
+}
+
+// The pointer's frames pass over what it cannot hit; the next drawing still places it where it is,
+// also below a parent that moved in between.
+TEST_F(UiTreeTest, WhatThePointerPassedOverIsDrawnWhereItIs) {
+    RectTransform* holder = Item("Holder", {400, 400}, {200, 100});
+    MakeButton("Button", {0, 0}, &holder->gameObject()); // the pointer visits the holder
+    GameObject& barHolder = Item("BarHolder", {0, 0}, {100, 20}, &holder->gameObject())->gameObject();
+    Image* bar = ImageItem("Bar", {0, 0}, {100, 10}, &barHolder);
+    bar->raycastTarget = false;
+    QueueMouse(kTreeTestSpot);
+    RunFrames(2);
+    engine::ui::detail::CurrentTree(); // drawn once
+    for (glm::vec2 moveTo : {glm::vec2(500, 300), glm::vec2(200, 200)}) {
+        SCOPED_TRACE(moveTo.x);
+        holder->SetPosition(moveTo);
+        RunFrames(2); // the pointer's frames only
+        const engine::ui::detail::UiTree& drawn = engine::ui::detail::CurrentTree();
+        const auto item = std::find_if(drawn.graphics.begin(), drawn.graphics.end(),
+                                       [&](const auto& g) { return g.graphic == bar; });
+        ASSERT_NE(item, drawn.graphics.end());
+        EXPECT_EQ(item->frame.ScreenRect(), RectTransform::FrameOf(bar->gameObject()).ScreenRect());
+    }
 }
 
 TEST_F(UiTreeTest, EachKindOfChangeReachesThePointerOnTheNextFrame) {

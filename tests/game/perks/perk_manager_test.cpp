@@ -115,6 +115,39 @@ TEST_F(PerkManagerTest, TowerQueriesSumAdditionsMultiplyFactorsAndSkipCreepsAndO
     EXPECT_EQ(PerkManager::GetMulUnitCost(8), (std::vector<float>{1, 1}));
 }
 
+// Each purchase reaches towers whose numbers were read before it, and only the towers it names.
+TEST_F(PerkManagerTest, ATowerReadBeforeEachPurchaseShowsItAfterwards) {
+    MakeManager();
+    MakePerkManager({
+        MakePerk(1, PerkType::ModifyTower, EffType::Multiplier,
+                 [](Perk& p) {
+                     p.towerPIDList = {7};
+                     p.effect.stats.damageMin = 2;
+                 }),
+        MakePerk(2, PerkType::ModifyTower, EffType::Modifier,
+                 [](Perk& p) {
+                     p.applyToAll = true;
+                     p.effect.stats.damageMin = 3;
+                 }),
+    });
+    UnitTower* t = NewTower([](UnitTower& u) {
+        u.prefabID = 7;
+        u.statsList[0].damageMin = 4;
+    });
+    UnitTower* other = NewTower([](UnitTower& u) {
+        u.prefabID = 8;
+        u.statsList[0].damageMin = 4;
+    });
+    EXPECT_FLOAT_EQ(t->GetDamageMin(), 4);
+    EXPECT_FLOAT_EQ(other->GetDamageMin(), 4);
+    ASSERT_TRUE(Grant(2));
+    EXPECT_FLOAT_EQ(t->GetDamageMin(), 4 + 3.0f);
+    EXPECT_FLOAT_EQ(other->GetDamageMin(), 4 + 3.0f);
+    ASSERT_TRUE(Grant(1));
+    EXPECT_FLOAT_EQ(t->GetDamageMin(), (4 + 3) * 2.0f);
+    EXPECT_FLOAT_EQ(other->GetDamageMin(), 4 + 3.0f);
+}
+
 TEST_F(PerkManagerTest, OnHitOverridesLetTheLastBoughtWinAndAppendsAddEveryList) {
     auto onHit = [](std::vector<int> ids, bool override) {
         return [=](Perk& p) {

@@ -216,6 +216,11 @@ TEST_F(AbilityButtonTest, TheCooldownShowsOnTheButtonWhileItRuns) {
     EXPECT_TRUE(text->gameObject().activeSelf());
     EXPECT_EQ(text->text, "1:15");
     EXPECT_NEAR(slider->value(), 1 - 75.4f / 80, 1e-4);
+    for (auto [left, shown] : {std::pair{75.1f, "1:15"}, {74.9f, "1:14"}, {60.0f, "1:00"}, {9.5f, "0:09"}}) {
+        AbilityManager::GetAbility(kStrike)->currentCD = left;
+        bar->Update();
+        EXPECT_EQ(text->text, shown) << left << " s left";
+    }
 
     AbilityManager::GetAbility(kStrike)->currentCD = 0;
     bar->Update();

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiTree.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/core/GameControl.hpp"
 #include "game/core/PlayerSettings.hpp"
@@ -320,6 +321,42 @@ TEST_F(OverlayTest, HitPointBarsShowOnlyOnceAUnitIsHurtAndThe31stIsANewClone) {
         EXPECT_EQ(o->overlayItemList[1].unit.get(), next) << "a released bar is reused";
         EXPECT_EQ(o->overlayItemList.size(), 31u);
     }
+}
+
+// A run that draws nothing (headless, no picture) shows no bars and no floating texts: units that
+// come, get hurt and go leave the interface tree as it was, so it is not collected again.
+TEST_F(OverlayTest, WhileNothingIsDrawnUnitsAndHitTextsLeaveTheInterfaceTreeAlone) {
+    engine::ui::Canvas::SetDrawn(false);
+    Make<UIControl>("UIControl", [](UIControl& c) { c.showTextOverlay = true; });
+    engine::GameObject* bar = Item("HPBar");
+    bar->AddComponent<engine::ui::Slider>();
+    UIOverlayHP* hp = Make<UIOverlayHP>("HPOverlay", [&](UIOverlayHP& c) { c.rootOverlayItem = bar; });
+    engine::GameObject* textObj = TextItem("OverlayText");
+    Make<UIOverlayText>("TextOverlay", [&](UIOverlayText& c) { c.rootOverlayItem = textObj; });
+    RunFrames(1);
+    engine::ui::detail::CurrentTree();
+    const auto builds = engine::ui::detail::CurrentTreeStats().builds;
+
+    std::vector<::Zelvorn::UnitCreep*> units;
+    for (int i = 0; i < 3; ++i) {
+        auto* u = engine::CreateObject("Creep")->AddComponent<::Zelvorn::UnitCreep>();
+        u->hp = u->GetFullHP() - 1;
+        ::Zelvorn::Zelvorn::OnNewUnit(*u);
+        units.push_back(u);
+    }
+    ::Zelvorn::Zelvorn::TextOverlay("5", {0, 0, 0});
+    RunFrames(2);
+    engine::ui::detail::CurrentTree();
+    EXPECT_EQ(engine::ui::detail::CurrentTreeStats().builds, builds);
+    EXPECT_FALSE(textObj->activeSelf());
+    for (const UIHPOverlayItem& item : hp->overlayItemList) EXPECT_FALSE(item.thisObj->activeSelf());
+
+    units[0]->gameObject().SetActive(false); // its bar is free again for the next unit
+    RunFrames(1);
+    auto* next = engine::CreateObject("Creep")->AddComponent<::Zelvorn::UnitCreep>();
+    ::Zelvorn::Zelvorn::OnNewUnit(*next);
+    EXPECT_EQ(hp->overlayItemList[0].unit.get(), next);
+    EXPECT_EQ(hp->overlayItemList.size(), 30u);
 }
 
 TEST_F(OverlayTest, ATowerTooltipShowsZeroForAResourceTheTowerDoesNotCost) {
