@@ -193,6 +193,7 @@ void Autoplay::FixedUpdate() {
 }
 
 void Autoplay::Decide() {
+    FindLevelParts();
     if (startLife_ < 0) startLife_ = GameControl::GetLife();
     // Perks and abilities are paid from their own pools, so they never hold back a build.
     TryPerk();
@@ -208,9 +209,27 @@ void Autoplay::Decide() {
 
 // ---- looking at the level -------------------------------------------------------------------------
 
+void Autoplay::FindLevelParts() {
+    if (levelPartsFound_) return;
+    levelPartsFound_ = true;
+    for (BuildPlatform* platform : engine::FindObjectsOfType<BuildPlatform>(true))
+        platforms_.emplace_back(platform);
+    for (Zelvorn::Path* path : engine::FindObjectsOfType<Zelvorn::Path>(true)) paths_.emplace_back(path);
+}
+
+namespace {
+// A part of the level the player may use now: still there and switched on.
+template <class T> T* AutoplayUsable(const engine::Ref<T>& ref) {
+    T* part = ref.get();
+    return part && part->gameObject().activeInHierarchy() ? part : nullptr;
+}
+} // namespace
+
 std::vector<Autoplay::Spot> Autoplay::FreeSpots() const {
     std::vector<Spot> spots;
-    for (BuildPlatform* platform : engine::FindObjectsOfType<BuildPlatform>()) {
+    for (const engine::Ref<BuildPlatform>& ref : platforms_) {
+        BuildPlatform* platform = AutoplayUsable(ref);
+        if (!platform) continue;
         const int count = static_cast<int>(platform->GetNodeGraph().size());
         for (int id = 0; id < count; ++id) {
             SelectInfo info(platform, id);
@@ -222,7 +241,9 @@ std::vector<Autoplay::Spot> Autoplay::FreeSpots() const {
 
 std::vector<glm::vec3> Autoplay::RoutePoints() const {
     std::vector<glm::vec3> points;
-    for (Zelvorn::Path* path : engine::FindObjectsOfType<Zelvorn::Path>()) {
+    for (const engine::Ref<Zelvorn::Path>& ref : paths_) {
+        Zelvorn::Path* path = AutoplayUsable(ref);
+        if (!path) continue;
         std::vector<glm::vec3> route;
         for (int i = 0; i < path->GetWPCount(); ++i)
             for (const glm::vec3& p : path->GetWP(i, false)) route.push_back(p);

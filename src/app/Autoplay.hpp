@@ -11,6 +11,7 @@
 #pragma once
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 
 #include <glm/vec3.hpp>
@@ -18,6 +19,7 @@
 
 namespace Zelvorn {
 class BuildPlatform;
+class Path;
 class UnitTower;
 } // namespace Zelvorn
 
@@ -52,6 +54,9 @@ private:
         glm::vec3 pos;
     };
 
+    // The level's platforms and paths, found once: a level makes none after it has loaded, and a
+    // scene-wide search at every decision cost the player a tenth of a long game.
+    void FindLevelParts();
     std::vector<Spot> FreeSpots() const;
     std::vector<glm::vec3> RoutePoints() const;
     bool TryBuild();
@@ -69,6 +74,9 @@ private:
     engine::Json SaveState() const;
     void RestoreState(const engine::Json& state);
 
+    std::vector<engine::Ref<Zelvorn::BuildPlatform>> platforms_; // in scene order, inactive ones too
+    std::vector<engine::Ref<Zelvorn::Path>> paths_;
+    bool levelPartsFound_ = false;
     float timer_ = 0;
     int planStep_ = 0;
     int startLife_ = -1;
