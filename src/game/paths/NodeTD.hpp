@@ -1,5 +1,6 @@
 // NodeTD: one tile of a build platform's grid. It carries its neighbours (ids into the same graph)
-// and the scratch fields of the grid search, which the search resets after every run.
+// and the grid search's scratch fields, which stay at their reset values: GridSearch keeps its
+// scores in arrays of its own.
 #pragma once
 
 #include "engine/core/Ref.hpp"
@@ -15,7 +16,7 @@ class UnitTower;
 
 enum class _ListStateTD : std::uint8_t { Unassigned = 0, Open = 1, Close = 2 };
 
-// Laid out for the search: what is read of a neighbour (state, walkability, tower, scores,
+// Laid out for the search: what is read of a neighbour once per search (walkability, tower,
 // position) fills the first cache line, the adjacency the second, and the tables worked out from
 // the adjacency once (read only of the node being expanded) the third.
 struct alignas(64) NodeTD {
