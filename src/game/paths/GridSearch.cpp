@@ -131,12 +131,16 @@ void GridSearch::ExpandNeighbours(const NodeGraph& graph, int c, const glm::vec3
     // The tables hold what the tests below would work out from positions, for the grid size they
     // were made for; a graph without them (or a parent outside the list) takes the long way.
     const bool tables = cur.tablesReady && cur.tableGridSize == settings.gridSize;
-    const bool tableStraight = tables && hasParent && curCell.parentEntry != NodeTD::NoEntry;
+    // the parent's place in this node's list (the last, should a graph list one twice)
+    int parentEntry = -1;
+    if (tables && hasParent)
+        for (int i = 0; i < count; ++i)
+            if (cur.neighbourNode[std::size_t(i)] == curCell.parent) parentEntry = i;
+    const bool tableStraight = parentEntry >= 0;
     const glm::vec3 inDir = hasParent && !tableStraight
                                 ? glm::normalize(curPos - graph[std::size_t(curCell.parent)].pos)
                                 : glm::vec3(0.0f);
-    const unsigned straightBits =
-        tableStraight ? unsigned(cur.straightOn >> (8 * curCell.parentEntry)) & 0xFFu : 0u;
+    const unsigned straightBits = tableStraight ? unsigned(cur.straightOn >> (8 * parentEntry)) & 0xFFu : 0u;
     const bool diagonal = settings.diagonalNeighbour;
     const float penaltyCost = 2 * settings.gridSize;
 
@@ -166,13 +170,11 @@ void GridSearch::ExpandNeighbours(const NodeGraph& graph, int c, const glm::vec3
             factor = hasParent && glm::dot(d, d) < 1e-10f ? 0.95f : 1.0f;
         }
         const float g = curCell.g + factor * (penalty + cur.neighbourCost[std::size_t(i)]);
-        const std::uint8_t entryOfCur = tables ? cur.backEntry[std::size_t(i)] : NodeTD::NoEntry;
         SearchCell& cell = cells_[std::size_t(n)];
 
         if ((mark & StateBits) == OpenState) {
             if (g < cell.g) {
                 cell.parent = c;
-                cell.parentEntry = entryOfCur;
                 cell.g = g;
                 cell.f = g + cell.h;
                 // lazy re-insertion: the old entry stays and is skipped when it surfaces
@@ -183,7 +185,6 @@ void GridSearch::ExpandNeighbours(const NodeGraph& graph, int c, const glm::vec3
         // unassigned: scored afresh every time, as a node first reached
         cell.h = penalty + glm::distance(nb.pos, targetPos);
         cell.parent = c;
-        cell.parentEntry = entryOfCur;
         cell.g = g;
         cell.f = g + cell.h;
         if (diagonalBlocked) continue; // scored, but never opened from here
@@ -198,7 +199,6 @@ void GridSearch::ExpandNeighbours(const NodeGraph& graph, int c, const glm::vec3
         PushOpen(cell.f, cell.g, slot, n);
         // its adjacency is read when it is expanded, mostly soon: start loading it now
         __builtin_prefetch(&nb.neighbourNode);
-        __builtin_prefetch(&nb.straightOn);
     }
 }
 
@@ -525,12 +525,9 @@ void GridSearch::MakeTables(const NodeGraph& graph, NodeTD& node, float gridSize
     const float straight = StraightStep * gridSize;
     node.straightOn = 0;
     node.diagonalMask = 0;
-    node.backEntry.fill(NodeTD::NoEntry);
     node.cornerMask.fill(0);
     for (int j = 0; j < count; ++j) {
         const NodeTD& nb = graph[std::size_t(node.neighbourNode[std::size_t(j)])];
-        for (int k = 0; k < nb.neighbourCount; ++k)
-            if (nb.neighbourNode[std::size_t(k)] == node.ID) node.backEntry[std::size_t(j)] = std::uint8_t(k);
         for (int p = 0; p < count; ++p) {
             const glm::vec3 inDir =
                 glm::normalize(node.pos - graph[std::size_t(node.neighbourNode[std::size_t(p)])].pos);

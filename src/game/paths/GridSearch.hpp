@@ -94,8 +94,7 @@ private:
     struct SearchCell {
         int parent = -1; // node id, -1 for none
         float g = 0, h = 0, f = 0;
-        int slot = -1;                              // open-set slot, while open and after
-        std::uint8_t parentEntry = NodeTD::NoEntry; // the parent's place in the node's neighbour list
+        int slot = -1; // open-set slot, while open and after
     };
     // A mark per node: the stamp of the search that last looked at it, whether it is blocked (read
     // from the node once per search) and its list state. A new stamp makes every node unassigned
