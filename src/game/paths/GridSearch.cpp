@@ -33,11 +33,6 @@ std::uint64_t GridSearch::Key(float f, float g) {
            std::bit_cast<std::uint32_t>(g + 0.0f);
 }
 
-void GridSearch::ResetTouched(NodeGraph& graph) {
-    for (int n : touched_) graph[std::size_t(n)].ResetSearch();
-    touched_.clear();
-}
-
 // ---- search -------------------------------------------------------------------------------------
 
 bool GridSearch::IsDiagonallyBlocked(const NodeGraph& graph, int srcN, int tgtN) const {
@@ -98,49 +93,73 @@ void GridSearch::ClearOpen() {
     bucketsPerUnit_ = settings.gridSize > 0 ? 32 / settings.gridSize : 32;
 }
 
+// A node's mark for this search; the first look at a node in a search finds an old stamp and
+// records whether it is blocked, so later looks read four bytes instead of the node.
+inline std::uint32_t GridSearch::Mark(const NodeGraph& graph, int n) {
+    std::uint32_t& mark = marks_[std::size_t(n)];
+    if ((mark >> StampShift) != stamp_)
+        mark = (stamp_ << StampShift) | (graph[std::size_t(n)].IsBlocked() ? BlockedBit : 0u);
+    return mark;
+}
+
+inline void GridSearch::SetState(int n, std::uint32_t state) {
+    std::uint32_t& mark = marks_[std::size_t(n)];
+    mark = (mark & ~StateBits) | state;
+}
+
+void GridSearch::NewStamp(std::size_t count) {
+    if (marks_.size() < count) {
+        marks_.resize(count, 0);
+        cells_.resize(count);
+    }
+    if (stamp_ >= MaxStamp) { // wrapped: old marks could match a reused stamp
+        std::fill(marks_.begin(), marks_.end(), 0u);
+        stamp_ = 0;
+    }
+    ++stamp_;
+}
+
 // The score update of every neighbour of `c` and the opening of the new ones, in one pass: the
 // update of one neighbour reads nothing that opening another changes, so this is the same as
 // updating all first and opening after.
-void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targetPos) {
-    // The current node's fields are read into locals: the stores into its neighbours below could
-    // otherwise alias them and force a reload on every neighbour.
+void GridSearch::ExpandNeighbours(const NodeGraph& graph, int c, const glm::vec3& targetPos) {
     const NodeTD& cur = graph[std::size_t(c)];
+    const SearchCell curCell = cells_[std::size_t(c)];
     const glm::vec3 curPos = cur.pos;
-    const float curG = cur.scoreG;
     const int count = cur.neighbourCount;
-    const std::array<int, NodeTD::MaxNeighbours> nbIds = cur.neighbourNode;
-    const std::array<float, NodeTD::MaxNeighbours> nbCosts = cur.neighbourCost;
-    const bool hasParent = cur.parent >= 0;
+    const bool hasParent = curCell.parent >= 0;
     // The tables hold what the tests below would work out from positions, for the grid size they
     // were made for; a graph without them (or a parent outside the list) takes the long way.
     const bool tables = cur.tablesReady && cur.tableGridSize == settings.gridSize;
-    const bool tableStraight = tables && hasParent && cur.parentEntry != NodeTD::NoEntry;
+    // the parent's place in this node's list (the last, should a graph list one twice)
+    int parentEntry = -1;
+    if (tables && hasParent)
+        for (int i = 0; i < count; ++i)
+            if (cur.neighbourNode[std::size_t(i)] == curCell.parent) parentEntry = i;
+    const bool tableStraight = parentEntry >= 0;
     const glm::vec3 inDir = hasParent && !tableStraight
-                                ? glm::normalize(curPos - graph[std::size_t(cur.parent)].pos)
+                                ? glm::normalize(curPos - graph[std::size_t(curCell.parent)].pos)
                                 : glm::vec3(0.0f);
-    const unsigned straightBits =
-        tableStraight ? unsigned(cur.straightOn >> (8 * cur.parentEntry)) & 0xFFu : 0u;
-    const std::array<std::uint8_t, NodeTD::MaxNeighbours> backEntry = cur.backEntry;
-    const std::array<std::uint8_t, NodeTD::MaxNeighbours> cornerMask = cur.cornerMask;
-    const unsigned diagonalMask = cur.diagonalMask;
+    const unsigned straightBits = tableStraight ? unsigned(cur.straightOn >> (8 * parentEntry)) & 0xFFu : 0u;
     const bool diagonal = settings.diagonalNeighbour;
     const float penaltyCost = 2 * settings.gridSize;
-    float lastG = cur.tempScoreG;
 
     for (int i = 0; i < count; ++i) {
-        const int n = nbIds[std::size_t(i)];
-        NodeTD& nb = graph[std::size_t(n)];
-        if (nb.listState == _ListStateTD::Close || nb.IsBlocked()) continue;
+        const int n = cur.neighbourNode[std::size_t(i)];
+        const std::uint32_t mark = Mark(graph, n);
+        if ((mark & StateBits) == ClosedState || (mark & BlockedBit)) continue;
 
         bool diagonalBlocked = false;
         if (diagonal && tables) {
-            if ((diagonalMask >> i) & 1u)
-                for (unsigned m = cornerMask[std::size_t(i)]; m != 0 && !diagonalBlocked; m &= m - 1)
-                    diagonalBlocked = graph[std::size_t(nbIds[std::size_t(std::countr_zero(m))])].IsBlocked();
+            if ((cur.diagonalMask >> i) & 1u)
+                for (unsigned m = cur.cornerMask[std::size_t(i)]; m != 0 && !diagonalBlocked; m &= m - 1)
+                    diagonalBlocked =
+                        Mark(graph, cur.neighbourNode[std::size_t(std::countr_zero(m))]) & BlockedBit;
         } else if (diagonal) {
             diagonalBlocked = IsDiagonallyBlocked(graph, c, n);
         }
         const float penalty = diagonalBlocked ? penaltyCost : 0.0f;
+        const NodeTD& nb = graph[std::size_t(n)];
         // going straight on is cheaper; computed for every neighbour rather than behind a test of
         // the angle, which would go either way at random (inDir is zero without a parent)
         float factor = 1.0f;
@@ -150,45 +169,41 @@ void GridSearch::ExpandNeighbours(NodeGraph& graph, int c, const glm::vec3& targ
             const glm::vec3 d = inDir - glm::normalize(nb.pos - curPos);
             factor = hasParent && glm::dot(d, d) < 1e-10f ? 0.95f : 1.0f;
         }
-        const float g = curG + factor * (penalty + nbCosts[std::size_t(i)]);
-        lastG = g;
-        const std::uint8_t entryOfCur = tables ? backEntry[std::size_t(i)] : NodeTD::NoEntry;
+        const float g = curCell.g + factor * (penalty + cur.neighbourCost[std::size_t(i)]);
+        SearchCell& cell = cells_[std::size_t(n)];
 
-        if (nb.listState == _ListStateTD::Open) {
-            if (g < nb.scoreG) {
-                nb.parent = c;
-                nb.parentEntry = entryOfCur;
-                nb.scoreG = g;
-                nb.scoreF = g + nb.scoreH;
+        if ((mark & StateBits) == OpenState) {
+            if (g < cell.g) {
+                cell.parent = c;
+                cell.g = g;
+                cell.f = g + cell.h;
                 // lazy re-insertion: the old entry stays and is skipped when it surfaces
-                PushOpen(nb.scoreF, nb.scoreG, slotOf_[std::size_t(n)], n);
+                PushOpen(cell.f, cell.g, cell.slot, n);
             }
             continue;
         }
-        // unassigned: a node without a parent has not been reached before in this search
-        if (nb.parent < 0) touched_.push_back(n);
-        nb.scoreH = penalty + glm::distance(nb.pos, targetPos);
-        nb.parent = c;
-        nb.parentEntry = entryOfCur;
-        nb.scoreG = g;
-        nb.scoreF = g + nb.scoreH;
+        // unassigned: scored afresh every time, as a node first reached
+        cell.h = penalty + glm::distance(nb.pos, targetPos);
+        cell.parent = c;
+        cell.g = g;
+        cell.f = g + cell.h;
         if (diagonalBlocked) continue; // scored, but never opened from here
 
-        nb.listState = _ListStateTD::Open;
+        SetState(n, OpenState);
         int slot = nextSlot_;
         if (freeHead_ < freeSlots_.size())
             slot = freeSlots_[freeHead_++]; // the oldest freed slot
         else
             ++nextSlot_;
-        slotOf_[std::size_t(n)] = slot;
-        PushOpen(nb.scoreF, nb.scoreG, slot, n);
+        cell.slot = slot;
+        PushOpen(cell.f, cell.g, slot, n);
+        // its adjacency is read when it is expanded, mostly soon: start loading it now
+        __builtin_prefetch(&nb.neighbourNode);
     }
-    graph[std::size_t(c)].tempScoreG = lastG;
 }
 
-std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
-    const std::size_t count = graph.size();
-    if (slotOf_.size() < count) slotOf_.resize(count, -1);
+std::vector<int> GridSearch::Expand(const NodeGraph& graph, int startN, int endN) {
+    NewStamp(graph.size());
     ClearOpen();
     freeSlots_.clear();
     freeHead_ = 0;
@@ -202,19 +217,20 @@ std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
     }
 
     const glm::vec3 targetPos = graph[std::size_t(endN)].pos;
+    cells_[std::size_t(startN)] = SearchCell{};
+    Mark(graph, startN);
     int cur = startN;
     bool found = false;
     for (;;) {
-        if (cur == startN) touched_.push_back(cur); // every other current node was reached first
-        graph[std::size_t(cur)].listState = _ListStateTD::Close;
+        SetState(cur, ClosedState);
         expanded_.push_back(cur);
         ExpandNeighbours(graph, cur, targetPos);
 
         int next = -1;
         while (openEntries_ > 0) {
             const OpenEntry top = PopOpen();
-            const NodeTD& cand = graph[std::size_t(top.node)];
-            if (cand.listState != _ListStateTD::Open || Key(cand.scoreF, cand.scoreG) != top.scores)
+            const SearchCell& cand = cells_[std::size_t(top.node)];
+            if ((marks_[std::size_t(top.node)] & StateBits) != OpenState || Key(cand.f, cand.g) != top.scores)
                 continue; // stale
             next = top.node;
             freeSlots_.push_back(top.slot);
@@ -229,8 +245,15 @@ std::vector<int> GridSearch::Expand(NodeGraph& graph, int startN, int endN) {
     }
 
     if (found)
-        for (int n = endN; n >= 0; n = graph[std::size_t(n)].parent) route.push_back(n);
+        for (int n = endN; n >= 0; n = cells_[std::size_t(n)].parent) route.push_back(n);
     return route; // end first
+}
+
+int GridSearch::SlotOf(int n) const {
+    if (n < 0 || std::size_t(n) >= marks_.size() || (marks_[std::size_t(n)] >> StampShift) != stamp_)
+        return -1;
+    const std::uint32_t state = marks_[std::size_t(n)] & StateBits;
+    return state == Unassigned ? -1 : cells_[std::size_t(n)].slot;
 }
 
 std::vector<int> GridSearch::SearchNodes(NodeGraph& graph, int startN, int endN, int blockN) {
@@ -239,7 +262,6 @@ std::vector<int> GridSearch::SearchNodes(NodeGraph& graph, int startN, int endN,
     const bool blockWalkable = blockValid && graph[std::size_t(blockN)].walkable;
     if (blockValid) graph[std::size_t(blockN)].walkable = false;
     std::vector<int> route = Expand(graph, startN, endN);
-    ResetTouched(graph);
     if (blockValid) graph[std::size_t(blockN)].walkable = blockWalkable;
     std::reverse(route.begin(), route.end());
     return route;
@@ -254,7 +276,6 @@ std::vector<glm::vec3> GridSearch::Search(NodeGraph& graph, int startN, int endN
     if (blockValid) graph[std::size_t(blockN)].walkable = false;
 
     std::vector<int> nodes = Expand(graph, startN, endN); // end first
-    ResetTouched(graph);
     if (routeNodes) routeNodes->assign(nodes.rbegin(), nodes.rend());
     std::vector<glm::vec3> path;
     if (smoothing && settings.smoothing == _Smoothing::Diagonal && !settings.diagonalNeighbour) {
@@ -504,12 +525,9 @@ void GridSearch::MakeTables(const NodeGraph& graph, NodeTD& node, float gridSize
     const float straight = StraightStep * gridSize;
     node.straightOn = 0;
     node.diagonalMask = 0;
-    node.backEntry.fill(NodeTD::NoEntry);
     node.cornerMask.fill(0);
     for (int j = 0; j < count; ++j) {
         const NodeTD& nb = graph[std::size_t(node.neighbourNode[std::size_t(j)])];
-        for (int k = 0; k < nb.neighbourCount; ++k)
-            if (nb.neighbourNode[std::size_t(k)] == node.ID) node.backEntry[std::size_t(j)] = std::uint8_t(k);
         for (int p = 0; p < count; ++p) {
             const glm::vec3 inDir =
                 glm::normalize(node.pos - graph[std::size_t(node.neighbourNode[std::size_t(p)])].pos);

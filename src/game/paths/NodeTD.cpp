@@ -24,7 +24,6 @@ void NodeTD::AddNeighbour(int id, float cost) {
 
 void NodeTD::ResetSearch() {
     parent = -1;
-    parentEntry = NoEntry;
     scoreG = scoreH = scoreF = tempScoreG = 0;
     listState = _ListStateTD::Unassigned;
 }

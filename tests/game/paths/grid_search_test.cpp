@@ -274,7 +274,8 @@ TEST(GridSearchTest, BlockNodeCountsAsOccupiedForOneSearchOnly) {
 }
 
 // The heap search expands the same nodes in the same order and answers the same route as the
-// linear scan of a slot array, on random grids with random walls.
+// linear scan of a slot array, on random grids with random walls; a search object kept from one
+// grid to the next (other sizes, other walls) answers as a new one does.
 TEST(GridSearchTest, HeapSearchMatchesTheLinearScanReference) {
     struct Case {
         int columns, rows;
@@ -283,6 +284,7 @@ TEST(GridSearchTest, HeapSearchMatchesTheLinearScanReference) {
                  {10, 10, 0.3f}, {16, 9, 0.45f}, {25, 25, 0.25f}, {40, 17, 0.35f},
                  {60, 60, 0.3f}, {60, 60, 0.1f}, {60, 1, 0}};
     std::mt19937 rng(20261224);
+    GridSearch kept[2] = {MakeSearch(false), MakeSearch(true)};
     for (bool diagonal : {false, true})
         for (const Case& c : cases)
             for (int trial = 0; trial < 6; ++trial) {
@@ -301,8 +303,10 @@ TEST(GridSearchTest, HeapSearchMatchesTheLinearScanReference) {
                 SCOPED_TRACE(testing::Message() << c.columns << "x" << c.rows << " blocked " << c.blocked
                                                 << " diagonal " << diagonal << " trial " << trial);
                 EXPECT_EQ(got, expected);
+                EXPECT_EQ(kept[diagonal].SearchNodes(graph, start, end, blockN), expected) << "kept search";
                 if (start != end && graph[std::size_t(start)].walkable) {
                     EXPECT_EQ(s.LastExpansion(), ref.expanded);
+                    EXPECT_EQ(kept[diagonal].LastExpansion(), ref.expanded) << "kept search";
                     int wrongSlots = 0;
                     for (std::size_t n = 0; n < graph.size(); ++n)
                         if (ref.slotOf[n] >= 0 && s.SlotOf(int(n)) != ref.slotOf[n]) ++wrongSlots;
