@@ -5,7 +5,10 @@ headless game on each shipped level in one run, and prints the figures beside th
 A benchmark program ends with lines `ratio <name> <value> aim <aim>` (bench/figures.hpp); the
 benchmark programs are the executables the build makes from bench/, found through CMake's file API,
 so a new one needs no entry here. The whole-game figure per level is game seconds per CPU second
-(user + system) of `brindlemoor --headless --autoplay --scene LEVEL --seconds N`, aim >= 1000.
+(user + system) of `brindlemoor --headless --autoplay --scene LEVEL --seconds N`, aim >= 1000: the
+authored levels on Easy, where the built-in player wins every one, so each is played to its end
+(on Hard a level lost in its third wave would mostly measure the start-up); the endless level on its
+default difficulty for ENDLESS_SECONDS. Each is the median of LEVEL_RUNS runs.
 
 Usage: scripts/bench.py [--jobs N] [--core C] [--filter REGEX] [--write-doc]
   --write-doc  puts the table into docs/performance.md between its two marker lines
@@ -27,7 +30,8 @@ DOC = ROOT / "docs" / "performance.md"
 BEGIN_MARK = "<!-- bench.py table: begin -->"
 END_MARK = "<!-- bench.py table: end -->"
 RATIO_LINE = re.compile(r"^ratio\s+(\S+)\s+(\S+)\s+aim\s+(\S+)\s*$")
-LEVELS = ["level_1", "level_2", "level_3", "level_endless"]
+LEVELS = ["level_1", "level_2", "level_3", "level_4", "level_5", "level_endless"]
+LEVEL_RUNS = 3
 LEVEL_AIM = ">=1000"
 # A shipped level is played to its end (at most this much game time); the endless one for this long.
 LEVEL_SECONDS = 3600
@@ -86,11 +90,17 @@ def parse_ratio_lines(text):
 
 
 def level_figure(level, core, data_dir):
-    """Game seconds per CPU second of one headless autoplay run, read from the summary line."""
-    seconds = ENDLESS_SECONDS if level == "level_endless" else LEVEL_SECONDS
+    """Game seconds per CPU second of headless autoplay runs (the median), read from the summary line."""
+    factors = sorted(level_run(level, core, data_dir / str(run)) for run in range(LEVEL_RUNS))
+    return (f"headless_{level}_game_seconds_per_cpu_second", factors[len(factors) // 2], LEVEL_AIM)
+
+
+def level_run(level, core, data_dir):
+    endless = level == "level_endless"
+    seconds = ENDLESS_SECONDS if endless else LEVEL_SECONDS
     cmd = pinned(
         [str(BUILD / "brindlemoor"), "--headless", "--autoplay", "--scene", level,
-         "--data-dir", str(data_dir), "--seconds", str(seconds)],
+         "--data-dir", str(data_dir), "--seconds", str(seconds)] + ([] if endless else ["--difficulty", "1"]),
         core,
     )
     data_dir.mkdir(parents=True, exist_ok=True)
@@ -102,7 +112,7 @@ def level_figure(level, core, data_dir):
     m = re.search(r"\bgame_seconds=([0-9.]+)", out)
     if not m or cpu <= 0:
         raise RuntimeError(f"{level}: no game_seconds in the summary:\n{out}")
-    return (f"headless_{level}_game_seconds_per_cpu_second", float(m.group(1)) / cpu, LEVEL_AIM)
+    return float(m.group(1)) / cpu
 
 
 def met(value, aim):
