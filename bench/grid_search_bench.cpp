@@ -4,7 +4,6 @@
 // the same graph, costs and heuristic. Towers are blocked tiles here; the search treats both alike.
 // BM_GridSearchRatios prints the figures: ours beside Boost taking turns in one run.
 // Run: build/release/brindlemoor_bench --benchmark_filter=Grid
-#include "figures.hpp"
 #include "game/paths/GridSearch.hpp"
 
 #include "route_bench_support.hpp"
@@ -94,16 +93,6 @@ void BM_BoostAStar(benchmark::State& state) {
     state.counters["route_nodes"] = double(boost.RouteLength(g.start, g.end));
 }
 BENCHMARK(BM_BoostAStar)->ArgsProduct({{20, 40, 100, 200}, {0, 1}})->Unit(benchmark::kMicrosecond);
-// Boost's time over ours on the same grids (diagonal: ours with diagonal neighbours, no smoothing).
-static const bool kGridStraight100Figure = bench::Ratio("grid_search_boost_over_ours_100_straight",
-                                                        "BM_BoostAStar/100/0", "BM_GridSearch/100/0", ">=2");
-static const bool kGridStraight200Figure = bench::Ratio("grid_search_boost_over_ours_200_straight",
-                                                        "BM_BoostAStar/200/0", "BM_GridSearch/200/0", ">=2");
-static const bool kGridDiagonal100Figure = bench::Ratio("grid_search_boost_over_ours_100_diagonal",
-                                                        "BM_BoostAStar/100/1", "BM_GridSearch/100/3", ">=2");
-static const bool kGridDiagonal200Figure = bench::Ratio("grid_search_boost_over_ours_200_diagonal",
-                                                        "BM_BoostAStar/200/1", "BM_GridSearch/200/3", ">=2");
-
 // The figures: ours (no smoothing) and Boost's A* taking turns on the same grids, 15 searches a turn.
 void BM_GridSearchRatios(benchmark::State& state) {
     for (auto _ : state)

@@ -145,7 +145,7 @@ template <class F, class G> PairTimes TimePair(int rounds, F&& ours, G&& peer) {
 }
 
 inline void PrintRatio(const char* name, double value, double aim) {
-    std::printf("ratio %s %.3g aim %g\n", name, value, aim);
+    std::printf("ratio %s %.3g aim >=%g\n", name, value, aim);
     std::fflush(stdout);
 }
 
