@@ -136,7 +136,7 @@ TEST(ExactResume, EachShippedLevelResumesStandingAsTheGameDidWhenTheSaveWasWritt
 
 // From the saves it wrote settled (the first from wave 3 on and the last, on the endless level within
 // its time limit) the built-in player plays each level on to the very end state of the game that
-// wrote them: creeps and shots step in spawn order, whatever the object pool's reuse, and waits on
+// wrote them: creeps step in spawn order, whatever the object pool's reuse, and waits on
 // game time count steps, not the clock. level_3 and level_5 are missing: a perk bought on the
 // level's first step loses its gain modifiers in the game that saves (the perk manager resets them a
 // step later) but keeps them once restored from the file, so those games part after the restore.
