@@ -137,14 +137,11 @@ TEST(ExactResume, EachShippedLevelResumesStandingAsTheGameDidWhenTheSaveWasWritt
 // From the saves it wrote settled (the first from wave 3 on and the last, on the endless level within
 // its time limit) the built-in player plays each level on to the very end state of the game that
 // wrote them: creeps step in spawn order, whatever the object pool's reuse, and waits on
-// game time count steps, not the clock. level_3 and level_5 are missing: a perk bought on the
-// level's first step loses its gain modifiers in the game that saves (the perk manager resets them a
-// step later) but keeps them once restored from the file, so those games part after the restore.
+// game time count steps, not the clock.
 TEST(ExactResume, ALevelResumedFromItsSavesEndsInTheStateOfTheUninterruptedGame) {
-    const Level levels[] = {{"level_1", 1, "1", {}, "", 10},
-                            {"level_1", 1, "3", {}, "", 10},
-                            {"level_2", 2, "7", {}, "", 12},
-                            {"level_4", 4, "3", {}, "", 14},
+    const Level levels[] = {{"level_1", 1, "1", {}, "", 10},     {"level_1", 1, "3", {}, "", 10},
+                            {"level_2", 2, "7", {}, "", 12},     {"level_3", 3, "2", {}, "", 15},
+                            {"level_4", 4, "3", {}, "", 14},     {"level_5", 5, "2", {}, "", 15},
                             {"level_endless", 6, "1", {}, "300"}};
     for (const Level& l : levels) {
         SCOPED_TRACE(std::string(l.scene) + " seed " + l.seed);
