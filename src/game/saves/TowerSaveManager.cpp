@@ -21,6 +21,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UIHUD.hpp"
 #include "game/units/Effect_DB.hpp"
+#include "game/units/ShootObject.hpp"
 #include "game/units/Tower_DB.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/GameRegistration.hpp"
@@ -449,7 +450,7 @@ ResumeSaveData TowerSaveManager::ResumeStateToSave() {
         rec.timeToNextWaveFull = sm->timeToNextWaveFull;
         rec.readyToSpawn = sm->readyToSpawn;
         rec.creepCount = sm->totalCreepCount;
-        rec.settled = !sm->spawning && sm->activeUnitList.empty();
+        rec.settled = !sm->spawning && sm->activeUnitList.empty() && ShootObject::InFlightCount() == 0;
         for (const Wave& w : sm->waveList)
             if (!w.subWaveList.empty() && w.generatedFrom) // not yet let go of (as played waves are)
                 rec.generatedWaves.push_back(
