@@ -80,7 +80,11 @@ void LevelWatch::Observe() {
     }
 }
 
-void LevelWatch::LevelEnded(bool) { endState_ = GameStateHashText(); }
+// At the end of the step the level ended in, when the step's work is done: a level that ends in
+// the middle of a step and one resumed as won from the file written at its end stand alike there.
+void LevelWatch::LevelEnded(bool) {
+    engine::Engine::AtStepEnd([this] { endState_ = GameStateHashText(); });
+}
 
 void LevelWatch::Fill(Summary& summary) const {
     summary.state = endState_.empty() ? GameStateHashText() : endState_;

@@ -39,7 +39,8 @@ fs::path SaveFile(const fs::path& data, int level, int wave) {
            ("wave_" + std::to_string(wave) + ".json");
 }
 
-// Written with no creep on the field and no wave spawning, so that the file holds the whole game.
+// Written with no creep on the field, no shot in flight and no wave spawning, so that the file holds
+// the whole game.
 bool Settled(const fs::path& file) {
     const engine::Json doc = engine::Json::parse(testing_support::ReadFile(file), nullptr, false);
     return doc.is_object() && doc.value("resume", engine::Json::object()).value("settled", false);
@@ -134,31 +135,54 @@ TEST(ExactResume, EachShippedLevelResumesStandingAsTheGameDidWhenTheSaveWasWritt
     }
 }
 
-// From its saves the built-in player plays level_1 on to the very end state of the game that wrote
-// them.
+// From the saves it wrote settled (the first from wave 3 on and the last, on the endless level within
+// its time limit) the built-in player plays each level on to the very end state of the game that
+// wrote them: creeps step in spawn order, whatever the object pool's reuse, and waits on
+// game time count steps, not the clock.
 TEST(ExactResume, ALevelResumedFromItsSavesEndsInTheStateOfTheUninterruptedGame) {
-    struct Case {
-        const char* seed;
-        std::vector<int> waves;
-    };
-    for (const Case& c : {Case{"4", {7}}}) {
-        SCOPED_TRACE(std::string("seed ") + c.seed);
-        const Level l{"level_1", 1, c.seed, c.waves};
-        const fs::path root = testing_support::MakeTempDir("exact-resume-end");
-        const testing_support::BinaryResult played =
-            testing_support::RunBrindlemoor(GameArgs(l, root / "game"));
+    const Level levels[] = {{"level_1", 1, "1", {}, "", 10},     {"level_1", 1, "3", {}, "", 10},
+                            {"level_2", 2, "7", {}, "", 12},     {"level_3", 3, "2", {}, "", 15},
+                            {"level_4", 4, "3", {}, "", 14},     {"level_5", 5, "2", {}, "", 15},
+                            {"level_endless", 6, "3", {}, "300"}};
+    for (const Level& l : levels) {
+        SCOPED_TRACE(std::string(l.scene) + " seed " + l.seed);
+        const fs::path root = testing_support::MakeTempDir(std::string("exact-resume-end-") + l.scene);
+        std::vector<std::string> game = GameArgs(l, root / "game");
+        game.insert(game.end(), {"--state-trace", (root / "game.txt").string()});
+        const testing_support::BinaryResult played = testing_support::RunBrindlemoor(game);
         ASSERT_EQ(played.status, 0) << played.err;
         ASSERT_NE(StateOf(played.out), "");
-        for (int wave : c.waves) {
+        const std::vector<std::string> states = StepStates(root / "game.txt");
+        ASSERT_FALSE(states.empty());
+        const std::vector<int> waves =
+            ThirdAndLastSettled(SettledWaves(root / "game", l.number, l.waveCount ? l.waveCount + 1 : 0));
+        ASSERT_FALSE(waves.empty()) << "no settled save from wave 3 on";
+        for (int wave : waves) {
             SCOPED_TRACE("wave " + std::to_string(wave));
             const fs::path data = root / ("resumed_" + std::to_string(wave));
             fs::copy(root / "game", data, fs::copy_options::recursive);
             std::vector<std::string> resumed = GameArgs(l, data);
-            resumed.insert(resumed.end(), {"--load-wave", std::to_string(wave)});
+            resumed.insert(resumed.end(), {"--load-wave", std::to_string(wave), "--state-trace",
+                                           (data / "trace.txt").string()});
             const testing_support::BinaryResult r = testing_support::RunBrindlemoor(resumed);
             ASSERT_EQ(r.status, 0) << r.err;
-            EXPECT_EQ(StateOf(r.out), StateOf(played.out));
-            EXPECT_NE(testing_support::SummaryLine(r.out).find("result=won"), std::string::npos) << r.out;
+            if (l.waveCount) {
+                EXPECT_EQ(StateOf(r.out), StateOf(played.out)) << r.out;
+                continue;
+            }
+            // The endless level stops on its time limit, which the resumed game reaches later in the
+            // game: it must stand, on the step the uninterrupted game ended on, as that game did.
+            const std::vector<std::string> after = StepStates(data / "trace.txt");
+            std::size_t met = 0, at = 0;
+            for (std::size_t i = 0; i < after.size() && i < 5 && !met; ++i)
+                if (auto it = std::find(states.begin(), states.end(), after[i]); it != states.end()) {
+                    met = i + 1;
+                    at = static_cast<std::size_t>(it - states.begin());
+                }
+            ASSERT_NE(met, 0u) << "the resumed level never stood as the game did";
+            const std::size_t end = met - 1 + (states.size() - 1 - at);
+            ASSERT_LT(end, after.size());
+            EXPECT_EQ(after[end], states.back());
         }
         fs::remove_all(root);
     }

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Shipped, EasyAuthoredLevelTest,
 INSTANTIATE_TEST_SUITE_P(Shipped, AuthoredLevelTest,
                          ::testing::Values(AuthoredLevel{"level_1", 10}, AuthoredLevel{"level_2", 12, 1},
                                            AuthoredLevel{"level_3", 15}, AuthoredLevel{"level_4", 14},
-                                           AuthoredLevel{"level_5", 15, 1}),
+                                           AuthoredLevel{"level_5", 15, 5}),
                          [](const auto& info) { return std::string(info.param.scene); });
 
 // ---- every kit level ----------------------------------------------------------------------------

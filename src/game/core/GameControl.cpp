@@ -131,19 +131,21 @@ void GameControl::RegenerateLife() {
 
 // ---- end of the level ---------------------------------------------------------------------------
 
-void GameControl::EndGame() {
-    if (instance) instance->_EndGame();
+void GameControl::EndGame(bool payWinRewards) {
+    if (instance) instance->_EndGame(payWinRewards);
 }
 
-void GameControl::_EndGame() {
+void GameControl::_EndGame(bool payWinRewards) {
     if (gameState == _GameState::Over) return;
     gameState = _GameState::Over;
     playerWon = life > 0;
     if (!playerWon) {
         PlaySound(Sound::PlayerLost);
     } else {
-        RscManager::GainRsc(rscGainOnWin, RscManager::_GainType::Generic);
-        GainPerkRscOnWin();
+        if (payWinRewards) {
+            RscManager::GainRsc(rscGainOnWin, RscManager::_GainType::Generic);
+            GainPerkRscOnWin();
+        }
         RscManager::CachedRsc(); // after the rewards, so that they are carried too
         CachePerkProgress();
         TDSave::SaveGeneralProgress(); // what was just cached survives a restart of the game

@@ -97,7 +97,9 @@ public:
 
     // Ends the level once: a win pays the rewards, caches progress, stores it in the preference
     // store and requests the "Menu" scene.
-    static void EndGame();
+    // `payWinRewards` false: a level resumed from the file written after its win, which holds the
+    // rewards already.
+    static void EndGame(bool payWinRewards = true);
 
     // scene changes
     static void RestartLevel();
@@ -115,7 +117,7 @@ private:
 
     engine::Routine FirstFrame();
     void RegenerateLife();
-    void _EndGame();
+    void _EndGame(bool payWinRewards);
 
     // optional collaborators, not in the game yet
     static void PlaySound(Sound sound);

@@ -21,6 +21,7 @@
 #include "game/units/UnitGrid.hpp" // creeps report their moves to the range index
 #include "game/util/GameRegistration.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/util/StepWait.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ void UnitCreep::ResetRscGainOnDestroy() {
 // ---- stopping to attack -------------------------------------------------------------------------
 
 void UnitCreep::CreepAttackCount() {
-    lastAttackTime = engine::Time::time;
+    lastAttackStep = engine::Time::fixedStepCount;
     attackLimitPerStopCounter += 1;
     if (attackLimitPerStop >= 1 && attackLimitPerStopCounter >= attackLimitPerStop) {
         ClearTarget();
@@ -194,6 +195,19 @@ void UnitCreep::Face(const glm::quat& q) {
 }
 
 void UnitCreep::FixedUpdate() {
+    if (engine::Time::inFixedStep) {
+        SpawnManager::StepLiveCreeps();
+        if (steppedOn_ == engine::Time::fixedStepCount) return;
+    }
+    Step();
+}
+
+bool UnitCreep::DueThisStep() const {
+    return isActiveAndEnabled() && !gameObject().IsDestroyed() && initStep_ != engine::Time::fixedStepCount;
+}
+
+void UnitCreep::Step() {
+    steppedOn_ = engine::Time::fixedStepCount;
     Unit::FixedUpdate();
     FaceTravelingDir();
     if (IsDestroyed()) return;
@@ -213,7 +227,7 @@ void UnitCreep::TurretStop() {
             moving = false;
         } else {
             // Halted until half a second of game time has passed since the last attack.
-            moving = engine::Time::time - lastAttackTime >= 0.5f;
+            moving = engine::Time::fixedStepCount - lastAttackStep >= StepsFor(0.5f);
             speedMultiplier = moving ? 1.0f : 0.0f;
         }
     }
@@ -226,6 +240,7 @@ void UnitCreep::TurretStop() {
 void UnitCreep::Init(int waveIndex, Path* p, int wpIndex, int subWpIndex, bool resetPos, bool rr,
                      const std::vector<engine::Ref<Path>>* prevP, const std::vector<glm::vec3>* sPath) {
     removed_ = false;
+    initStep_ = engine::Time::inFixedStep ? engine::Time::fixedStepCount : -1; // joins from the next step
     altPath.clear();
     waveIdx = waveIndex;
     wpIdx = std::max(wpIndex, 0);
@@ -311,6 +326,7 @@ void UnitCreep::ResetCombatState() {
     ClearAllEffect();
     attackLimitPerStopCounter = 0;
     stopToAttackCD = 0;
+    lastAttackStep = kNoAttackStep;
     if (engine::Transform* t = turretPivot.get()) t->SetLocalRotation(turretDefaultRot);
     if (engine::Transform* t = barrelPivot.get()) t->SetLocalRotation(barrelDefaultRot);
 }

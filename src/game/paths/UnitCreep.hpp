@@ -87,7 +87,9 @@ public:
     int attackLimitPerStopCounter = 0;
     float stopToAttackCooldown = 3;
     float stopToAttackCD = 0;
-    float lastAttackTime = 0;
+    // the fixed step of its last attack, so a halt counts steps, never the clock's float time
+    long long lastAttackStep = kNoAttackStep;
+    static constexpr long long kNoAttackStep = -(1LL << 40);
 
     // rewards and costs
     float lifeGainedOnDestroyedChance = 0;
@@ -161,7 +163,6 @@ public:
         ar("attackLimitPerStopCounter", attackLimitPerStopCounter);
         ar("stopToAttackCooldown", stopToAttackCooldown);
         ar("stopToAttackCD", stopToAttackCD);
-        ar("lastAttackTime", lastAttackTime);
         ar("lifeGainedOnDestroyedChance", lifeGainedOnDestroyedChance);
         ar("lifeGainedOnDestroyed", lifeGainedOnDestroyed);
         ar("expGainOnDestroyed", expGainOnDestroyed);
@@ -213,7 +214,13 @@ public:
     bool IsDestroyed() const override;
 
     void Start() override;
+    // In a fixed step the first creep reached runs every live creep's step in the spawn manager's
+    // list order (their spawn order), not in scene order, where the pool puts a reused creep.
     void FixedUpdate() override;
+    // One fixed step of this creep, once a step (SpawnManager::StepLiveCreeps).
+    void Step();
+    // The engine's walk would step it now: on, and started on an earlier step than this one.
+    bool DueThisStep() const;
     int StepPhase() const override { return 2; } // creeps move after the towers
 
     // Starts the creep on `p`; negative indices mean the path's start, `sPath` a shared sub-path.
@@ -284,7 +291,9 @@ private:
     // scan and each let-go.
     const std::vector<Effect>& SupportBuffs();
 
-    bool removed_ = false; // destroyed or arrived: nothing more happens to it until the next Init
+    bool removed_ = false;     // destroyed or arrived: nothing more happens to it until the next Init
+    long long initStep_ = -1;  // the fixed step of its last Init (-1: outside a step)
+    long long steppedOn_ = -1; // the fixed step it last ran
     std::vector<Effect> supportBuffs_;
     int supportBuffsLevel_ = -1; // the level supportBuffs_ was made for; -1 none yet
 };

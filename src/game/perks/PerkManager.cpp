@@ -105,6 +105,8 @@ PerkManager* PerkManager::Live() { return instance.get(); }
 
 void PerkManager::Awake() {
     if (!ClaimInstance(instance, *this, IfTaken::Warn)) return;
+    // Before anything of the level can buy a perk: a perk bought on the first step keeps its gains.
+    ResetGainModifiers();
     uPIDList.clear();
     aPIDList.clear();
     ePIDList.clear();
@@ -202,7 +204,6 @@ void PerkManager::MarkPrereqCycles() {
 
 engine::Routine PerkManager::LevelStart() {
     co_await engine::NextStep{};
-    ResetGainModifiers();
     if (!purchasedPrefabIDList.empty())
         for (std::size_t i = 0; i < perkList.size(); ++i)
             if (Lists(purchasedPrefabIDList, perkList[i].prefabID)) _PurchasePerk(static_cast<int>(i), false);

@@ -172,9 +172,9 @@ struct GeneratedWaveSaveData {
 // which resume with the level's own count-down and a random source as it stands.
 struct ResumeSaveData {
     bool saved = false;
-    // No creep was alive and no wave spawning: the file holds the whole game, and a resume takes
-    // the count-down as it stood. Otherwise the first wave not cleared is played again after the
-    // level's own count-down.
+    // No creep was alive, no shot in flight and no wave spawning: the file holds the whole game, and
+    // a resume takes the count-down as it stood. Otherwise the first wave not cleared is played
+    // again after the level's own count-down.
     bool settled = false;
     bool gameStarted = false; // the first wave had been called: units fight, count-downs run
     unsigned randomSeed = 0;

@@ -21,6 +21,7 @@
 #include "game/perks/PerkManager.hpp"
 #include "game/ui/UIHUD.hpp"
 #include "game/units/Effect_DB.hpp"
+#include "game/units/ShootObject.hpp"
 #include "game/units/Tower_DB.hpp"
 #include "game/units/UnitTower.hpp"
 #include "game/util/GameRegistration.hpp"
@@ -449,7 +450,7 @@ ResumeSaveData TowerSaveManager::ResumeStateToSave() {
         rec.timeToNextWaveFull = sm->timeToNextWaveFull;
         rec.readyToSpawn = sm->readyToSpawn;
         rec.creepCount = sm->totalCreepCount;
-        rec.settled = !sm->spawning && sm->activeUnitList.empty();
+        rec.settled = !sm->spawning && sm->activeUnitList.empty() && ShootObject::InFlightCount() == 0;
         for (const Wave& w : sm->waveList)
             if (!w.subWaveList.empty() && w.generatedFrom) // not yet let go of (as played waves are)
                 rec.generatedWaves.push_back(
@@ -1063,21 +1064,23 @@ void TowerSaveManager::FinishRestore(SpawnManager* sm, const GameSaveData& save)
     restoring = false;
     if (!sm) return;
     sm->SetEnabled(true);
+    if (save.resume.saved && playerStateReader) playerStateReader(save.resume.player);
     const bool allCleared =
         !sm->endlessMode && !sm->waveList.empty() &&
         std::all_of(sm->waveList.begin(), sm->waveList.end(), [](const Wave& w) { return w.cleared; });
-    if (allCleared) { // the save after the last wave: the level is won
-        GameControl::EndGame();
-        return;
-    }
-    if (save.resume.saved && playerStateReader) playerStateReader(save.resume.player);
-    if (save.resume.saved && save.resume.settled) {
-        RestoreCountDown(*sm, save.resume);
+    if (allCleared) {
+        // The save after the last wave: the level is won. A file of the exact resume was written at
+        // the end of the winning step, after the rewards of the win were paid: they are not paid again.
+        GameControl::EndGame(!save.resume.saved);
     } else {
-        sm->StartSpawnCountDown(sm->startTimer);
-        sm->ReadyToSpawn();
+        if (save.resume.saved && save.resume.settled) {
+            RestoreCountDown(*sm, save.resume);
+        } else {
+            sm->StartSpawnCountDown(sm->startTimer);
+            sm->ReadyToSpawn();
+        }
+        if (UIHUD* hud = engine::FindObjectOfType<UIHUD>()) hud->UpdateWaveDisplay(save.waveNumber);
     }
-    if (UIHUD* hud = engine::FindObjectOfType<UIHUD>()) hud->UpdateWaveDisplay(save.waveNumber);
     // Last: everything before may have drawn from it.
     if (save.resume.saved && save.resume.randomDraws >= 0)
         engine::Random::Restore(

@@ -38,8 +38,10 @@
 //   numbered, perks re-applied), not a tower a frame: the next step plays on from the saved state.
 //   From the reload on no request starts a wave, and the count-down is armed and the spawn manager
 //   enabled only after the restore has ended: the saved count-down when the file was written with no
-//   creep on the field (`settled`), else (creeps in flight are not saved) the level's start timer.
-//   A file written after the last wave resumes as a won level. Endless levels get their generated
+//   creep on the field and no shot in flight (`settled`), else (creeps and shots are not saved) the
+//   level's start timer.
+//   A file written after the last wave resumes as a won level; when it was written with the exact
+//   resume's fields, the win's rewards it holds already are not paid again. Endless levels get their generated
 //   waves up to the next two, the saved ones made again from the random state they came from.
 // - Errors are logged with their message; C++ gives no stack trace to append.
 // - Nothing is saved once the game is over with no life left.

@@ -8,6 +8,7 @@
 #include "game/camera_audio/AudioManager.hpp"
 #include "game/units/Unit.hpp"
 #include "game/util/GameRegistration.hpp"
+#include "game/util/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
 
 #include <algorithm>
@@ -100,6 +101,9 @@ void ShootObject::Launch(Unit* tUnit, engine::Transform* shootP) {
     shootPoint = shootP;
     if (attachToShootPoint && shootP) transform().SetParent(shootP, true);
 
+    launchStep_ = engine::Time::inFixedStep ? engine::Time::fixedStepCount : -1;
+    std::erase(inFlight_, engine::Ref<ShootObject>(this)); // a shot launched again flies in its new place
+    inFlight_.push_back(this);
     tgtUnit = tUnit;
     tgtRadius = tUnit->GetRadius();
     targetPos = tUnit->GetTargetPoint();
@@ -144,6 +148,28 @@ float ShootObject::GetElevationAngle(const glm::vec3& sPos, const glm::vec3& tPo
 // ---- flight -----------------------------------------------------------------------------------------
 
 void ShootObject::FixedUpdate() {
+    if (engine::Time::inFixedStep) {
+        FlyInLaunchOrder();
+        if (flownOn_ == engine::Time::fixedStepCount) return;
+    }
+    Fly();
+}
+
+// Once a step: the shots launched before it that the engine's walk would reach, in launch order.
+void ShootObject::FlyInLaunchOrder() {
+    const long long now = engine::Time::fixedStepCount;
+    if (inFlightFlownOn_ == now) return;
+    inFlightFlownOn_ = now;
+    std::erase_if(inFlight_, [](const engine::Ref<ShootObject>& s) { return !s || !s->shot || s->hit; });
+    const std::vector<engine::Ref<ShootObject>> order = inFlight_; // a hit may launch or land others
+    for (const engine::Ref<ShootObject>& ref : order)
+        if (ShootObject* s = ref.get(); s && s->isActiveAndEnabled() && !s->gameObject().IsDestroyed() &&
+                                        s->launchStep_ != now && s->flownOn_ != now)
+            s->Fly();
+}
+
+void ShootObject::Fly() {
+    flownOn_ = engine::Time::fixedStepCount;
     if (!shot || hit) return;
     const float dt = engine::Time::deltaTime;
     // The shot's own clock, counted by steps: a difference of two large game times would round
@@ -288,6 +314,18 @@ void ShootObject::Hit(const glm::vec3& hitPos) {
     ReturnToPool();
 }
 
+int ShootObject::InFlightCount() {
+    return static_cast<int>(
+        std::count_if(inFlight_.begin(), inFlight_.end(), [](const engine::Ref<ShootObject>& s) {
+            return s && s->shot && !s->hit && s->isActiveAndEnabled();
+        }));
+}
+
+void ShootObject::ResetForTests() {
+    inFlight_.clear();
+    inFlightFlownOn_ = -1;
+}
+
 void ShootObject::ReturnToPool() {
     shot = false;
     ObjectPoolManager::Unspawn(&gameObject());
@@ -297,3 +335,4 @@ void ShootObject::ReturnToPool() {
 
 static const Zelvorn::GameRegistration kShootObjectRegistration{
     engine::ComponentRegistry::Register<Zelvorn::ShootObject>};
+static const Zelvorn::StaticReset kShootObjectReset{Zelvorn::ShootObject::ResetForTests};

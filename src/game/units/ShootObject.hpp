@@ -119,8 +119,16 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void FixedUpdate() override;                 // flight and hits are part of the game: on the fixed step
+    // Flight and hits are part of the game: on the fixed step. In a step the first shot reached flies
+    // every shot in flight in launch order, not in scene order, where the pool puts a reused shot
+    // (an area hit draws from the random source for each creep it reaches).
+    void FixedUpdate() override;
     int StepPhase() const override { return 3; } // shots fly last
+
+    // Shots launched and not yet landed (a save holds none of them).
+    static int InFlightCount();
+    // No shot in flight: the start state of the process.
+    static void ResetForTests();
 
     // Launches with an attack; an attack without a target sends the shot back to the pool at once.
     void InitShoot(const AttackInfo& aInfo, engine::Transform* shootP);
@@ -136,6 +144,8 @@ public:
     glm::quat GetRot() const { return transform().rotation(); }
 
 private:
+    static void FlyInLaunchOrder();
+    void Fly();
     void Launch(Unit* tUnit, engine::Transform* shootP);
     void FlyStraight(float dt);
     void FlyArcing(float dt, float now);
@@ -146,6 +156,11 @@ private:
     void Face(const glm::vec3& point);
     void MoveTowards(const glm::vec3& point, float dt);
     void ReturnToPool();
+
+    static inline std::vector<engine::Ref<ShootObject>> inFlight_; // launch order
+    static inline long long inFlightFlownOn_ = -1;                 // the fixed step they last flew
+    long long launchStep_ = -1; // the fixed step of its launch (-1: outside a step); flies from the next
+    long long flownOn_ = -1;    // the fixed step it last flew
 };
 
 } // namespace Zelvorn

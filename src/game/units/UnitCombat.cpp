@@ -13,6 +13,7 @@
 #include "game/units/UnitBuffer.hpp"
 #include "game/util/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
+#include "game/util/StepWait.hpp"
 
 #include <algorithm>
 #include <set>
@@ -247,7 +248,8 @@ engine::Routine UnitCombat::Shoot(engine::Ref<Unit> targetUnit) {
     const std::uint64_t targetSpawn =
         targetUnit ? ObjectPoolManager::GetSpawnNumber(&targetUnit->gameObject()) : 0;
     const float delay = self.AnimPlayAttack();
-    if (delay > 0) co_await engine::Seconds{delay};
+    if (delay > 0)
+        for (int n = StepsFor(delay); n > 0; --n) co_await engine::NextStep{};
 
     // The shoot points are read where they stand (only start-up changes them), not copied per attack.
     for (std::size_t i = 0; i < shootPoint.size(); ++i) {
@@ -280,7 +282,7 @@ engine::Routine UnitCombat::Shoot(engine::Ref<Unit> targetUnit) {
                 }
             }
         }
-        co_await engine::Seconds{std::max(shootPointSpacing, 0.0f)};
+        for (int n = StepsFor(shootPointSpacing); n > 0; --n) co_await engine::NextStep{};
     }
 }
 
@@ -293,7 +295,7 @@ void UnitCombat::FireMiscEffect(engine::GameObject* vObj, float activeDuration) 
             if (!v || self->IsDestroyed()) co_return;
             if (engine::Transform* p = self->shootPoint[i].get())
                 ObjectPoolManager::Spawn(v.get(), p->position(), kUnrotated, life);
-            co_await engine::Seconds{std::max(self->shootPointSpacing, 0.0f)};
+            for (int n = StepsFor(self->shootPointSpacing); n > 0; --n) co_await engine::NextStep{};
         }
     }(&unit, visual, activeDuration));
 }

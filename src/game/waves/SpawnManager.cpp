@@ -23,6 +23,7 @@
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/util/SaturatingInt.hpp"
 #include "game/util/SceneInstance.hpp"
+#include "game/util/StepWait.hpp"
 
 #include <algorithm>
 #include <string>
@@ -297,7 +298,8 @@ engine::Routine SpawnManager::SpawnWave(int wavePos) {
 }
 
 engine::Routine SpawnManager::SpawnSubWave(int wavePos, int subWaveIdx) {
-    co_await engine::Seconds{waveList[wavePos].subWaveList[subWaveIdx].delay};
+    for (int n = StepsFor(waveList[wavePos].subWaveList[subWaveIdx].delay); n > 0; --n)
+        co_await engine::NextStep{};
 
     SubWave& sub = waveList[wavePos].subWaveList[subWaveIdx];
     if (!sub.path && !pathList.empty())
@@ -318,7 +320,8 @@ engine::Routine SpawnManager::SpawnSubWave(int wavePos, int subWaveIdx) {
             AddActiveUnit(*creep);
             waveList[wavePos].activeUnitCount += 1;
         }
-        if (i < count - 1) co_await engine::Seconds{s.spacing};
+        if (i + 1 < count)
+            for (int n = StepsFor(s.spacing); n > 0; --n) co_await engine::NextStep{};
     }
     subSpawning -= 1;
 }
@@ -414,6 +417,16 @@ void SpawnManager::ReadyToSpawn() {
 
 void SpawnManager::AddActiveUnit(Unit& unit) {
     if (SpawnManager* sm = Live()) sm->activeUnitList.push_back(&unit);
+}
+
+void SpawnManager::StepLiveCreeps() {
+    SpawnManager* sm = Live();
+    if (!sm || sm->creepsSteppedOn == engine::Time::fixedStepCount) return;
+    sm->creepsSteppedOn = engine::Time::fixedStepCount;
+    sm->stepList.assign(sm->activeUnitList.begin(), sm->activeUnitList.end());
+    for (const engine::Ref<Unit>& ref : sm->stepList)
+        if (UnitCreep* creep = ref ? ref->GetCreep() : nullptr; creep && creep->DueThisStep()) creep->Step();
+    sm->stepList.clear();
 }
 
 void SpawnManager::RemoveActiveUnit(Unit& unit) {

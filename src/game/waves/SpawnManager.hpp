@@ -12,6 +12,9 @@
 // Early call: a wave started while its count-down still runs pays earlyCallBonusPerSecond (one
 // amount per resource type, a generic gain) times the seconds left, rounded halves-to-even; the
 // automatic start at the count-down's end leaves 0 seconds and pays nothing.
+// Live creeps take their fixed step in activeUnitList order (StepLiveCreeps), and sub-wave delays
+// and spacing count fixed steps (StepsFor), so neither the pool's reuse nor the clock's rounding
+// late in a game makes a resumed game differ.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -123,6 +126,9 @@ public:
     static void ClearCleanWaveFlag(int waveIdx);
     static void SubUnitSpawned(UnitCreep& creep);
     static void AddActiveUnit(Unit& unit);
+    // Steps the live creeps due this fixed step once, in activeUnitList order; called by the first
+    // creep the step reaches. Creeps added meanwhile join from the next step.
+    static void StepLiveCreeps();
     static void RemoveActiveUnit(Unit& unit);
 
     // The creep taken from the pool at the path's spawn point, with the sub-wave's overrides applied
@@ -134,6 +140,8 @@ public:
 
 private:
     static SpawnManager* Live();
+    long long creepsSteppedOn = -1;          // the fixed step StepLiveCreeps last ran
+    std::vector<engine::Ref<Unit>> stepList; // reused: the live list as the step began
     void _Spawn();
     void SpawnNextWave();
     // List position of the wave with `waveIdx` (endless lists do not start at wave 0); -1 when none.

@@ -258,6 +258,22 @@ TEST_F(PerkManagerTest, APerkBoughtInALevelIsReappliedInTheNextAfterAWin) {
     EXPECT_EQ(gain, (std::vector<float>{15, 5}));
 }
 
+// A perk bought between the level's start and its first step (the built-in player buys then) keeps
+// its gains once the level's start-up has run on that step.
+TEST_F(PerkManagerTest, APerkBoughtBeforeTheLevelsFirstStepKeepsItsGain) {
+    Zelvorn::Perk_DB::SetForTests({MakePerk(1, PerkType::RscGainCreepKilled, EffType::Modifier, [](Perk& p) {
+        p.gainList = {1, 0};
+    })});
+    NewLevel();
+    engine::CreateObject("PerkManager")->AddComponent<PerkManager>();
+    RunFrames(1, 0.0); // start hooks, no step yet
+    ASSERT_TRUE(Grant(1));
+    RunFrames(1, engine::Time::fixedDeltaTime); // the first step: the level's start-up
+    std::vector<float> gain{10, 0};
+    RscManager::GainRsc(gain, GainType::CreepKilled);
+    EXPECT_EQ(gain, (std::vector<float>{11, 0}));
+}
+
 // Leaving the perk menu caches what was bought there (unapplied); a restarted level gets back its
 // points without the perk bought before the restart.
 TEST_F(PerkManagerTest, TheMenuCachesOnLeavingAndALevelWorksOnACopyOfTheCache) {
