@@ -16,7 +16,9 @@
 #include "game/util/SceneInstance.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <unordered_map>
 
@@ -409,26 +411,62 @@ void PerkManager::ForgetUnitPerks() {
     if (PerkManager* m = Live()) m->unitPerksByPrefab_.clear();
 }
 
-const std::vector<const Perk*>& PerkManager::UnitPerksFor(int prefabID) {
+PerkManager::UnitPerkFold& PerkManager::UnitPerkFoldFor(int prefabID) {
     auto& byPrefab = Live()->unitPerksByPrefab_;
     auto [it, added] = byPrefab.try_emplace(prefabID);
     if (added)
         ForEachPerk(uPIDList, [&](const Perk& p) {
-            if (p.CheckID(prefabID)) it->second.push_back(&p);
+            if (p.CheckID(prefabID)) it->second.perks.push_back(&p);
         });
     return it->second;
 }
 
+namespace {
+
+// The float's place among the floats of Stats, for tables indexed by stat.
+std::size_t PerkStatSlot(float Stats::*field) {
+    static const Stats probe;
+    const auto* base = reinterpret_cast<const char*>(&probe);
+    return static_cast<std::size_t>(reinterpret_cast<const char*>(&(probe.*field)) - base) / sizeof(float);
+}
+
+template <class FoldFn>
+float PerkCachedFold(std::vector<float>& table, std::vector<std::uint8_t>& folded, std::uint8_t bit,
+                     std::size_t slot, FoldFn fold) {
+    const std::size_t slots = sizeof(Stats) / sizeof(float);
+    if (table.size() < slots) table.resize(slots, 0);
+    if (folded.size() < slots) folded.resize(slots, 0);
+    if (!(folded[slot] & bit)) {
+        table[slot] = fold();
+        folded[slot] |= bit;
+    }
+    return table[slot];
+}
+
+} // namespace
+
+// The fold from the neutral start is kept (0, and only +0: -0 + 0 rounds to +0); any other start
+// folds afresh.
 float PerkManager::GetModUnit(float Stats::*field, int prefabID, float value) {
-    if (Live())
-        for (const Perk* p : UnitPerksFor(prefabID)) value += p->GetModStat(field, prefabID);
-    return value;
+    if (!Live()) return value;
+    UnitPerkFold& f = UnitPerkFoldFor(prefabID);
+    const auto sum = [&](float v) {
+        for (const Perk* p : f.perks) v += p->GetModStat(field, prefabID);
+        return v;
+    };
+    if (std::bit_cast<std::uint32_t>(value) != 0) return sum(value);
+    return PerkCachedFold(f.mod, f.folded, 1, PerkStatSlot(field), [&] { return sum(0.0f); });
 }
 
 float PerkManager::GetMulUnit(float Stats::*field, int prefabID, float value) {
-    if (Live())
-        for (const Perk* p : UnitPerksFor(prefabID)) value *= p->GetMulStat(field, prefabID);
-    return value;
+    if (!Live()) return value;
+    UnitPerkFold& f = UnitPerkFoldFor(prefabID);
+    const auto product = [&](float v) {
+        for (const Perk* p : f.perks) v *= p->GetMulStat(field, prefabID);
+        return v;
+    };
+    if (value != 1.0f) return product(value);
+    return PerkCachedFold(f.mul, f.folded, 2, PerkStatSlot(field), [&] { return product(1.0f); });
 }
 
 std::vector<float> PerkManager::GetModUnitCost(int pid) {

@@ -8,8 +8,9 @@
 // and, with cacheOnRestart, on leaving a level. The unit stat queries are one pair keyed by the
 // Stats field; bad content (dangling or cyclic prerequisites, duplicate ids, short price or gain
 // lists) is repaired at start-up with a warning naming the perk. The unit stat queries keep, per
-// prefabID, the bought unit perks that name it; the list is found again after a purchase or a change
-// of the unit registry, and the stat itself is read from the perk at each query.
+// prefabID, the bought unit perks that name it and each stat's fold over them from the neutral
+// start (folded the first time a tower asks, as towers ask every step); both are found again after
+// a purchase or a change of the unit registry.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -18,6 +19,7 @@
 #include "engine/io/Serialize.hpp" // Fields is instantiated by ENGINE_COMPONENT
 #include "game/perks/Perk.hpp"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -268,10 +270,16 @@ public:
 
 private:
     static PerkManager* Live();
-    // The bought unit perks (in purchase order) whose answers can differ from neutral for prefabID.
-    static const std::vector<const Perk*>& UnitPerksFor(int prefabID);
+    // The bought unit perks (in purchase order) whose answers can differ from neutral for prefabID,
+    // and by the stat's place in Stats the folds asked for so far.
+    struct UnitPerkFold {
+        std::vector<const Perk*> perks;
+        std::vector<float> mod, mul;
+        std::vector<std::uint8_t> folded; // bit 0: mod is known, bit 1: mul is known
+    };
+    static UnitPerkFold& UnitPerkFoldFor(int prefabID);
     static void ForgetUnitPerks();
-    std::unordered_map<int, std::vector<const Perk*>> unitPerksByPrefab_;
+    std::unordered_map<int, UnitPerkFold> unitPerksByPrefab_;
     engine::Routine LevelStart();
     void BuildPerkList();
     void MarkPrereqCycles();

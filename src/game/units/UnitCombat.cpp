@@ -317,24 +317,49 @@ void UnitCombat::Aim() {
     }
     turretShifted = true;
 
+    // A pivot turned last step is stale, and position() would rebuild its whole world matrix; its
+    // position does not depend on its own rotation, so it is read from the parent's matrix instead,
+    // by the same arithmetic the refresh uses.
+    const auto pivotPosition = [](const engine::Transform& t) {
+        const engine::Transform* parent = t.parent();
+        if (!parent) return t.localPosition();
+        return glm::vec3(parent->localToWorldMatrix() * glm::vec4(t.localPosition(), 1.0f));
+    };
+    // SetRotation's own arithmetic; the pivot and its subtree stay fresh when the result is the
+    // rotation it has already (compared bit for bit: a zero's sign shows in later angles).
+    const auto turnTo = [](engine::Transform& t, const glm::quat& q) {
+        const engine::Transform* parent = t.parent();
+        const glm::quat local = glm::normalize(parent ? glm::inverse(parent->rotation()) * q : q);
+        if (std::memcmp(&local, &t.localRotation(), sizeof local) != 0) t.SetLocalRotation(local);
+    };
+
     const glm::vec3 p = tgt->GetTargetPoint();
     ShootObject* tmpl = shootObject ? shootObject->GetComponent<ShootObject>() : nullptr;
-    const glm::vec3 firstShootPoint =
-        !shootPoint.empty() && shootPoint[0] ? shootPoint[0]->position() : Self().GetPos();
-    const float a = tmpl ? tmpl->GetElevationAngle(firstShootPoint, p) : 0.0f;
+    // Only an arcing projectile's elevation depends on where it leaves; the shoot point sits under
+    // the turned pivot, so its position costs a refresh and is read only then.
+    const bool arcs = tmpl && tmpl->type == ShootObject::_Type::Projectile && !tmpl->straightProjectile &&
+                      !tmpl->useTrajectoryCurve;
+    float a = 0;
+    if (arcs) {
+        const glm::vec3 firstShootPoint =
+            !shootPoint.empty() && shootPoint[0] ? shootPoint[0]->position() : Self().GetPos();
+        a = tmpl->GetElevationAngle(firstShootPoint, p);
+    } else if (tmpl) {
+        a = tmpl->GetElevationAngle(p, p);
+    }
     engine::Transform* barrel = barrelPivot.get();
     const float dt = engine::Time::deltaTime;
 
-    glm::vec3 look = p - turret->position();
+    glm::vec3 look = p - pivotPosition(*turret);
     if (!(aimInXAxis && !barrel)) look.y = 0;
     if (glm::dot(look, look) > 1e-10f) {
         glm::quat wanted = engine::Math::LookRotation(look);
         if (a != 0 && aimInXAxis && !barrel) wanted = wanted * engine::Math::Euler(a, 0, 0);
         if (snapAiming) {
-            turret->SetRotation(wanted);
+            turnTo(*turret, wanted);
         } else {
             const glm::quat now = Blend(turret->rotation(), wanted, std::clamp(aimSpeed * dt, 0.0f, 1.0f));
-            turret->SetRotation(now);
+            turnTo(*turret, now);
             SetAim(engine::Math::Angle(now, wanted) < 5);
         }
     } else if (!snapAiming) {
@@ -342,15 +367,14 @@ void UnitCombat::Aim() {
     }
 
     if (aimInXAxis && barrel) {
-        const glm::vec3 toP = p - barrel->position();
+        const glm::vec3 toP = p - pivotPosition(*barrel);
         if (glm::dot(toP, toP) > 1e-10f) {
             glm::quat wanted = engine::Math::LookRotation(toP);
             if (a != 0) wanted = wanted * engine::Math::Euler(a, 0, 0);
             if (snapAiming) {
-                barrel->SetRotation(wanted);
+                turnTo(*barrel, wanted);
             } else {
-                barrel->SetRotation(
-                    Blend(barrel->rotation(), wanted, std::clamp(aimSpeed * dt * 2, 0.0f, 1.0f)));
+                turnTo(*barrel, Blend(barrel->rotation(), wanted, std::clamp(aimSpeed * dt * 2, 0.0f, 1.0f)));
             }
         }
     }

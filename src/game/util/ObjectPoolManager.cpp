@@ -165,6 +165,7 @@ GameObject* ObjectPoolManager::_Spawn(GameObject* obj, const glm::vec3& pos, con
         id = _New(obj, 2);
     }
     GameObject* copy = poolList[id].Spawn(pos, rot);
+    if (copy) poolOfCopy_[copy] = static_cast<std::size_t>(id);
     if (copy && activeDuration > 0) StartDelayedUnspawn(copy, activeDuration);
     return copy;
 }
@@ -181,6 +182,9 @@ void ObjectPoolManager::Unspawn(GameObject* obj) {
 void ObjectPoolManager::Unspawn(Transform* obj) { Unspawn(obj ? &obj->gameObject() : nullptr); }
 
 void ObjectPoolManager::_Unspawn(GameObject* obj) {
+    // A copy is held by one pool only, so the remembered one answers as the walk would.
+    if (const int id = RememberedPoolID(obj); id >= 0 && poolList[static_cast<std::size_t>(id)].Unspawn(obj))
+        return;
     // By index: parking runs the copy's disable hooks, which may add pools.
     for (std::size_t i = 0; i < poolList.size(); ++i)
         if (poolList[i].Unspawn(obj)) return;
@@ -236,7 +240,14 @@ int ObjectPoolManager::_New(GameObject* obj, int count) {
     return id;
 }
 
+int ObjectPoolManager::RememberedPoolID(const GameObject* obj) const {
+    auto it = poolOfCopy_.find(obj);
+    return it != poolOfCopy_.end() && it->second < poolList.size() ? static_cast<int>(it->second) : -1;
+}
+
 std::uint64_t ObjectPoolManager::SpawnOf(const GameObject* obj) const {
+    if (const int id = RememberedPoolID(obj); id >= 0)
+        if (std::uint64_t spawn = poolList[static_cast<std::size_t>(id)].SpawnOf(obj)) return spawn;
     for (const Pool& pool : poolList)
         if (std::uint64_t spawn = pool.SpawnOf(obj)) return spawn;
     return 0;
@@ -258,6 +269,7 @@ void ObjectPoolManager::ClearAll() {
     if (!instance) return;
     for (Pool& pool : instance->poolList) pool.Clear();
     instance->poolList = {};
+    instance->poolOfCopy_.clear();
 }
 
 void ObjectPoolManager::ResetForTests() {

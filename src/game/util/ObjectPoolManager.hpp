@@ -2,6 +2,8 @@
 // Pool per template. Parked copies are deactivated and hang under the manager's object.
 // Implementer's choices: Spawn and the delayed Unspawn set up a manager when there is none (an
 // immediate Unspawn without one destroys), and a copy destroyed elsewhere is dropped from its pool.
+// The manager remembers which pool handed each copy out and asks that pool first; the walk over
+// every pool stays as the answer when it does not know the copy.
 #pragma once
 
 #include "engine/core/Component.hpp"
@@ -122,6 +124,9 @@ private:
     int _New(engine::GameObject* obj, int count);
     int FindPoolID(const engine::GameObject* obj) const;
     std::uint64_t SpawnOf(const engine::GameObject* obj) const;
+    // The id of the pool that last handed `obj` out, -1 when none did: a hint its pool confirms.
+    int RememberedPoolID(const engine::GameObject* obj) const;
+    std::unordered_map<const engine::GameObject*, std::size_t> poolOfCopy_;
     void StartDelayedUnspawn(engine::GameObject* obj, float delay);
     engine::Routine DelayedUnspawn(engine::Ref<engine::GameObject> obj, float delay, std::uint64_t spawn);
 };

@@ -148,6 +148,46 @@ TEST_F(PerkManagerTest, ATowerReadBeforeEachPurchaseShowsItAfterwards) {
     EXPECT_FLOAT_EQ(other->GetDamageMin(), 4 + 3.0f);
 }
 
+// The stats a tower asks for every step keep their own answers when read again and in turn, and a
+// query from a base value other than neutral adds the perks to that base.
+TEST_F(PerkManagerTest, EachStatKeepsItsOwnAnswerAcrossRepeatedReads) {
+    MakeManager();
+    MakePerkManager({
+        MakePerk(1, PerkType::ModifyTower, EffType::Modifier,
+                 [](Perk& p) {
+                     p.towerPIDList = {7};
+                     p.effect.stats.damageMin = 3;
+                     p.effect.stats.attackRange = 0.5f;
+                     p.effect.stats.buildDuration = -0.25f;
+                 }),
+        MakePerk(2, PerkType::ModifyTower, EffType::Multiplier,
+                 [](Perk& p) {
+                     p.towerPIDList = {7};
+                     p.effect.stats.sh = 2;
+                     p.effect.stats.cooldown = 0.5f;
+                 }),
+    });
+    UnitTower* t = NewTower([](UnitTower& u) {
+        u.prefabID = 7;
+        u.statsList[0].damageMin = 4;
+        u.statsList[0].attackRange = 2;
+        u.statsList[0].sh = 5;
+        u.statsList[0].cooldown = 1;
+    });
+    ASSERT_TRUE(Grant(1));
+    ASSERT_TRUE(Grant(2));
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_FLOAT_EQ(t->GetDamageMin(), 4 + 3.0f);
+        EXPECT_FLOAT_EQ(t->GetAttackRange(), 2 + 0.5f);
+        EXPECT_FLOAT_EQ(t->GetFullSH(), 5 * 2.0f);
+        EXPECT_FLOAT_EQ(t->GetCooldown(), 1 * 0.5f);
+        EXPECT_FLOAT_EQ(t->GetDamageMax(), t->CurStats().damageMax);
+    }
+    EXPECT_FLOAT_EQ(PerkManager::GetModUnitBuildDur(7, 2), 2 - 0.25f);
+    EXPECT_FLOAT_EQ(PerkManager::GetModUnitBuildDur(7), -0.25f);
+    EXPECT_FLOAT_EQ(PerkManager::GetMulUnit(&Stats::cooldown, 7, 4), 4 * 0.5f);
+}
+
 TEST_F(PerkManagerTest, OnHitOverridesLetTheLastBoughtWinAndAppendsAddEveryList) {
     auto onHit = [](std::vector<int> ids, bool override) {
         return [=](Perk& p) {
