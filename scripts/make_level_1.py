@@ -50,7 +50,7 @@ waves = ramped([
 ], RAMP)
 
 # Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
-BY_DIFFICULTY = {"life": [20, 18, 15], "rsc": [(), (150, 2), (150, 2)], "reward": [1, 0.5, 0.5]}
+BY_DIFFICULTY = {"life": [20, 18, 15], "rsc": [(), (150, 1), (150, 2)], "reward": [1, 0.4, 0.5]}
 
 objects = (camera() + scenery() +
            road("North", north + [trunk[0]]) + road("South", south + [trunk[0]]) +

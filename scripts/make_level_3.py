@@ -71,7 +71,7 @@ waves = ramped([
 ], RAMP, PAY)
 
 # Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
-BY_DIFFICULTY = {"life": [20, 18, 16], "rsc": [(), (), (150, 3)], "reward": [1, 0.95, 0.78]}
+BY_DIFFICULTY = {"life": [20, 18, 16], "rsc": [(), (), (140, 3)], "reward": [1, 0.95, 0.78]}
 
 objects = (camera(back=7) + scenery() +
            road("North", north + [trunk[0]]) + road("Middle", middle + [trunk[0]]) +

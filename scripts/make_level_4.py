@@ -79,7 +79,7 @@ waves = ramped([
 ], RAMP, PAY)
 
 # Easy, Medium and Hard: their own start and pay (the hit-point multiplier comes on top).
-BY_DIFFICULTY = {"life": [20, 20, 18], "rsc": [(), (), (150, 3)], "reward": [1, 1, 0.7]}
+BY_DIFFICULTY = {"life": [20, 20, 18], "rsc": [(), (170, 4), (150, 3)], "reward": [1, 0.9, 0.7]}
 
 objects = (camera(pitch=60, height=20, back=8.5, ground_color="#a89a5e", sky="#e7b98d", sun=(38, 40),
                   ground_order=GROUND_ORDER_UNDER_TERRACES,
