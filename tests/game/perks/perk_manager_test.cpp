@@ -28,6 +28,14 @@ protected:
         MakeGameControl();
         MakeRscManager({100, 0});
     }
+
+    // A tower of the given prefab whose first level deals `damageMin`.
+    UnitTower* TowerOfPrefab(int prefabID, float damageMin) {
+        return NewTower([&](UnitTower& u) {
+            u.prefabID = prefabID;
+            u.statsList[0].damageMin = damageMin;
+        });
+    }
 };
 
 TEST_F(PerkManagerTest, GainFiltersAddBeforeTheyMultiplyAndTypeModifiersStackOnTheGlobalOnes) {
@@ -94,14 +102,8 @@ TEST_F(PerkManagerTest, TowerQueriesSumAdditionsMultiplyFactorsAndSkipCreepsAndO
                      p.effect.stats.cost = {-10, 0};
                  }),
     });
-    UnitTower* t = NewTower([](UnitTower& u) {
-        u.prefabID = 7;
-        u.statsList[0].damageMin = 4;
-    });
-    UnitTower* other = NewTower([](UnitTower& u) {
-        u.prefabID = 8;
-        u.statsList[0].damageMin = 4;
-    });
+    UnitTower* t = TowerOfPrefab(7, 4);
+    UnitTower* other = TowerOfPrefab(8, 4);
     Zelvorn::Unit* creep = MakeCreep({5, 0, 0});
     creep->prefabID = 7;
     ASSERT_TRUE(Grant(1));
@@ -130,14 +132,8 @@ TEST_F(PerkManagerTest, ATowerReadBeforeEachPurchaseShowsItAfterwards) {
                      p.effect.stats.damageMin = 3;
                  }),
     });
-    UnitTower* t = NewTower([](UnitTower& u) {
-        u.prefabID = 7;
-        u.statsList[0].damageMin = 4;
-    });
-    UnitTower* other = NewTower([](UnitTower& u) {
-        u.prefabID = 8;
-        u.statsList[0].damageMin = 4;
-    });
+    UnitTower* t = TowerOfPrefab(7, 4);
+    UnitTower* other = TowerOfPrefab(8, 4);
     EXPECT_FLOAT_EQ(t->GetDamageMin(), 4);
     EXPECT_FLOAT_EQ(other->GetDamageMin(), 4);
     ASSERT_TRUE(Grant(2));
