@@ -5,10 +5,6 @@
 namespace engine {
 
 namespace {
-// Game-time waits count against step times, which are multiples of the step length; the slack
-// lets a wait of whole steps end on the step it names despite float rounding.
-constexpr double kStepTimeSlack = 1e-5;
-
 bool OnStep(Routine::Wait::Kind kind) {
     return kind == Routine::Wait::Kind::Step || kind == Routine::Wait::Kind::Scaled;
 }
@@ -21,7 +17,7 @@ bool Routine::Wait::Ready() const {
     switch (kind) {
     case Kind::Frame:
     case Kind::Step: return true;
-    case Kind::Scaled: return static_cast<double>(Time::fixedTime) + kStepTimeSlack >= until;
+    case Kind::Scaled: return Time::fixedStepCount >= untilStep;
     case Kind::Real: return Time::realtimeSinceStartup >= until;
     case Kind::Until: return !predicate || predicate();
     case Kind::None: break;
@@ -50,10 +46,11 @@ std::suspend_always Routine::promise_type::await_transform(NextStep) {
     return {};
 }
 
-// Counted from the last step's time, also when set during a frame: the frame's own time depends
-// on the frame rate.
+// Counted from the last step, also when set during a frame: the frame's own time depends on the
+// frame rate.
 std::suspend_always Routine::promise_type::await_transform(Seconds s) {
-    wait = MakeWait(Wait::Kind::Scaled, static_cast<double>(Time::fixedTime) + s.seconds);
+    wait = MakeWait(Wait::Kind::Scaled);
+    wait.untilStep = Time::fixedStepCount + Time::StepsIn(s.seconds);
     return {};
 }
 

@@ -4,7 +4,9 @@
 // StartRoutine, and they stop with their object.
 //
 // Waits on game time (NextStep, Seconds) resume in the routine pass that follows each fixed step,
-// at the first step whose time reaches them, so their timing is the same at every frame rate;
+// at the first step whose time reaches them, so their timing is the same at every frame rate; a
+// Seconds wait counts the steps it spans when it is set (Time::StepsIn), never the clock's float
+// time, whose rounding grows with a game's length, so a game resumed from a save waits as long;
 // the others (NextFrame, RealSeconds, WaitUntil) resume in the frame's pass after Update. Every
 // wait resumes at the earliest in a later step or frame than the one it was set in, so a routine
 // started during a pass cannot run twice in it.
@@ -40,7 +42,8 @@ public:
         Kind kind = Kind::None;
         std::int64_t setOnFrame = 0;
         std::int64_t setOnStep = 0;
-        double until = 0;
+        std::int64_t untilStep = 0; // Scaled: the step it ends on
+        double until = 0;           // Real: the real time it ends at
         std::function<bool()> predicate;
         bool Ready() const;
     };

@@ -15,6 +15,13 @@ void Time::ResetForTests() {
     inFixedStep = false;
 }
 
+std::int64_t Time::StepsIn(double seconds) {
+    constexpr double kSlack = 1e-5; // step times are float multiples of the step length
+    const double step = fixedDeltaTime;
+    if (!(step > 0) || !std::isfinite(seconds)) return 1;
+    return static_cast<std::int64_t>(std::clamp(std::ceil((seconds - kSlack) / step), 1.0, 1e9));
+}
+
 int FrameClock::BeginFrame(double realSeconds) {
     realSeconds = std::max(0.0, realSeconds);
     realTime_ += realSeconds;

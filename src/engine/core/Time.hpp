@@ -23,6 +23,10 @@ struct Time {
     static inline std::int64_t fixedStepCount = 0; // steps run so far, the current one included
     static inline bool inFixedStep = false;
 
+    // The fixed steps a wait of `seconds` of game time spans from a step: at least one, and a
+    // whole number of steps ends on the step it names despite float rounding.
+    static std::int64_t StepsIn(double seconds);
+
     static void ResetForTests();
 };
 

@@ -15,7 +15,6 @@
 #include "game/util/GameRegistration.hpp"
 #include "game/util/GameStatics.hpp"
 #include "game/util/SceneInstance.hpp"
-#include "game/util/StepWait.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -292,8 +291,7 @@ std::vector<Unit*> AbilityManager::GetTargets(const Ability& a, const glm::vec3&
 }
 
 engine::Routine AbilityManager::ActivateRoutine(Ability ability, glm::vec3 pos) {
-    if (ability.effectDelay > 0)
-        for (int n = StepsFor(ability.effectDelay); n > 0; --n) co_await engine::NextStep{};
+    if (ability.effectDelay > 0) co_await engine::Seconds{ability.effectDelay};
 
     // Fixed before the first hit, so units destroyed by earlier hits change nothing.
     std::vector<engine::Ref<Unit>> targets;

@@ -21,7 +21,6 @@
 #include "game/units/UnitGrid.hpp" // creeps report their moves to the range index
 #include "game/util/GameRegistration.hpp"
 #include "game/util/ObjectPoolManager.hpp"
-#include "game/util/StepWait.hpp"
 #include "game/waves/SpawnManager.hpp"
 
 #include <algorithm>
@@ -227,7 +226,7 @@ void UnitCreep::TurretStop() {
             moving = false;
         } else {
             // Halted until half a second of game time has passed since the last attack.
-            moving = engine::Time::fixedStepCount - lastAttackStep >= StepsFor(0.5f);
+            moving = engine::Time::fixedStepCount - lastAttackStep >= engine::Time::StepsIn(0.5);
             speedMultiplier = moving ? 1.0f : 0.0f;
         }
     }

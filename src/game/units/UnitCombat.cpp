@@ -13,7 +13,6 @@
 #include "game/units/UnitBuffer.hpp"
 #include "game/util/GameStatics.hpp"
 #include "game/util/ObjectPoolManager.hpp"
-#include "game/util/StepWait.hpp"
 
 #include <algorithm>
 #include <set>
@@ -248,8 +247,7 @@ engine::Routine UnitCombat::Shoot(engine::Ref<Unit> targetUnit) {
     const std::uint64_t targetSpawn =
         targetUnit ? ObjectPoolManager::GetSpawnNumber(&targetUnit->gameObject()) : 0;
     const float delay = self.AnimPlayAttack();
-    if (delay > 0)
-        for (int n = StepsFor(delay); n > 0; --n) co_await engine::NextStep{};
+    if (delay > 0) co_await engine::Seconds{delay};
 
     // The shoot points are read where they stand (only start-up changes them), not copied per attack.
     for (std::size_t i = 0; i < shootPoint.size(); ++i) {
@@ -282,7 +280,7 @@ engine::Routine UnitCombat::Shoot(engine::Ref<Unit> targetUnit) {
                 }
             }
         }
-        for (int n = StepsFor(shootPointSpacing); n > 0; --n) co_await engine::NextStep{};
+        co_await engine::Seconds{shootPointSpacing};
     }
 }
 
@@ -295,7 +293,7 @@ void UnitCombat::FireMiscEffect(engine::GameObject* vObj, float activeDuration) 
             if (!v || self->IsDestroyed()) co_return;
             if (engine::Transform* p = self->shootPoint[i].get())
                 ObjectPoolManager::Spawn(v.get(), p->position(), kUnrotated, life);
-            for (int n = StepsFor(self->shootPointSpacing); n > 0; --n) co_await engine::NextStep{};
+            co_await engine::Seconds{self->shootPointSpacing};
         }
     }(&unit, visual, activeDuration));
 }

@@ -23,7 +23,6 @@
 #include "game/util/ObjectPoolManager.hpp"
 #include "game/util/SaturatingInt.hpp"
 #include "game/util/SceneInstance.hpp"
-#include "game/util/StepWait.hpp"
 
 #include <algorithm>
 #include <string>
@@ -298,8 +297,7 @@ engine::Routine SpawnManager::SpawnWave(int wavePos) {
 }
 
 engine::Routine SpawnManager::SpawnSubWave(int wavePos, int subWaveIdx) {
-    for (int n = StepsFor(waveList[wavePos].subWaveList[subWaveIdx].delay); n > 0; --n)
-        co_await engine::NextStep{};
+    co_await engine::Seconds{waveList[wavePos].subWaveList[subWaveIdx].delay};
 
     SubWave& sub = waveList[wavePos].subWaveList[subWaveIdx];
     if (!sub.path && !pathList.empty())
@@ -320,8 +318,7 @@ engine::Routine SpawnManager::SpawnSubWave(int wavePos, int subWaveIdx) {
             AddActiveUnit(*creep);
             waveList[wavePos].activeUnitCount += 1;
         }
-        if (i + 1 < count)
-            for (int n = StepsFor(s.spacing); n > 0; --n) co_await engine::NextStep{};
+        if (i + 1 < count) co_await engine::Seconds{s.spacing};
     }
     subSpawning -= 1;
 }

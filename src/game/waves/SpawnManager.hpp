@@ -13,8 +13,8 @@
 // amount per resource type, a generic gain) times the seconds left, rounded halves-to-even; the
 // automatic start at the count-down's end leaves 0 seconds and pays nothing.
 // Live creeps take their fixed step in activeUnitList order (StepLiveCreeps), and sub-wave delays
-// and spacing count fixed steps (StepsFor), so neither the pool's reuse nor the clock's rounding
-// late in a game makes a resumed game differ.
+// and spacing are game-time waits, which count fixed steps, so neither the pool's reuse nor the
+// clock's rounding late in a game makes a resumed game differ.
 #pragma once
 
 #include "engine/core/Component.hpp"

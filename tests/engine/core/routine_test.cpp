@@ -3,6 +3,8 @@
 
 #include "engine/runtime/EngineStatics.hpp"
 
+#include <cmath>
+
 using namespace engine;
 using testing_support::EngineTest;
 
@@ -73,6 +75,27 @@ TEST_F(RoutineTest, GameTimeWaitsEndOnTheSameStepAtEveryFrameRate) {
         host->StartRoutine(waits());
         RunFrames(static_cast<int>(fps), 1.0 / fps);
         EXPECT_EQ(steps, (std::vector<std::int64_t>{15, 16, 19}));
+    }
+}
+
+// Late in a long game (here 2 000 s) the clock's float time no longer holds a step's length exactly; a game-time
+// wait still spans the steps it spans at the start, so a game resumed from a save (whose clock
+// starts again) waits as long as the game that wrote it.
+TEST_F(RoutineTest, AGameTimeWaitSpansTheSameStepsLateInALongGame) {
+    Host* host = CreateObject("H")->AddComponent<Host>();
+    RunFrames(6000, 1.0 / 3.0); // 2 000 s of game time: 100 000 steps
+    for (float wait : {0.3f, 0.05f, 1.5f}) {
+        SCOPED_TRACE(wait);
+        const std::int64_t from = Time::fixedStepCount;
+        std::int64_t endedOn = -1;
+        auto waits = [&]() -> Routine {
+            co_await Seconds{wait};
+            endedOn = Time::fixedStepCount;
+        };
+        host->StartRoutine(waits());
+        RunFrames(6, 1.0 / 3.0); // 2 s
+        EXPECT_EQ(endedOn - from, Time::StepsIn(wait));
+        EXPECT_EQ(Time::StepsIn(wait), static_cast<std::int64_t>(std::ceil(wait / 0.02f - 1e-3)));
     }
 }
 
