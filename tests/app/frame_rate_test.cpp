@@ -1,5 +1,6 @@
-// One seed, one game: the shipped levels played by the built-in player end in the same state at 30,
-// 60 and 144 frames per second, and --frame-rate takes only rates it can run.
+// One seed, one game: the shipped levels played by the built-in player (the endless one for ten
+// minutes of game time) end in the same state at 30, 60 and 144 frames per second, and
+// --frame-rate takes only rates it can run.
 #include "support/EngineTest.hpp"
 #include "support/RunBinary.hpp"
 
@@ -27,24 +28,27 @@ TEST(FrameRate, EachShippedLevelEndsInTheSameStateAtEveryFrameRate) {
     struct Case {
         const char* level;
         const char* seed;
+        const char* seconds = "3600"; // game time: the authored levels end long before
     };
     // level_3 seed 2 was once lost at 60 frames per second and won at 30 and 144
-    const Case cases[] = {
-        {"level_1", "1"}, {"level_2", "7"}, {"level_3", "2"}, {"level_4", "3"}, {"level_5", "2"}};
+    const Case cases[] = {{"level_1", "1"}, {"level_2", "7"}, {"level_3", "2"},
+                          {"level_4", "3"}, {"level_5", "2"}, {"level_endless", "3", "600"}};
     const char* const rates[] = {"30", "60", "144"};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.level) + " seed " + c.seed);
         std::vector<std::unique_ptr<testing_support::RunningBrindlemoor>> runs; // side by side
         for (const char* rate : rates)
-            runs.push_back(std::make_unique<testing_support::RunningBrindlemoor>(std::vector<std::string>{
-                "--headless", "--autoplay", "--scene", c.level, "--seed", c.seed, "--frame-rate", rate}));
+            runs.push_back(std::make_unique<testing_support::RunningBrindlemoor>(
+                std::vector<std::string>{"--headless", "--autoplay", "--scene", c.level, "--seed", c.seed,
+                                         "--frame-rate", rate, "--seconds", c.seconds}));
         std::vector<std::string> games;
         for (auto& run : runs) {
             const testing_support::BinaryResult r = run->Finish();
             ASSERT_EQ(r.status, 0) << r.err;
             games.push_back(SummaryOfTheGame(r.out));
         }
-        EXPECT_TRUE(std::regex_search(games[0], std::regex(R"( result=(won|lost) .* state=[0-9a-f]{16}$)")))
+        EXPECT_TRUE(
+            std::regex_search(games[0], std::regex(R"( result=(won|lost|running) .* state=[0-9a-f]{16}$)")))
             << games[0];
         for (std::size_t i = 1; i < games.size(); ++i)
             EXPECT_EQ(games[i], games[0]) << "at " << rates[i] << " frames per second";
