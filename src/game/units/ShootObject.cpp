@@ -161,11 +161,12 @@ void ShootObject::FlyInLaunchOrder() {
     if (inFlightFlownOn_ == now) return;
     inFlightFlownOn_ = now;
     std::erase_if(inFlight_, [](const engine::Ref<ShootObject>& s) { return !s || !s->shot || s->hit; });
-    const std::vector<engine::Ref<ShootObject>> order = inFlight_; // a hit may launch or land others
-    for (const engine::Ref<ShootObject>& ref : order)
+    flyOrder_.assign(inFlight_.begin(), inFlight_.end()); // a hit may launch or land others
+    for (const engine::Ref<ShootObject>& ref : flyOrder_)
         if (ShootObject* s = ref.get(); s && s->isActiveAndEnabled() && !s->gameObject().IsDestroyed() &&
                                         s->launchStep_ != now && s->flownOn_ != now)
             s->Fly();
+    flyOrder_.clear();
 }
 
 void ShootObject::Fly() {
@@ -323,6 +324,7 @@ int ShootObject::InFlightCount() {
 
 void ShootObject::ResetForTests() {
     inFlight_.clear();
+    flyOrder_.clear();
     inFlightFlownOn_ = -1;
 }
 

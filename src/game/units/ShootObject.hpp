@@ -159,6 +159,7 @@ private:
 
     static inline std::vector<engine::Ref<ShootObject>> inFlight_; // launch order
     static inline long long inFlightFlownOn_ = -1;                 // the fixed step they last flew
+    static inline std::vector<engine::Ref<ShootObject>> flyOrder_; // a step's copy of inFlight_, reused
     long long launchStep_ = -1; // the fixed step of its launch (-1: outside a step); flies from the next
     long long flownOn_ = -1;    // the fixed step it last flew
 };
